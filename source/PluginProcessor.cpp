@@ -1,0 +1,355 @@
+#include "PluginProcessor.h"
+#include "ValueTexts.h"
+
+#include <cmath>
+
+namespace
+{
+double inputGain(double db)
+{
+    return std::pow(10.0, juce::jlimit(-20.0, 20.0, db) / 20.0);
+}
+
+double faderGain(double position)
+{
+    if (position > 1.0)
+        return std::pow(10.0, 10.0 / 20.0);
+    const double db = valuetext::faderDb(position);
+    return std::isinf(db) ? 0.0 : std::pow(10.0, db / 20.0);
+}
+
+// Nearest integer with an exact half going to the even neighbour, clamped.
+int nearestIndex(float v, int maxIndex)
+{
+    return juce::jlimit(0, maxIndex, static_cast<int>(std::nearbyint(static_cast<double>(v))));
+}
+} // namespace
+
+TarnwickProcessor::TarnwickProcessor()
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts(*this, nullptr, "STATE", createParameterLayout())
+{
+    const auto get = [this](const char* id) { return apvts.getRawParameterValue(id); };
+
+    raw.input = get("input");
+    raw.fader = get("fader");
+    raw.order = get("order");
+    raw.driveIn = get("drive_in");
+    raw.drive = get("drive");
+    raw.driveStage = get("drive_stage");
+    raw.filtIn = get("filt_in");
+    raw.hpf = get("hpf");
+    raw.lpf = get("lpf");
+    raw.gateIn = get("gate_in");
+    raw.gateThr = get("gate_thr");
+    raw.gateRange = get("gate_range");
+    raw.gateAtt = get("gate_att");
+    raw.gateHold = get("gate_hold");
+    raw.gateRel = get("gate_rel");
+    raw.eqIn = get("eq_in");
+    for (int band = 0; band < 4; ++band)
+    {
+        raw.eqFreq[band] = get(eqFreqIDs[band]);
+        raw.eqGain[band] = get(eqGainIDs[band]);
+    }
+    raw.eqLfBell = get("eq_lf_bell");
+    raw.eqHfBell = get("eq_hf_bell");
+    raw.compIn = get("comp_in");
+    raw.compThr = get("comp_thr");
+    raw.compRatio = get("comp_ratio");
+    raw.compAtt = get("comp_att");
+    raw.compRel = get("comp_rel");
+    raw.compMakeup = get("comp_makeup");
+    raw.compAuto = get("comp_auto");
+}
+
+TarnwickProcessor::~TarnwickProcessor() = default;
+
+juce::AudioProcessorEditor* TarnwickProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor(*this);
+}
+
+bool TarnwickProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
+{
+    const auto out = layout.getMainOutputChannelSet();
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+    return layout.getMainInputChannelSet() == out;
+}
+
+cstrip::Params TarnwickProcessor::readParams() const
+{
+    // A non-finite raw value (from a host or a state file) never reaches the
+    // chains: it reads as the record's default.
+    const cstrip::Params defaults;
+    const auto num = [](const std::atomic<float>* p, double fallback)
+    {
+        const float v = p->load(std::memory_order_relaxed);
+        return std::isfinite(v) ? static_cast<double>(v) : fallback;
+    };
+    const auto on = [](const std::atomic<float>* p) { return p->load(std::memory_order_relaxed) > 0.5f; };
+    const auto index = [](const std::atomic<float>* p, int fallback, int maxIndex)
+    {
+        const float v = p->load(std::memory_order_relaxed);
+        return std::isfinite(v) ? nearestIndex(v, maxIndex) : fallback;
+    };
+
+    cstrip::Params p;
+    p.inputDb = num(raw.input, defaults.inputDb);
+    p.fader = num(raw.fader, defaults.fader);
+    p.order = index(raw.order, defaults.order, cstrip::numOrders - 1);
+    p.driveIn = on(raw.driveIn);
+    p.drive = num(raw.drive, defaults.drive);
+    p.driveStage = index(raw.driveStage, defaults.driveStage, 2);
+    p.filtIn = on(raw.filtIn);
+    p.hpf = num(raw.hpf, defaults.hpf);
+    p.lpf = num(raw.lpf, defaults.lpf);
+    p.gateIn = on(raw.gateIn);
+    p.gateThr = num(raw.gateThr, defaults.gateThr);
+    p.gateRange = num(raw.gateRange, defaults.gateRange);
+    p.gateAtt = num(raw.gateAtt, defaults.gateAtt);
+    p.gateHold = num(raw.gateHold, defaults.gateHold);
+    p.gateRel = num(raw.gateRel, defaults.gateRel);
+    p.eqIn = on(raw.eqIn);
+    for (int band = 0; band < 4; ++band)
+    {
+        p.eqFreq[band] = num(raw.eqFreq[band], defaults.eqFreq[band]);
+        p.eqGain[band] = num(raw.eqGain[band], defaults.eqGain[band]);
+    }
+    p.eqLfBell = on(raw.eqLfBell);
+    p.eqHfBell = on(raw.eqHfBell);
+    p.compIn = on(raw.compIn);
+    p.compThr = num(raw.compThr, defaults.compThr);
+    p.compRatio = num(raw.compRatio, defaults.compRatio);
+    p.compAtt = num(raw.compAtt, defaults.compAtt);
+    p.compRel = num(raw.compRel, defaults.compRel);
+    p.compMakeup = num(raw.compMakeup, defaults.compMakeup);
+    p.compAuto = on(raw.compAuto);
+    return p;
+}
+
+void TarnwickProcessor::orderStep(int requested) noexcept
+{
+    auto& active = chains[activeChain];
+
+    if (crossfading)
+    {
+        // Only the latest request waits; asking for the order now playing
+        // cancels it.
+        pendingOrder = requested == active.orderIndex ? -1 : requested;
+        return;
+    }
+
+    if (requested == active.orderIndex)
+        return;
+
+    if (active.isIdle())
+    {
+        active.setOrder(requested);
+        return;
+    }
+
+    const int other = 1 - activeChain;
+    chains[other] = active;
+    chains[other].setOrder(requested);
+    crossfadePos = 0.0;
+    crossfading = true;
+    fadingChain = activeChain;
+    activeChain = other;
+}
+
+void TarnwickProcessor::prepareToPlay(double newSampleRate, int)
+{
+    stereo = getTotalNumOutputChannels() > 1;
+    sampleRate = newSampleRate;
+
+    rampLength = std::max(1, static_cast<int>(std::lround(0.02 * sampleRate)));
+    crossfadeStep = 0.02 * sampleRate > 1.0 ? 1.0 / (0.02 * sampleRate) : 1.0;
+
+    chains[0].prepare(sampleRate);
+    chains[1].prepare(sampleRate);
+
+    crossfading = false;
+    activeChain = 0;
+    phase = 0;
+
+    params = readParams();
+    inputRamp.retarget(inputGain(params.inputDb), rampLength);
+    faderRamp.retarget(faderGain(params.fader), rampLength);
+
+    chains[0].setTargets(params, false);
+    chains[1].setTargets(params, false);
+    orderStep(params.order);
+
+    inputRamp.finish();
+    faderRamp.finish();
+
+    chains[0].setTargets(params, true);
+    chains[1].setTargets(params, true);
+    chains[0].snapToTargets();
+    chains[1].snapToTargets();
+
+    crossfading = false;
+    chains[activeChain].setOrder(params.order);
+    pendingOrder = -1;
+    phase = 0;
+}
+
+void TarnwickProcessor::releaseResources() {}
+
+void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
+        if (ch < buffer.getNumChannels())
+            buffer.clear(ch, 0, numSamples);
+
+    if (buffer.getNumChannels() == 0 || numSamples == 0)
+        return;
+
+    params = readParams();
+    inputRamp.retarget(inputGain(params.inputDb), rampLength);
+    faderRamp.retarget(faderGain(params.fader), rampLength);
+    chains[0].setTargets(params, false);
+    chains[1].setTargets(params, false);
+    orderStep(params.order);
+
+    if (restorePending.exchange(false, std::memory_order_acquire))
+    {
+        const float restored = restoredAutoMatchDb.load(std::memory_order_relaxed);
+        if (std::isfinite(restored))
+        {
+            const double db = juce::jlimit(-18.0, 18.0, static_cast<double>(restored));
+            chains[0].comp.resetMatch(db);
+            chains[1].comp.resetMatch(db);
+        }
+    }
+
+    float* left = buffer.getWritePointer(0);
+    float* right = stereo && buffer.getNumChannels() > 1 ? buffer.getWritePointer(1) : nullptr;
+
+    const bool fastPath = ! crossfading && ! inputRamp.moving() && ! faderRamp.moving() && inputRamp.current == 1.0
+                          && faderRamp.current == 1.0 && chains[activeChain].isIdle();
+
+    if (fastPath)
+    {
+        phase = (phase + numSamples) % cstrip::tickLength;
+    }
+    else
+    {
+        for (int offset = 0; offset < numSamples; offset += maxSlice)
+        {
+            const int m = std::min(maxSlice, numSamples - offset);
+            double* r = right != nullptr ? scratchR : nullptr;
+
+            for (int i = 0; i < m; ++i)
+            {
+                inputRamp.advance();
+                const double g = inputRamp.current;
+                scratchL[i] = left[offset + i] * g;
+                if (right != nullptr)
+                    scratchR[i] = right[offset + i] * g;
+            }
+
+            if (! crossfading)
+            {
+                chains[activeChain].process(scratchL, r, m, phase);
+            }
+            else
+            {
+                std::copy(scratchL, scratchL + m, fadeL);
+                if (right != nullptr)
+                    std::copy(scratchR, scratchR + m, fadeR);
+
+                chains[activeChain].process(scratchL, r, m, phase);
+                chains[fadingChain].process(fadeL, right != nullptr ? fadeR : nullptr, m, phase);
+
+                for (int i = 0; i < m; ++i)
+                {
+                    crossfadePos = std::min(crossfadePos + crossfadeStep, 1.0);
+                    scratchL[i] = fadeL[i] + (scratchL[i] - fadeL[i]) * crossfadePos;
+                    if (right != nullptr)
+                        scratchR[i] = fadeR[i] + (scratchR[i] - fadeR[i]) * crossfadePos;
+                }
+
+                if (crossfadePos >= 1.0)
+                {
+                    crossfading = false;
+                    if (pendingOrder >= 0)
+                    {
+                        const int next = pendingOrder;
+                        pendingOrder = -1;
+                        orderStep(next);
+                    }
+                }
+            }
+
+            for (int i = 0; i < m; ++i)
+            {
+                faderRamp.advance();
+                const double f = faderRamp.current;
+                left[offset + i] = static_cast<float>(scratchL[i] * f);
+                if (right != nullptr)
+                    right[offset + i] = static_cast<float>(scratchR[i] * f);
+            }
+
+            phase = (phase + m) % cstrip::tickLength;
+        }
+    }
+
+    publishMeters(buffer);
+}
+
+void TarnwickProcessor::publishMeters(const juce::AudioBuffer<float>& buffer) noexcept
+{
+    const auto& chain = chains[activeChain];
+
+    const auto& comp = chain.comp;
+    const bool compHeard = comp.on || comp.fade != 0.0;
+    compGrDb.store(compHeard ? static_cast<float>(comp.gainReductionDb * comp.fade) : 0.0f);
+
+    currentAutoMatchDb.store(static_cast<float>(comp.matchDb));
+
+    const auto& gate = chain.gate;
+    float gateDb = 0.0f;
+    if (gate.on || gate.fade != 0.0)
+    {
+        // Weight rises from 0 at a level of -80 dB to 1 at -60 dB, so a gate
+        // closing on near-silence shows little reduction.
+        const double w = gate.level < 1e-9 ? 0.0 : juce::jlimit(0.0, 1.0, (20.0 * std::log10(gate.level) + 80.0) / 20.0);
+        const double g = gate.gain < 1e-6 ? 1e-6 : gate.gain;
+        gateDb = static_cast<float>(20.0 * std::log10(g) * gate.fade * w);
+    }
+    gateGrDb.store(gateDb);
+
+    blockCounter.fetch_add(1);
+
+    const int numSamples = buffer.getNumSamples();
+    const int channels = std::min(2, buffer.getNumChannels());
+    double sum = 0.0;
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const float* data = buffer.getReadPointer(ch);
+        for (int i = 0; i < numSamples; ++i)
+            sum += static_cast<double>(data[i]) * data[i];
+    }
+    const double mean = sum / (static_cast<double>(numSamples) * channels);
+
+    const double rate = getSampleRate();
+    const float k = rate > 0.0 ? std::exp(static_cast<float>(-numSamples / (0.01 * rate))) : 0.0f;
+    powerState = powerState + (static_cast<float>(mean) - powerState) * (1.0f - k);
+    if (! std::isfinite(powerState) || powerState < 1e-12f)
+        powerState = 0.0f;
+    outputPower.store(powerState);
+}
+
+// This creates new instances of the plugin.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new TarnwickProcessor();
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+
+#include "cstrip/Chain.h"
+#include "cstrip/Glide.h"
+#include "cstrip/Params.h"
+
+// The channel-strip effect: input gain, five sections in a chosen order and an
+// output fader, in double precision, with no latency and no tail.
+class TarnwickProcessor : public juce::AudioProcessor
+{
+public:
+    TarnwickProcessor();
+    ~TarnwickProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    static juce::String orderText(int index);
+    static int orderFromText(const juce::String& text);
+
+    static const char* const eqFreqIDs[4];
+    static const char* const eqGainIDs[4];
+    static const char* const sectionInIDs[5];
+
+    bool isBusesLayoutSupported(const BusesLayout& layout) const override;
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    cstrip::Params readParams() const;
+
+    const juce::String getName() const override { return "Tarnwick"; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram(int) override {}
+    const juce::String getProgramName(int) override { return {}; }
+    void changeProgramName(int, const juce::String&) override {}
+
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+
+    juce::AudioProcessorValueTreeState apvts;
+
+    // Published after every block with samples, for the editor's meters.
+    std::atomic<float> compGrDb { 0.0f };
+    std::atomic<float> gateGrDb { 0.0f };
+    std::atomic<int> blockCounter { 0 };
+    std::atomic<float> outputPower { 0.0f };
+
+private:
+    void orderStep(int requested) noexcept;
+    void publishMeters(const juce::AudioBuffer<float>& buffer) noexcept;
+
+    float powerState = 0.0f;
+
+    std::atomic<float> currentAutoMatchDb { 0.0f };
+    // Written by setStateInformation before restorePending is released; the
+    // audio thread reads it after taking the flag. Atomic so that a second
+    // load racing the audio thread is still no data race.
+    std::atomic<float> restoredAutoMatchDb { 0.0f };
+    std::atomic<bool> restorePending { false };
+
+    struct RawValues
+    {
+        std::atomic<float>* input;
+        std::atomic<float>* fader;
+        std::atomic<float>* order;
+        std::atomic<float>* driveIn;
+        std::atomic<float>* drive;
+        std::atomic<float>* driveStage;
+        std::atomic<float>* filtIn;
+        std::atomic<float>* hpf;
+        std::atomic<float>* lpf;
+        std::atomic<float>* gateIn;
+        std::atomic<float>* gateThr;
+        std::atomic<float>* gateRange;
+        std::atomic<float>* gateAtt;
+        std::atomic<float>* gateHold;
+        std::atomic<float>* gateRel;
+        std::atomic<float>* eqIn;
+        std::atomic<float>* eqFreq[4];
+        std::atomic<float>* eqGain[4];
+        std::atomic<float>* eqLfBell;
+        std::atomic<float>* eqHfBell;
+        std::atomic<float>* compIn;
+        std::atomic<float>* compThr;
+        std::atomic<float>* compRatio;
+        std::atomic<float>* compAtt;
+        std::atomic<float>* compRel;
+        std::atomic<float>* compMakeup;
+        std::atomic<float>* compAuto;
+    };
+    RawValues raw {};
+
+    double sampleRate = 48000.0;
+    bool stereo = true;
+    cstrip::Params params;
+    cstrip::Glide inputRamp;
+    cstrip::Glide faderRamp;
+    int rampLength = 1;
+
+    cstrip::Chain chains[2];
+    int activeChain = 0;
+    int fadingChain = 0;
+    int pendingOrder = -1;
+    bool crossfading = false;
+    double crossfadePos = 1.0;
+    double crossfadeStep = 0.001;
+    int phase = 0;
+
+    static constexpr int maxSlice = 256;
+    double scratchL[maxSlice] {};
+    double scratchR[maxSlice] {};
+    double fadeL[maxSlice] {};
+    double fadeR[maxSlice] {};
+
+    friend struct TarnwickProcessorProbe; // tests read the private state
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TarnwickProcessor)
+};

@@ -1,0 +1,52 @@
+// The state blob: the parameter tree as the framework's binary XML, root
+// "STATE", plus the compressor's learnt loudness-match offset "autoMatchDb".
+
+#include "PluginProcessor.h"
+
+#include <cmath>
+
+void TarnwickProcessor::getStateInformation(juce::MemoryBlock& destData)
+{
+    auto state = apvts.copyState();
+    std::unique_ptr<juce::XmlElement> xml(state.createXml());
+    if (xml == nullptr)
+        return;
+
+    // A loaded offset the audio thread has not applied yet is what the
+    // session holds, so it is what a save writes.
+    const float match = restorePending.load(std::memory_order_acquire)
+                            ? restoredAutoMatchDb.load(std::memory_order_relaxed)
+                            : currentAutoMatchDb.load(std::memory_order_relaxed);
+    xml->setAttribute("autoMatchDb", static_cast<double>(match));
+    copyXmlToBinary(*xml, destData);
+}
+
+void TarnwickProcessor::setStateInformation(const void* data, int sizeInBytes)
+{
+    auto xml = getXmlFromBinary(data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName(apvts.state.getType().toString()))
+        return;
+
+    if (xml->hasAttribute("autoMatchDb"))
+    {
+        const auto match = static_cast<float>(xml->getDoubleAttribute("autoMatchDb"));
+        if (std::isfinite(match))
+        {
+            restoredAutoMatchDb.store(match, std::memory_order_relaxed);
+            restorePending.store(true, std::memory_order_release);
+        }
+        // The loaded offset lives in the processor, not in the tree.
+        xml->removeAttribute("autoMatchDb");
+    }
+
+    // A non-finite value is skipped: that parameter keeps its current value.
+    for (auto* child = xml->getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+        if (child->hasAttribute("value") && ! std::isfinite(child->getStringAttribute("value").getFloatValue()))
+            xml->removeChildElement(child, true);
+        child = next;
+    }
+
+    apvts.replaceState(juce::ValueTree::fromXml(*xml));
+}

@@ -1,0 +1,140 @@
+#include "ValueTexts.h"
+
+#include <cmath>
+#include <limits>
+
+namespace valuetext
+{
+
+juce::NormalisableRange<float> logRange(float min, float max)
+{
+    return { min, max,
+             [](float start, float end, float p) { return start * std::pow(end / start, p); },
+             [](float start, float end, float v) { return std::log(v / start) / std::log(end / start); },
+             nullptr };
+}
+
+juce::String integerText(double value)
+{
+    return juce::String(juce::roundToInt(value));
+}
+
+juce::String dbText(float value, int)
+{
+    if (std::abs(value) < 0.05f)
+        return "0.0 dB";
+    return (value > 0.0f ? "+" : "") + juce::String(value, 1) + " dB";
+}
+
+juce::String driveText(float value)
+{
+    return juce::String(value, 1);
+}
+
+juce::String msText(float value, int)
+{
+    if (value >= 1000.0f)
+        return juce::String(value / 1000.0f, 2) + " s";
+    if (value < 10.0f)
+        return juce::String(value, 1) + " ms";
+    return integerText(value) + " ms";
+}
+
+juce::String hzText(float value)
+{
+    if (value >= 1000.0f)
+        return juce::String(value / 1000.0f, value >= 10000.0f ? 1 : 2) + " kHz";
+    return integerText(value) + " Hz";
+}
+
+juce::String highPassText(float value)
+{
+    return value < 25.0f ? juce::String("Off") : hzText(value);
+}
+
+juce::String lowPassText(float value)
+{
+    return value > 20000.0f ? juce::String("Off") : hzText(value);
+}
+
+juce::String ratioText(float value)
+{
+    if (value >= 10.0f)
+        return integerText(value) + ":1";
+
+    const int tenths = juce::roundToInt(10.0f * value);
+    if (tenths % 10 != 0)
+        return juce::String(tenths / 10) + "." + juce::String(tenths % 10) + ":1";
+    return integerText(value) + ":1";
+}
+
+double faderDb(double position)
+{
+    if (position >= 0.75)
+        return (position - 0.75) * 10.0 * 4.0;
+    if (position <= 0.0)
+        return -std::numeric_limits<double>::infinity();
+
+    const double db = 60.0 * std::log10(position / 0.75);
+    return db < -80.0 ? -std::numeric_limits<double>::infinity() : db;
+}
+
+juce::String faderText(float position)
+{
+    const double db = faderDb(position);
+    return std::isinf(db) ? juce::String("-inf dB") : dbText(static_cast<float>(db));
+}
+
+namespace
+{
+float finiteOrNaN(float v)
+{
+    return std::isfinite(v) ? v : std::numeric_limits<float>::quiet_NaN();
+}
+} // namespace
+
+float leadingNumber(const juce::String& text)
+{
+    return finiteOrNaN(text.getFloatValue());
+}
+
+float msFromText(const juce::String& text)
+{
+    const float n = text.getFloatValue();
+    const auto t = text.trim().toLowerCase();
+    const bool seconds = t.endsWith("s") && ! t.endsWith("ms");
+    return finiteOrNaN(seconds ? n * 1000.0f : n);
+}
+
+float hzFromText(const juce::String& text)
+{
+    const float n = text.getFloatValue();
+    return finiteOrNaN(text.containsIgnoreCase("k") ? n * 1000.0f : n);
+}
+
+float highPassFromText(const juce::String& text)
+{
+    return text.containsIgnoreCase("off") ? 20.0f : hzFromText(text);
+}
+
+float lowPassFromText(const juce::String& text)
+{
+    return text.containsIgnoreCase("off") ? 25000.0f : hzFromText(text);
+}
+
+float faderFromText(const juce::String& text)
+{
+    if (text.containsIgnoreCase("inf"))
+        return 0.0f;
+
+    const float n = text.getFloatValue();
+    if (! std::isfinite(n))
+        return std::numeric_limits<float>::quiet_NaN();
+    if (n < 0.0f)
+        return 0.75f * std::pow(10.0f, n / 60.0f);
+    if (n > 10.0f)
+        return 1.0f;
+    return 0.75f + n * 0.25f / 10.0f;
+}
+
+} // namespace valuetext

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Value texts and typed-text parsers of the processor's parameters. Hosts,
+// the editor's LCD and the automation lanes all show these through the
+// parameters' own text functions.
+namespace valuetext
+{
+
+// Logarithmic range: value = min x (max/min)^p, both directions in single
+// precision, clamped to the range; the middle of the travel is the
+// geometric mean.
+juce::NormalisableRange<float> logRange(float min, float max);
+
+juce::String dbText(float value, int maxLength = 0);
+juce::String driveText(float value);
+juce::String msText(float value, int maxLength = 0);
+juce::String hzText(float value);
+juce::String highPassText(float value);
+juce::String lowPassText(float value);
+juce::String ratioText(float value);
+juce::String faderText(float position);
+
+// Parsers return NaN when the text gives no finite number; the parameter
+// makers replace that with the parameter's default.
+float leadingNumber(const juce::String& text);
+float msFromText(const juce::String& text);
+float hzFromText(const juce::String& text);
+float highPassFromText(const juce::String& text);
+float lowPassFromText(const juce::String& text);
+float faderFromText(const juce::String& text);
+
+// Fader law shared by the fader's text and the processor's gain: the raw
+// position 0..1 in dB, or -infinity for silence (below -80 dB or at 0).
+double faderDb(double position);
+
+// Integer text with an exact half going to the even neighbour.
+juce::String integerText(double value);
+
+} // namespace valuetext

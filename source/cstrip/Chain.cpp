@@ -1,0 +1,71 @@
+#include "Chain.h"
+
+namespace cstrip
+{
+
+void Chain::prepare(double sampleRate)
+{
+    drive.prepare(sampleRate);
+    filters.prepare(sampleRate);
+    gate.prepare(sampleRate);
+    eq.prepare(sampleRate);
+    comp.prepare(sampleRate);
+}
+
+void Chain::setTargets(const Params& p, bool snap)
+{
+    drive.setTargets(p, snap);
+    filters.setTargets(p, snap);
+    gate.setTargets(p, snap);
+    eq.setTargets(p, snap);
+    comp.setTargets(p, snap);
+}
+
+namespace
+{
+template <typename Section>
+void runSection(Section& s, double* left, double* right, int numSamples, int phase)
+{
+    if (! s.isIdle())
+        s.process(left, right, numSamples, phase);
+}
+} // namespace
+
+void Chain::process(double* left, double* right, int numSamples, int phase)
+{
+    for (const int id : order)
+    {
+        switch (id)
+        {
+            case driveId:   runSection(drive, left, right, numSamples, phase); break;
+            case filtersId: runSection(filters, left, right, numSamples, phase); break;
+            case gateId:    runSection(gate, left, right, numSamples, phase); break;
+            case eqId:      runSection(eq, left, right, numSamples, phase); break;
+            case compId:    runSection(comp, left, right, numSamples, phase); break;
+            default: break;
+        }
+    }
+}
+
+bool Chain::isIdle() const noexcept
+{
+    return drive.isIdle() && filters.isIdle() && gate.isIdle() && eq.isIdle() && comp.isIdle();
+}
+
+void Chain::snapToTargets()
+{
+    drive.snapToTargets();
+    filters.snapToTargets();
+    gate.snapToTargets();
+    eq.snapToTargets();
+    comp.snapToTargets();
+}
+
+void Chain::setOrder(int index) noexcept
+{
+    orderIndex = index < 0 ? 0 : (index >= numOrders ? numOrders - 1 : index);
+    for (int pos = 0; pos < numSections; ++pos)
+        order[pos] = orderTable[orderIndex][pos];
+}
+
+} // namespace cstrip

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test. GUI tests
+# need a display: the whole run goes under a private Xvfb server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh
+bash tools/build.sh
+
+build_dir=${TARNWICK_BUILD_DIR:-build}
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
+    ctest --test-dir "$build_dir" --output-on-failure -j "${TARNWICK_JOBS:-$(nproc)}"
