@@ -18,14 +18,13 @@ constexpr double maxGainDb = 15.0;
 constexpr double shelfQ = 0.7071067811865476;
 constexpr int lowBand = 0;
 constexpr int highBand = 3;
+} // namespace
 
-// Wider for small gains, narrower for large ones: 0.4 at 0 dB to 2 at 15 dB.
 double bellQ(double gainDb) noexcept
 {
     const double g = std::abs(gainDb);
     return g > maxGainDb ? 2.0 : 0.4 + 1.6 * g / maxGainDb;
 }
-} // namespace
 
 void EqBand::design(int which, double sampleRate) noexcept
 {

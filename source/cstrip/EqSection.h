@@ -10,6 +10,10 @@
 namespace cstrip
 {
 
+// Q of an equaliser bell: wide for small gains, narrower for large ones,
+// from 0.4 at 0 dB to 2 at 15 dB either way.
+double bellQ(double gainDb) noexcept;
+
 // One equaliser band: two design slots so that a shelf/bell change can
 // crossfade from the old shape to the new.
 struct EqBand

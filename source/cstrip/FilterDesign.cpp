@@ -196,7 +196,6 @@ Biquad designMatched(Kind kind, double f0, double Q, double gainDb, double sampl
 
 Biquad fitToAnalogue(Kind kind, double f0, double Q, double gainDb, double sampleRate, const Biquad& matched) noexcept
 {
-    f0 = limitDesignFrequency(f0, sampleRate);
     const double bandTop = std::min(0.49 * sampleRate, 20000.0);
     const double top = kind == lowPass ? std::min(12.0 * f0, bandTop) : bandTop;
 
