@@ -58,9 +58,7 @@ void EqBand::process(double* left, double* right, int length, double slotMixStep
     {
         if (current.identity)
             return;
-        current.run(left, length, now[0], now[1]);
-        if (right != nullptr)
-            current.run(right, length, now[2], now[3]);
+        current.run(left, right, length, now);
         return;
     }
 

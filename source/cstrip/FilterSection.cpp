@@ -61,9 +61,7 @@ void FilterSection::Unit::process(double* left, double* right, int length) noexc
 
     if (isSteady())
     {
-        svf.run(left, length, state[0], state[1]);
-        if (right != nullptr)
-            svf.run(right, length, state[2], state[3]);
+        svf.run(left, right, length, state);
         return;
     }
 

@@ -22,9 +22,13 @@ inline double measuredDb(const cstrip::Svf& svf, double f, double sampleRate, in
 {
     double ic1 = 0.0, ic2 = 0.0;
     std::complex<double> sum = 0.0;
-    const double w = 2.0 * pi * f / sampleRate;
+    std::complex<double> phasor = 1.0;
+    const std::complex<double> rotation = std::polar(1.0, -2.0 * pi * f / sampleRate);
     for (int n = 0; n < length; ++n)
-        sum += svf.step(n == 0 ? 1.0 : 0.0, ic1, ic2) * std::polar(1.0, -w * n);
+    {
+        sum += svf.step(n == 0 ? 1.0 : 0.0, ic1, ic2) * phasor;
+        phasor *= rotation;
+    }
     return toDb(std::abs(sum));
 }
 

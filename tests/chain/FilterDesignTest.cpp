@@ -174,10 +174,9 @@ TEST(FilterDesign, EveryReachableDesignIsStableAtEveryRate)
                 for (int i = 0; i <= 16; ++i)
                 {
                     const double f = band.lo * std::pow(band.hi / band.lo, i / 16.0);
-                    for (double g = -15.0; g <= 15.0; g += 1.5)
+                    for (const double g : { -15.0, -12.0, -7.5, -3.0, -0.01, -1e-12, 1e-12, 0.01, 1.5, 4.5, 9.0, 13.5,
+                                            15.0 })
                     {
-                        if (g == 0.0)
-                            continue;
                         const double q = kind == bell ? 0.4 + 1.6 * std::abs(g) / 15.0 : shelfQ;
                         const Biquad d = designMatched(kind, f, q, g, sr);
                         ASSERT_TRUE(isStable(d, true)) << kind << " " << f << " Hz " << g << " dB at " << sr;
