@@ -1,6 +1,7 @@
 #include "EqSection.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace cstrip

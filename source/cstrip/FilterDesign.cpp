@@ -62,6 +62,11 @@ bool solve5(double m[5][6], double x[5]) noexcept
     return true;
 }
 
+// 2^e for e = -1, -0.5, -0.25, 0.25, 0.5, 1: points around a shelf's or
+// bell's corner, computed once rather than in every design.
+const double octaveFactors[6] = { std::pow(2.0, -1.0), std::pow(2.0, -0.5), std::pow(2.0, -0.25),
+                                  std::pow(2.0, 0.25), std::pow(2.0, 0.5),  std::pow(2.0, 1.0) };
+
 // Frequencies at which the fit compares with the analogue magnitude:
 // geometric up to the middle of the band, linear above it, and for shelves
 // and bells a few around the corner. Returns how many.
@@ -78,11 +83,8 @@ int fitPoints(Kind kind, double f0, double top, double bandTop, double (&points)
         points[n++] = mid + k * (top - mid) / 5.0;
 
     if (kind != lowPass)
-    {
-        constexpr double octaves[6] = { -1.0, -0.5, -0.25, 0.25, 0.5, 1.0 };
-        for (const double e : octaves)
-            points[n++] = std::min(top, f0 * std::pow(2.0, e));
-    }
+        for (const double factor : octaveFactors)
+            points[n++] = std::min(top, f0 * factor);
     return n;
 }
 } // namespace
@@ -251,11 +253,14 @@ Biquad fitToAnalogue(Kind kind, double f0, double Q, double gainDb, double sampl
             const double d = (tdc - target[k]) * p.p0 * weight;
             for (int i = 0; i < 4; ++i)
             {
-                for (int j = 0; j < 4; ++j)
+                for (int j = i; j < 4; ++j)
                     m[i][j] += c[i] * c[j];
                 m[i][5] -= c[i] * d;
             }
         }
+        for (int i = 1; i < 4; ++i)
+            for (int j = 0; j < i; ++j)
+                m[i][j] = m[j][i];
 
         // The fit passes exactly through the analogue magnitude at f0.
         const double e[4] = { phiF0.p1, phiF0.p2, -t0 * phiF0.p1, -t0 * phiF0.p2 };

@@ -3,6 +3,7 @@
 #include "FilterDesign.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <cmath>
 
