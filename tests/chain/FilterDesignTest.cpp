@@ -163,7 +163,6 @@ TEST(FilterDesign, EveryReachableDesignIsStableAtEveryRate)
     const Band bands[] = { { 40.0, 600.0, { lowShelf, bell } }, { 200.0, 3000.0, { bell, bell } },
                            { 400.0, 6000.0, { bell, bell } }, { 900.0, 13000.0, { highShelf, bell } } };
     double worstPole = 0.0, worstZero = 0.0;
-    int designs = 0;
     for (const double sr : { 8000.0, 11025.0, 16000.0, 22050.0, 24000.0, 32000.0, 44100.0, 48000.0, 88200.0,
                              96000.0, 176400.0, 192000.0, 352800.0, 384000.0 })
     {
@@ -182,7 +181,6 @@ TEST(FilterDesign, EveryReachableDesignIsStableAtEveryRate)
                         ASSERT_TRUE(isStable(d, true)) << kind << " " << f << " Hz " << g << " dB at " << sr;
                         worstPole = std::max(worstPole, largerRootMagnitude(d.a1, d.a2));
                         worstZero = std::max(worstZero, largerRootMagnitude(d.b1 / d.b0, d.b2 / d.b0));
-                        ++designs;
                     }
                 }
             }
@@ -208,7 +206,6 @@ TEST(FilterDesign, EveryReachableDesignIsStableAtEveryRate)
     }
     EXPECT_LT(worstPole, 1.0);
     EXPECT_LT(worstZero, 1.0);
-    RecordProperty("designs", designs);
 }
 
 TEST(FilterDesign, HighBandCutAtLowRatesIsStableAndKeepsItsShape)
