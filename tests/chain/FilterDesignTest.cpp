@@ -4,8 +4,10 @@
 #include "cstrip/EqSection.h"
 #include "cstrip/FilterDesign.h"
 #include "cstrip/FilterSection.h"
+#include "cstrip/SvfCascade.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace cstrip;
 using chaintest::measuredDb;
@@ -115,6 +117,40 @@ TEST(FilterDesign, StateVariableFormEqualsItsBiquad)
             worst = std::max(worst, std::abs(svf.step(x, ic1, ic2) - y));
         }
         EXPECT_LT(worst, 1e-11);
+    }
+}
+
+// A cascade runs its stages sample by sample (two channels side by side):
+// each channel comes out bit for bit as if every stage ran alone in turn.
+TEST(FilterDesign, CascadeEqualsItsStagesOneAfterTheOther)
+{
+    const Svf stages[4] = { Svf::fromBiquad(designMatched(lowShelf, 100.0, shelfQ, 6.0, 48000.0)),
+                            Svf::fromBiquad(designMatched(bell, 700.0, 1.2, -7.5, 48000.0)),
+                            Svf::fromBiquad(designMatched(bell, 3000.0, 2.0, 15.0, 48000.0)),
+                            Svf::fromBiquad(designMatched(highShelf, 9000.0, shelfQ, -9.0, 48000.0)) };
+    for (int count = 1; count <= SvfCascade::maxStages; ++count)
+    {
+        for (const bool stereo : { false, true })
+        {
+            auto left = chaintest::noise(500, 51), right = chaintest::noise(500, 52);
+            auto expectLeft = left, expectRight = right;
+            double state[4][4] = {};
+            SvfCascade cascade;
+            for (int k = 0; k < count; ++k)
+            {
+                cascade.add(stages[k], state[k]);
+                chaintest::runSvf(stages[k], expectLeft);
+                chaintest::runSvf(stages[k], expectRight);
+            }
+            // Two runs, so the state carried between them is checked too.
+            cascade.run(left.data(), stereo ? right.data() : nullptr, 200);
+            cascade.run(left.data() + 200, stereo ? right.data() + 200 : nullptr, 300);
+            EXPECT_EQ(std::memcmp(left.data(), expectLeft.data(), 500 * sizeof(double)), 0) << count;
+            if (stereo)
+            {
+                EXPECT_EQ(std::memcmp(right.data(), expectRight.data(), 500 * sizeof(double)), 0) << count;
+            }
+        }
     }
 }
 
