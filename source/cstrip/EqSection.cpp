@@ -126,7 +126,7 @@ void EqSection::setTargets(const Params& p, bool snap)
     for (int j = 0; j < numBands; ++j)
     {
         EqBand& b = bands[j];
-        b.logFreq.retarget(std::log(std::clamp(p.eqFreq[j], bandLimits[j].low, bandLimits[j].high)), glideTicks);
+        b.logFreq.retarget(b.logOf(std::clamp(p.eqFreq[j], bandLimits[j].low, bandLimits[j].high)), glideTicks);
         b.gainDb.retarget(std::clamp(p.eqGain[j], -maxGainDb, maxGainDb), glideTicks);
 
         const int wanted = ! b.switchable ? b.slot : ((j == lowBand ? p.eqLfBell : p.eqHfBell) ? 1 : 0);

@@ -125,7 +125,7 @@ void FilterSection::setTargets(const Params& p, bool snap)
     {
         const bool snapUnit = snapSection || (! unit.on && unit.fade == 0.0);
         unit.on = true;
-        unit.logFreq.retarget(std::log(frequency), glideTicks);
+        unit.logFreq.retarget(unit.logOf(frequency), glideTicks);
         if (snapUnit)
         {
             unit.logFreq.finish();
