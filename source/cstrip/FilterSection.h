@@ -35,7 +35,7 @@ struct FilterSection : SectionFade
     double sampleRate = 48000.0;
     int glideTicks = 1;
     Unit highPass;
-    Unit lowPass = makeLowPass();
+    Unit lowPass = makeLowPass(); // a low-pass already before the first prepare
 
     void prepare(double newSampleRate);
     void setTargets(const Params& p, bool snap);
