@@ -9,6 +9,7 @@
 #include "cstrip/KWeighting.h"
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <vector>
 
@@ -77,6 +78,27 @@ TEST(Comp, KWeightingAt48kHzEqualsThePublishedFilter)
     EXPECT_EQ(highPass.b2, 1.0);
     EXPECT_NEAR(highPass.a1, -1.99004745483398, 1e-12);
     EXPECT_NEAR(highPass.a2, 0.99007225036621, 1e-12);
+}
+
+// Magnitude of the whole pre-filter in dB at f.
+double kWeightingDb(double f, double sampleRate)
+{
+    const auto gain = [&](const cstrip::kweighting::Biquad& b) {
+        const std::complex<double> z1 = std::polar(1.0, -2.0 * measure::pi * f / sampleRate);
+        return std::abs((b.b0 + b.b1 * z1 + b.b2 * z1 * z1) / (1.0 + b.a1 * z1 + b.a2 * z1 * z1));
+    };
+    return measure::db(gain(cstrip::kweighting::shelf(sampleRate)) * gain(cstrip::kweighting::highPass(sampleRate)));
+}
+
+// Designed from the analogue filter, the response holds at other rates.
+TEST(Comp, KWeightingResponseHoldsAcrossSampleRates)
+{
+    EXPECT_NEAR(kWeightingDb(10000.0, 48000.0), 4.0, 0.1);
+    EXPECT_NEAR(kWeightingDb(1000.0, 48000.0), 0.7, 0.1);
+    EXPECT_LT(kWeightingDb(20.0, 48000.0), -10.0);
+    for (const double rate : { 44100.0, 96000.0, 192000.0 })
+        for (const double f : { 20.0, 38.0, 100.0, 1000.0, 1681.0, 5000.0, 12000.0 })
+            EXPECT_NEAR(kWeightingDb(f, rate), kWeightingDb(f, 48000.0), 0.05) << f << " Hz at " << rate;
 }
 
 // ---- The section
