@@ -139,6 +139,18 @@ struct clap_plugin_tail
 };
 typedef clap_plugin_tail clap_plugin_tail_t;
 
+struct clap_host_latency
+{
+    void (*changed)(const clap_host_t* host);
+};
+typedef clap_host_latency clap_host_latency_t;
+
+struct clap_host_tail
+{
+    void (*changed)(const clap_host_t* host);
+};
+typedef clap_host_tail clap_host_tail_t;
+
 // ---- render ---------------------------------------------------------------
 static const char CLAP_EXT_RENDER[] = "clap.render";
 

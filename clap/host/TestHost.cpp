@@ -60,6 +60,12 @@ const void* TestHost::extension(const clap_host_t* h, const char* id)
         [](const clap_host_t* hh) { ++self(hh).counters.requestFlush; },
     };
     static const clap_host_state_t state { [](const clap_host_t* hh) { ++self(hh).counters.markDirty; } };
+    static const clap_host_latency_t latency { [](const clap_host_t* hh) { ++self(hh).counters.latencyChanged; } };
+    static const clap_host_tail_t tail { [](const clap_host_t* hh) { ++self(hh).counters.tailChanged; } };
+    static const clap_host_audio_ports_t ports {
+        [](const clap_host_t*, uint32_t) { return false; },
+        [](const clap_host_t* hh, uint32_t) { ++self(hh).counters.portsRescan; },
+    };
     static const clap_host_timer_support_t timers {
         [](const clap_host_t* hh, uint32_t period, clap_id* id)
         {
@@ -103,6 +109,9 @@ const void* TestHost::extension(const clap_host_t* h, const char* id)
 
     if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &params;
     if (std::strcmp(id, CLAP_EXT_STATE) == 0) return &state;
+    if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return &latency;
+    if (std::strcmp(id, CLAP_EXT_TAIL) == 0) return &tail;
+    if (std::strcmp(id, CLAP_EXT_AUDIO_PORTS) == 0) return &ports;
     if (std::strcmp(id, CLAP_EXT_THREAD_CHECK) == 0) return t.opts.threadCheck ? &threadCheck : nullptr;
     if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return t.opts.timerSupport ? &timers : nullptr;
     if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return t.opts.fdSupport ? &fds : nullptr;

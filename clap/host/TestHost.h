@@ -48,6 +48,9 @@ public:
         std::atomic<int> paramRescan { 0 };
         std::atomic<uint32_t> paramRescanFlags { 0 };
         std::atomic<int> markDirty { 0 };
+        std::atomic<int> latencyChanged { 0 };
+        std::atomic<int> tailChanged { 0 };
+        std::atomic<int> portsRescan { 0 };
         std::atomic<int> timerFires { 0 };
         std::atomic<int> fdFires { 0 };
     };

@@ -133,7 +133,11 @@ bool ParamTable::textToValue(const Entry& e, const char* text, double& clapValue
 {
     if (text == nullptr)
         return false;
-    const float n = e.param->getValueForText(juce::String::fromUTF8(text));
+    // The framework reads "nan" as a number and its ranges let it through.
+    const auto typed = juce::String::fromUTF8(text);
+    if (std::isnan(typed.getDoubleValue()))
+        return false;
+    const float n = e.param->getValueForText(typed);
     if (!std::isfinite(n))
         return false;
     clapValue = fromNormalised(e, n);
