@@ -117,6 +117,54 @@ struct Trampolines
             loop->onFd(fd, flags);
     }
 
+    static EditorEmbedding* view(const clap_plugin_t* p) { return self(p).editorView.get(); }
+    static bool guiApiSupported(const clap_plugin_t* p, const char* api, bool floating) { return self(p).guiSupported(api, floating); }
+    static bool guiPreferredApi(const clap_plugin_t* p, const char** api, bool* floating)
+    {
+        if (api == nullptr || floating == nullptr || !self(p).guiSupported(CLAP_WINDOW_API_X11, false))
+            return false;
+        *api = CLAP_WINDOW_API_X11;
+        *floating = false;
+        return true;
+    }
+    static bool guiCreate(const clap_plugin_t* p, const char* api, bool floating)
+    {
+        return self(p).guiSupported(api, floating) && view(p)->create();
+    }
+    static void guiDestroy(const clap_plugin_t* p)
+    {
+        if (auto* v = view(p))
+            v->destroy();
+    }
+    // The framework follows the display's scale itself.
+    static bool guiSetScale(const clap_plugin_t*, double) { return false; }
+    static bool guiGetSize(const clap_plugin_t* p, uint32_t* w, uint32_t* h)
+    {
+        return w != nullptr && h != nullptr && view(p) != nullptr && view(p)->getSize(*w, *h);
+    }
+    static bool guiCanResize(const clap_plugin_t* p) { return view(p) != nullptr && view(p)->canResize(); }
+    static bool guiResizeHints(const clap_plugin_t* p, clap_gui_resize_hints_t* hints)
+    {
+        if (hints == nullptr || !guiCanResize(p))
+            return false;
+        *hints = { true, true, false, 0, 0 };
+        return true;
+    }
+    static bool guiAdjustSize(const clap_plugin_t* p, uint32_t* w, uint32_t* h)
+    {
+        return w != nullptr && h != nullptr && view(p) != nullptr && view(p)->adjustSize(*w, *h);
+    }
+    static bool guiSetSize(const clap_plugin_t* p, uint32_t w, uint32_t h) { return view(p) != nullptr && view(p)->setSize(w, h); }
+    static bool guiSetParent(const clap_plugin_t* p, const clap_window_t* window)
+    {
+        return window != nullptr && window->api != nullptr && std::strcmp(window->api, CLAP_WINDOW_API_X11) == 0
+            && view(p) != nullptr && view(p)->setParent(window->x11);
+    }
+    static bool guiSetTransient(const clap_plugin_t*, const clap_window_t*) { return false; }
+    static void guiSuggestTitle(const clap_plugin_t*, const char*) {}
+    static bool guiShow(const clap_plugin_t* p) { return view(p) != nullptr && view(p)->setVisible(true); }
+    static bool guiHide(const clap_plugin_t* p) { return view(p) != nullptr && view(p)->setVisible(false); }
+
     static constexpr clap_plugin_audio_ports_t audioPorts { portCount, portInfo };
     static constexpr clap_plugin_params_t params { paramCount, paramInfo, paramValue, valueToText, textToValue, flush };
     static constexpr clap_plugin_state_t state { saveState, loadState };
@@ -128,6 +176,9 @@ struct Trampolines
     static constexpr clap_plugin_track_info_t trackInfo { trackInfoChanged };
     static constexpr clap_plugin_timer_support_t timerSupport { onTimer };
     static constexpr clap_plugin_posix_fd_support_t fdSupport { onFd };
+    static constexpr clap_plugin_gui_t gui { guiApiSupported, guiPreferredApi, guiCreate, guiDestroy, guiSetScale,
+                                             guiGetSize, guiCanResize, guiResizeHints, guiAdjustSize, guiSetSize,
+                                             guiSetParent, guiSetTransient, guiSuggestTitle, guiShow, guiHide };
 };
 
 PluginInstance::PluginInstance(const clap_host_t* h, const clap_plugin_descriptor_t* descriptor) : host(h)
@@ -150,7 +201,8 @@ PluginInstance::~PluginInstance()
 {
     if (processor != nullptr)
         processor->removeListener(this);
-    // The processor (and later its editor) goes before the framework's loop.
+    // The editor goes before the processor, both before the framework's loop.
+    editorView.reset();
     params.reset();
     processor.reset();
     loop.reset();
@@ -180,6 +232,7 @@ bool PluginInstance::init()
     params = std::make_unique<ParamTable>(*processor, *tree);
     hostChanged = std::make_unique<std::atomic<bool>[]>(params->count());
     processor->addListener(this);
+    editorView = std::make_unique<EditorEmbedding>(*processor);
 
     trackInfoChanged();
     return true;
@@ -275,6 +328,7 @@ const void* PluginInstance::extension(const char* id) const
     if (is(CLAP_EXT_TRACK_INFO) || is(CLAP_EXT_TRACK_INFO_COMPAT)) return &Trampolines::trackInfo;
     if (is(CLAP_EXT_TIMER_SUPPORT)) return &Trampolines::timerSupport;
     if (is(CLAP_EXT_POSIX_FD_SUPPORT)) return &Trampolines::fdSupport;
+    if (is(CLAP_EXT_GUI)) return guiSupported(CLAP_WINDOW_API_X11, false) ? &Trampolines::gui : nullptr;
     return nullptr;
 }
 
@@ -386,6 +440,16 @@ void PluginInstance::audioProcessorParameterChangeGestureEnd(juce::AudioProcesso
 void PluginInstance::audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&)
 {
     // Latency, ports and parameter lists never change while the plug-in runs.
+}
+
+// ---- the embedded editor --------------------------------------------------
+
+// Only embedded X11 windows, and only where the host's timer drives the
+// framework's messages on its main thread.
+bool PluginInstance::guiSupported(const char* api, bool floating) const
+{
+    return api != nullptr && !floating && std::strcmp(api, CLAP_WINDOW_API_X11) == 0 && editorView != nullptr
+        && loop != nullptr && loop->hasHostTimer();
 }
 
 // ---- state ----------------------------------------------------------------

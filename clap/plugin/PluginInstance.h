@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../abi/Clap.h"
+#include "EditorEmbedding.h"
 #include "EventFifo.h"
 #include "MessageLoop.h"
 #include "ParamTable.h"
@@ -58,6 +59,9 @@ private:
     bool portInfo(uint32_t index, bool isInput, clap_audio_port_info_t& info) const;
     void trackInfoChanged();
 
+    // the embedded editor
+    bool guiSupported(const char* api, bool floating) const;
+
     // juce::AudioProcessorListener: changes made on the message thread.
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float newValue) override;
     void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override;
@@ -82,6 +86,7 @@ private:
     std::unique_ptr<juce::AudioProcessor> processor;
     juce::AudioProcessorValueTreeState* tree = nullptr;
     std::unique_ptr<ParamTable> params;
+    std::unique_ptr<EditorEmbedding> editorView;
 
     bool active = false;
     std::atomic<bool> processing { false };
