@@ -171,6 +171,14 @@ std::vector<Instance::Param> Instance::params() const
     return result;
 }
 
+std::optional<clap_id> Instance::findParam(const std::string& name) const
+{
+    for (const auto& p : params())
+        if (p.name == name)
+            return p.id;
+    return std::nullopt;
+}
+
 std::optional<double> Instance::paramValue(clap_id id) const
 {
     const auto* ext = extension<clap_plugin_params_t>(CLAP_EXT_PARAMS);

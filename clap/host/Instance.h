@@ -68,6 +68,8 @@ public:
         double min, max, def;
     };
     std::vector<Param> params() const;
+    // The id of the first parameter with this display name.
+    std::optional<clap_id> findParam(const std::string& name) const;
     std::optional<double> paramValue(clap_id id) const;
     std::optional<std::string> valueToText(clap_id id, double value) const;
     std::optional<double> textToValue(clap_id id, const std::string& text) const;

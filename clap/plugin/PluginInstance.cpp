@@ -295,6 +295,10 @@ clap_process_status PluginInstance::process(const clap_process_t& p)
     if (channels <= 0 || out.data32 == nullptr)
         return CLAP_PROCESS_ERROR;
 
+    for (int c = 0; c < channels; ++c)
+        if (out.data32[c] == nullptr)
+            return CLAP_PROCESS_ERROR;
+
     const clap_audio_buffer_t* in = p.audio_inputs_count > 0 ? p.audio_inputs : nullptr;
     const int inChannels = in != nullptr && in->data32 != nullptr ? static_cast<int>(in->channel_count) : 0;
     for (int c = 0; c < channels; ++c)

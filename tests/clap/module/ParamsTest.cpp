@@ -51,6 +51,8 @@ TEST_F(ClapParams, AllThirtyThreeWithIdsDerivedFromTheParameterIds)
     EXPECT_EQ(byId("input").name, "Input Gain");
     EXPECT_EQ(byId("eq_lmf_freq").name, "EQ Low-mid Frequency");
     EXPECT_EQ(byId("order").name, "Order");
+    EXPECT_EQ(rig.instance.findParam("Comp Auto Makeup"), paramId("comp_auto"));
+    EXPECT_FALSE(rig.instance.findParam("No such control").has_value());
 }
 
 TEST_F(ClapParams, SwitchesAndChoicesAreSteppedOthersNormalised)
