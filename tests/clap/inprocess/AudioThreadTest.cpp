@@ -3,31 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
 
 namespace
 {
-// Counts the allocations of the thread that has counting switched on.
+// Counts the heap allocations of the thread that has counting switched on.
 thread_local bool counting = false;
 std::atomic<int> allocations { 0 };
+} // namespace
 
-void* allocate(std::size_t size)
+// Every allocation of the process (operator new included) passes through
+// these, which hand over to the C library's own allocator.
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
+
+extern "C" void* malloc(std::size_t size)
 {
     if (counting)
         ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
-} // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+extern "C" void* calloc(std::size_t n, std::size_t size)
+{
+    if (counting)
+        ++allocations;
+    return __libc_calloc(n, size);
+}
+
+extern "C" void* realloc(void* p, std::size_t size)
+{
+    if (counting)
+        ++allocations;
+    return __libc_realloc(p, size);
+}
 
 TEST(ClapAudioThread, ProcessWithEventsAndGesturesAllocatesNothing)
 {
@@ -44,7 +54,7 @@ TEST(ClapAudioThread, ProcessWithEventsAndGesturesAllocatesNothing)
     stage.setValueNotifyingHost(1.0f);
     stage.endChangeGesture();
 
-    // The counter sees this program's allocations, the framework's included.
+    // The counter sees the framework's allocations.
     counting = true;
     juce::MemoryBlock probe(16);
     counting = false;
