@@ -46,6 +46,32 @@ struct clap_host_audio_ports
 };
 typedef clap_host_audio_ports clap_host_audio_ports_t;
 
+// ---- audio port configurations -------------------------------------------
+static const char CLAP_EXT_AUDIO_PORTS_CONFIG[] = "clap.audio-ports-config";
+
+struct clap_audio_ports_config
+{
+    clap_id id;
+    char name[CLAP_NAME_SIZE];
+    uint32_t input_port_count;
+    uint32_t output_port_count;
+    bool has_main_input;
+    uint32_t main_input_channel_count;
+    const char* main_input_port_type;
+    bool has_main_output;
+    uint32_t main_output_channel_count;
+    const char* main_output_port_type;
+};
+typedef clap_audio_ports_config clap_audio_ports_config_t;
+
+struct clap_plugin_audio_ports_config
+{
+    uint32_t (*count)(const clap_plugin_t* plugin);
+    bool (*get)(const clap_plugin_t* plugin, uint32_t index, clap_audio_ports_config_t* config);
+    bool (*select)(const clap_plugin_t* plugin, clap_id config_id);
+};
+typedef clap_plugin_audio_ports_config clap_plugin_audio_ports_config_t;
+
 // ---- parameters -----------------------------------------------------------
 static const char CLAP_EXT_PARAMS[] = "clap.params";
 

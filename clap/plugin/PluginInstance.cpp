@@ -50,6 +50,13 @@ struct Trampolines
         return info != nullptr && self(p).portInfo(index, isInput, *info);
     }
 
+    static uint32_t portConfigCount(const clap_plugin_t*) { return 2; }
+    static bool portConfig(const clap_plugin_t* p, uint32_t index, clap_audio_ports_config_t* config)
+    {
+        return config != nullptr && self(p).portConfig(index, *config);
+    }
+    static bool selectPortConfig(const clap_plugin_t* p, clap_id id) { return self(p).selectPortConfig(id); }
+
     static uint32_t paramCount(const clap_plugin_t* p) { return self(p).params != nullptr ? self(p).params->count() : 0; }
     static bool paramInfo(const clap_plugin_t* p, uint32_t index, clap_param_info_t* info)
     {
@@ -166,6 +173,7 @@ struct Trampolines
     static bool guiHide(const clap_plugin_t* p) { return view(p) != nullptr && view(p)->setVisible(false); }
 
     static constexpr clap_plugin_audio_ports_t audioPorts { portCount, portInfo };
+    static constexpr clap_plugin_audio_ports_config_t audioPortsConfig { portConfigCount, portConfig, selectPortConfig };
     static constexpr clap_plugin_params_t params { paramCount, paramInfo, paramValue, valueToText, textToValue, flush };
     static constexpr clap_plugin_state_t state { saveState, loadState };
     static constexpr clap_plugin_latency_t latency { latencySamples };
@@ -322,6 +330,7 @@ const void* PluginInstance::extension(const char* id) const
 {
     const auto is = [id](const char* name) { return std::strcmp(id, name) == 0; };
     if (is(CLAP_EXT_AUDIO_PORTS)) return &Trampolines::audioPorts;
+    if (is(CLAP_EXT_AUDIO_PORTS_CONFIG)) return &Trampolines::audioPortsConfig;
     if (is(CLAP_EXT_PARAMS)) return &Trampolines::params;
     if (is(CLAP_EXT_STATE)) return &Trampolines::state;
     if (is(CLAP_EXT_LATENCY)) return &Trampolines::latency;
@@ -504,6 +513,49 @@ bool PluginInstance::portInfo(uint32_t index, bool isInput, clap_audio_port_info
     // Input and output of the same index may share buffers.
     info.in_place_pair = processor->getBus(!isInput, static_cast<int>(index)) != nullptr ? index : CLAP_INVALID_ID;
     return true;
+}
+
+namespace
+{
+// The two layouts the processor accepts, by configuration id: the same set on
+// the input and the output.
+const juce::AudioChannelSet& configLayout(clap_id id)
+{
+    static const juce::AudioChannelSet stereo = juce::AudioChannelSet::stereo();
+    static const juce::AudioChannelSet mono = juce::AudioChannelSet::mono();
+    return id == 1 ? mono : stereo;
+}
+} // namespace
+
+bool PluginInstance::portConfig(uint32_t index, clap_audio_ports_config_t& config) const
+{
+    if (index > 1)
+        return false;
+    std::memset(&config, 0, sizeof(config));
+    const uint32_t channels = static_cast<uint32_t>(configLayout(index).size());
+    const char* type = channels == 1 ? CLAP_PORT_MONO : CLAP_PORT_STEREO;
+    config.id = index;
+    std::strncpy(config.name, channels == 1 ? "Mono" : "Stereo", sizeof(config.name) - 1);
+    config.input_port_count = 1;
+    config.output_port_count = 1;
+    config.has_main_input = true;
+    config.main_input_channel_count = channels;
+    config.main_input_port_type = type;
+    config.has_main_output = true;
+    config.main_output_channel_count = channels;
+    config.main_output_port_type = type;
+    return true;
+}
+
+// Main thread, while deactivated: the host rescans the ports afterwards.
+bool PluginInstance::selectPortConfig(clap_id id)
+{
+    if (processor == nullptr || active || id > 1)
+        return false;
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add(configLayout(id));
+    layout.outputBuses.add(configLayout(id));
+    return processor->setBusesLayout(layout);
 }
 
 void PluginInstance::trackInfoChanged()

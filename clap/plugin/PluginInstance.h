@@ -56,6 +56,8 @@ private:
 
     // audio ports and track info
     uint32_t portCount(bool isInput) const;
+    bool portConfig(uint32_t index, clap_audio_ports_config_t& config) const;
+    bool selectPortConfig(clap_id id);
     bool portInfo(uint32_t index, bool isInput, clap_audio_port_info_t& info) const;
     void trackInfoChanged();
 

@@ -202,3 +202,45 @@ TEST(ClapPorts, OneStereoInputAndOneStereoOutputNoNotes)
     EXPECT_EQ(names->count(rig.instance.raw()), 0u);
     EXPECT_EQ(rig.instance.extension<void>("clap.no-such-extension"), nullptr);
 }
+
+TEST(ClapPorts, MonoConfigurationRunsOneChannelThrough)
+{
+    claptest::Rig rig;
+    const auto* configs = rig.instance.extension<clap_plugin_audio_ports_config_t>(CLAP_EXT_AUDIO_PORTS_CONFIG);
+    ASSERT_NE(configs, nullptr);
+    const auto* p = rig.instance.raw();
+    ASSERT_EQ(configs->count(p), 2u);
+    clap_audio_ports_config_t mono {};
+    ASSERT_TRUE(configs->get(p, 1, &mono));
+    EXPECT_EQ(mono.main_input_channel_count, 1u);
+    EXPECT_EQ(mono.main_output_channel_count, 1u);
+    EXPECT_STREQ(mono.main_output_port_type, CLAP_PORT_MONO);
+    EXPECT_FALSE(configs->get(p, 2, &mono));
+    EXPECT_FALSE(configs->select(p, 7));
+
+    ASSERT_TRUE(configs->select(p, mono.id));
+    for (bool input : { true, false })
+    {
+        const auto ports = rig.instance.audioPorts(input);
+        ASSERT_EQ(ports.size(), 1u);
+        EXPECT_EQ(ports[0].channels, 1u);
+        EXPECT_EQ(ports[0].type, "mono");
+    }
+
+    rig.start(48000.0, 256);
+    EXPECT_FALSE(configs->select(p, 0)); // not while active
+    claphost::EventList events;
+    events.addParamValue(paramId("fader"), 1.0);
+    claptest::StereoBlock block(256);
+    std::fill(block.left.begin(), block.left.end(), 0.5f);
+    ASSERT_EQ(rig.instance.process(block.in, block.out, 1, 256, &events), CLAP_PROCESS_CONTINUE);
+    const double step = (std::pow(10.0, 0.5) - 1.0) / 960.0;
+    EXPECT_NEAR(block.outLeft[0], 0.5 * (1.0 + step), 1e-6);
+    EXPECT_NEAR(block.outLeft[255], 0.5 * (1.0 + 256 * step), 1e-6);
+
+    rig.instance.deactivate();
+    clap_audio_ports_config_t stereo {};
+    ASSERT_TRUE(configs->get(p, 0, &stereo));
+    ASSERT_TRUE(configs->select(p, stereo.id));
+    EXPECT_EQ(rig.instance.audioPorts(false)[0].channels, 2u);
+}
