@@ -1,6 +1,5 @@
 #include "TestSupport.h"
 
-#include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
@@ -24,6 +23,15 @@ std::string& displayAtStart()
 } // namespace
 
 const std::string& originalDisplay() { return displayAtStart(); }
+
+void hideDisplay()
+{
+    if (const char* display = std::getenv("DISPLAY"))
+        displayAtStart() = display;
+    // No server listens here: the framework finds no display, as on a
+    // machine without one.
+    setenv("DISPLAY", ":4242", 1);
+}
 
 void pumpMessages(int milliseconds)
 {
@@ -168,17 +176,3 @@ juce::AudioIODevice* FakeDeviceType::createDevice(const juce::String&, const juc
     return device;
 }
 } // namespace vy::standalone::test
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-
-    if (const char* display = std::getenv("DISPLAY"))
-        vy::standalone::test::displayAtStart() = display;
-    // No server listens here: the framework finds no display, as on a
-    // machine without one.
-    setenv("DISPLAY", ":4242", 1);
-
-    juce::ScopedJuceInitialiser_GUI framework;
-    return RUN_ALL_TESTS();
-}

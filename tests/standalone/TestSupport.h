@@ -10,8 +10,11 @@
 
 namespace vy::standalone::test
 {
-// The DISPLAY the test program was started with ("" when none); the
-// framework itself is pointed at a display that does not exist.
+// Points the framework at a display that does not exist, so the tests run as
+// on a machine without one; called before the framework starts.
+void hideDisplay();
+
+// The DISPLAY the test program was started with ("" when none).
 const std::string& originalDisplay();
 
 // Dispatches pending messages, timers and watched file descriptors for the
