@@ -32,8 +32,11 @@ void ArtManifest::addLayer (const void* data, int size)
 
 juce::var ArtManifest::lookup (const juce::String& path) const
 {
-    juce::StringArray tokens;
-    tokens.addTokens (path, ".", {});
+    // Every piece between dots is a member name, empty ones included; an
+    // empty path is one empty name.
+    auto tokens = juce::StringArray::fromTokens (path, ".", {});
+    if (tokens.isEmpty())
+        tokens.add ({});
 
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
     {

@@ -15,16 +15,18 @@ constexpr int textBoxWidth = 72;
 constexpr int textBoxHeight = 18;
 constexpr int labelHeight = 18;
 
-// Brings a start angle below zero up into 0..2pi by whole turns, moving the end
-// with it. Computed by division rather than by repeated steps, so it ends for
-// any finite input.
+// Brings a start angle below zero up into 0..2pi by the fewest whole turns,
+// moving the end with it. Counted by division rather than by repeated steps,
+// so it ends for any finite input.
 juce::Range<float> normalisedAngles (float start, float end)
 {
-    constexpr double turn = juce::MathConstants<double>::twoPi;
-    if (start >= 0.0f)
+    constexpr float turn = juce::MathConstants<float>::twoPi;
+    if (! (start < 0.0f))
         return juce::Range<float> (start, end);
-    const double turns = std::ceil (-(double) start / turn);
-    return juce::Range<float> ((float) ((double) start + turns * turn), (float) ((double) end + turns * turn));
+    float turns = std::floor (-start / turn);
+    if (start + turns * turn < 0.0f)
+        turns += 1.0f;
+    return juce::Range<float> (start + turns * turn, end + turns * turn);
 }
 } // namespace
 
