@@ -267,3 +267,84 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AboutPanelLayout,
                                            PanelCase{ 200, 300, { 12, 67, 176, 38 }, { 12, 205, 176, 28 } },
                                            PanelCase{ 400, 100, { 50, -33, 300, 38 }, { 50, 105, 300, 28 } }));
 } // namespace
+
+namespace
+{
+TEST(LogoBadge, DrawsTheLogoSunkWhenPressedAndWashedWhenHovered)
+{
+    TestProcessor processor;
+    FixtureArt art;
+    kittest::addProductLikeArt(art);
+    TestEditor editor(processor, art.source());
+    editor.setSize(634, 840);
+    auto& badge = editor.logoBadge;
+    badge.setSize(50, 50);
+    const auto paint = [&](bool highlighted, bool down)
+    {
+        juce::Image image(juce::Image::ARGB, 50, 50, true);
+        juce::Graphics g(image);
+        badge.paintButton(g, highlighted, down);
+        return image;
+    };
+    const juce::Colour logo(0xffc0a040u);
+    EXPECT_EQ(paint(false, false).getPixelAt(1, 1), logo);
+    const auto pressed = paint(false, true); // 4 % of 50 is 2 pixels on every side
+    EXPECT_EQ(pressed.getPixelAt(1, 1).getAlpha(), 0);
+    EXPECT_EQ(pressed.getPixelAt(2, 2), logo);
+    EXPECT_EQ(pressed.getPixelAt(48, 48).getAlpha(), 0);
+    const auto hovered = paint(true, false);
+    EXPECT_GT(hovered.getPixelAt(25, 25).getBrightness(), logo.getBrightness());
+    EXPECT_EQ(hovered.getPixelAt(1, 1), logo); // the wash is an ellipse
+    EXPECT_EQ(paint(true, true).getPixelAt(25, 25), logo);
+
+    vy::EditorBase::LogoBadge unskinned;
+    unskinned.setSize(50, 50);
+    juce::Image image(juce::Image::ARGB, 50, 50, true);
+    juce::Graphics g(image);
+    unskinned.paintButton(g, true, false);
+    EXPECT_EQ(kittest::countPainted(image, image.getBounds()), 0);
+}
+
+struct ComboCase
+{
+    int items;
+    int editorHeight;
+    bool opensAtFirstItem;
+};
+
+class ComboBoxMenu : public ::testing::TestWithParam<ComboCase>
+{
+};
+
+// Rows of 20 pixels: n x 20 + 2 x border + 8 must stay below the editor's height less 31.
+TEST_P(ComboBoxMenu, OpensAtTheFirstItemWhenEverythingFits)
+{
+    const auto& c = GetParam();
+    TestProcessor processor;
+    TestEditor editor(processor, vy::ArtSource{});
+    editor.setSize(634, c.editorHeight);
+    juce::ComboBox box;
+    for (int i = 1; i <= c.items; ++i)
+        box.addItem("Item " + juce::String(i), i);
+    box.setSelectedId(c.items, juce::dontSendNotification);
+    editor.addAndMakeVisible(box);
+    juce::Label label;
+    label.setSize(100, 20);
+    const auto options = editor.lookAndFeel.getOptionsForComboBoxPopupMenu(box, label);
+    EXPECT_EQ(options.getItemThatMustBeVisible() == 0, c.opensAtFirstItem);
+    EXPECT_EQ(editor.lookAndFeel.getParentComponentForMenuOptions(options), &editor);
+}
+
+// The default border is 2: 10 items need 20 x 10 + 4 + 8 = 212 < height - 31.
+INSTANTIATE_TEST_SUITE_P(Heights, ComboBoxMenu,
+                         ::testing::Values(ComboCase{ 10, 244, true }, ComboCase{ 10, 243, false },
+                                           ComboCase{ 3, 840, true }, ComboCase{ 60, 840, false }));
+
+TEST(MenuParent, DefaultWithoutParentOrTarget)
+{
+    vy::LookAndFeel lf;
+    EXPECT_EQ(lf.getParentComponentForMenuOptions(juce::PopupMenu::Options()), nullptr);
+    juce::Component parent;
+    EXPECT_EQ(lf.getParentComponentForMenuOptions(juce::PopupMenu::Options().withParentComponent(&parent)), &parent);
+}
+} // namespace

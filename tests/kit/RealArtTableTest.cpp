@@ -95,3 +95,27 @@ TEST(RealArtTable, ManifestsParse)
     }
 }
 } // namespace
+
+namespace
+{
+// The table holds exactly the art files of the tree: nothing left out, nothing
+// extra, and its count is the number of files.
+TEST(RealArtTable, HoldsEveryArtFileOfTheTree)
+{
+    const juce::File root(TARNWICK_SOURCE_DIR);
+    juce::StringArray files;
+    for (const auto* folder : { "art", "common/art" })
+        for (const auto* pattern : { "*.png", "*.json" })
+            for (const auto& file : root.getChildFile(folder).findChildFiles(juce::File::findFiles, false, pattern))
+                files.add(file.getFileName());
+    files.sort(false);
+
+    juce::StringArray embedded;
+    for (int i = 0; i < VYArt::namedResourceListSize; ++i)
+        embedded.add(VYArt::getNamedResourceOriginalFilename(VYArt::namedResourceList[i]));
+    embedded.sort(false);
+
+    EXPECT_EQ(VYArt::namedResourceListSize, files.size());
+    EXPECT_EQ(embedded, files);
+}
+} // namespace
