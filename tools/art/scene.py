@@ -574,8 +574,8 @@ def _eq_extras(omit):
         out.append(bell_button(button, False))
         bx, by, bw, bh = rect(button)
         out.append(label(bx + bw / 2, by + bh + 6.5, "BELL", 6))
-    out.append(label(224, 506, "GAIN", 6.2, anchor="end"))
-    out.append(label(224, 567.5, "FREQ", 6.2, anchor="end"))
+    out.append(label(221.5, 506, "GAIN", 6.2, anchor="end"))
+    out.append(label(221.5, 567.5, "FREQ", 6.2, anchor="end"))
     out.append(high_bar())
     out.append(_emblem("logoTiltFigure", omit))
     return "".join(out)
@@ -664,7 +664,7 @@ def fader_scale():
     out = [recess(sx, sy, sw, sh, sw / 2, fill="#070606")]
     out.append('<rect x="%s" y="%s" width="2.2" height="%s" rx="1.1" fill="#000"/>'
                % (f(x - 1.1), f(sy + 6), f(sh - 12)))
-    for db, text in [(10, "+10"), (5, ""), (0, "0"), (-5, ""), (-10, "10"), (-20, "20"), (-30, "30"),
+    for db, text in [(10, "+10"), (5, ""), (0, "0"), (-5, ""), (-10, "10"), (-20, "20"), (-30, ""),
                      (-40, "40"), (None, "\u221e")]:
         v = 0.0 if db is None else 0.75 * 10 ** (db / 60.0)
         yy = bottom - v * (bottom - top)
@@ -818,20 +818,22 @@ def sparks():
 def fader_cap():
     x, y, w, h = rect("faderCap")
     fx = rect("faderTravel")[0]
-    ry = rect("faderRestY")[0]
-    # The post leaves the slot and bends over to the left; the cap lies on it.
-    out = ['<path d="M%s %s Q%s %s %s %s" fill="none" stroke="#0a0908" stroke-width="4.4" stroke-linecap="round"/>'
-           '<path d="M%s %s Q%s %s %s %s" fill="none" stroke="#9d958a" stroke-width="2.6" stroke-linecap="round"/>'
-           % (f(fx), f(ry + 1), f(fx - 2), f(ry - 6), f(fx - 12), f(ry - 7),
-              f(fx), f(ry + 1), f(fx - 2), f(ry - 6), f(fx - 12), f(ry - 7))]
-    cx, cy = x + 21.5, y + h / 2 - 2
+    cy = rect("faderRestY")[0]
+    cx = x + 21.5
+    # The post leaves the slot and bends over to the left; the cap lies on its
+    # end, its indicator line through the cap's centre.
+    post = "M%s %s C%s %s %s %s %s %s" % (f(fx), f(cy + 6), f(fx), f(cy), f(fx - 3), f(cy - 1.5), f(cx + 9), f(cy))
+    out = ['<path d="%s" fill="none" stroke="#0a0908" stroke-width="4.6" stroke-linecap="round"/>'
+           '<path d="%s" fill="none" stroke="#9d958a" stroke-width="2.6" stroke-linecap="round"/>'
+           '<path d="%s" fill="none" stroke="#fff" stroke-opacity="0.35" stroke-width="0.8" '
+           'transform="translate(0 -0.6)"/>' % (post, post, post)]
     out.append('<g transform="rotate(-24 %s %s)">' % (f(cx), f(cy)))
     out.append('<rect x="%s" y="%s" width="26" height="50" rx="4" fill="#000" fill-opacity="0.5" '
                'transform="translate(1.6 2.4)" filter="url(#soft)"/>' % (f(cx - 13), f(cy - 25)))
     out.append('<rect x="%s" y="%s" width="26" height="50" rx="4" fill="url(#buttonCap)" stroke="#050404" '
                'stroke-width="1"/>' % (f(cx - 13), f(cy - 25)))
-    for i in range(7):
-        yy = cy - 15 + i * 5
+    for i in range(8):
+        yy = cy - 20 + i * 5 + (2.5 if i >= 4 else 0)
         out.append('<path d="M%s %s H%s" stroke="#0b0a09" stroke-width="1.3"/>'
                    '<path d="M%s %s H%s" stroke="#6a6157" stroke-opacity="0.6" stroke-width="0.6"/>'
                    % (f(cx - 10), f(yy), f(cx + 10), f(cx - 10), f(yy + 1), f(cx + 10)))
