@@ -331,17 +331,32 @@ void TarnwickProcessor::publishMeters(const juce::AudioBuffer<float>& buffer) no
 
     const int numSamples = buffer.getNumSamples();
     const int channels = std::min(2, buffer.getNumChannels());
-    double sum = 0.0;
+    // Four partial sums break the add chain's latency and let the loop
+    // vectorise; the meter needs no particular summation order.
+    double partial[4] = {};
     for (int ch = 0; ch < channels; ++ch)
     {
         const float* data = buffer.getReadPointer(ch);
-        for (int i = 0; i < numSamples; ++i)
-            sum += static_cast<double>(data[i]) * data[i];
+        int i = 0;
+        for (; i + 4 <= numSamples; i += 4)
+            for (int k = 0; k < 4; ++k)
+                partial[k] += static_cast<double>(data[i + k]) * data[i + k];
+        for (; i < numSamples; ++i)
+            partial[0] += static_cast<double>(data[i]) * data[i];
     }
+    const double sum = (partial[0] + partial[1]) + (partial[2] + partial[3]);
     const double mean = sum / (static_cast<double>(numSamples) * channels);
 
+    // The smoothing coefficient depends only on the block size and the rate,
+    // which rarely change: recompute it only then.
     const double rate = getSampleRate();
-    const float k = rate > 0.0 ? std::exp(static_cast<float>(-numSamples / (0.01 * rate))) : 0.0f;
+    if (numSamples != smootherBlock || rate != smootherRate)
+    {
+        smootherBlock = numSamples;
+        smootherRate = rate;
+        smootherK = rate > 0.0 ? std::exp(static_cast<float>(-numSamples / (0.01 * rate))) : 0.0f;
+    }
+    const float k = smootherK;
     powerState = powerState + (static_cast<float>(mean) - powerState) * (1.0f - k);
     if (! std::isfinite(powerState) || powerState < 1e-12f)
         powerState = 0.0f;
