@@ -142,13 +142,18 @@ TEST_P (ArtLayer, HasThreeDensitiesSizedFromItsRect)
 INSTANTIATE_TEST_SUITE_P (Every, ArtLayer, ::testing::ValuesIn (allLayerNames()),
                           [] (const auto& info) { return info.param; });
 
-TEST (GlyphSheet, HasOneCellPerCharacterOfTheOrder)
+TEST (GlyphSheet, FollowsTheCharsetTemplate)
 {
+    const auto charset = juce::JSON::parse (commonArtDir.getChildFile ("charset.json"));
     const auto order = manifest()["glyphs"]["order"].toString();
     ASSERT_TRUE (order.isNotEmpty());
+    EXPECT_EQ (order, charset["order"].toString());
+
     const auto sheet = loadLayer ("glyphs", 1);
     ASSERT_TRUE (sheet.isValid());
-    EXPECT_EQ (sheet.getWidth() % order.length(), 0);
+    EXPECT_EQ (sheet.getWidth(), (int) charset["sheet"]["width"]);
+    EXPECT_EQ (sheet.getHeight(), (int) charset["sheet"]["height"]);
+    EXPECT_EQ (sheet.getWidth(), order.length() * (int) charset["cell"]["width"]);
 }
 
 class KnobArt : public ::testing::TestWithParam<const char*>

@@ -875,7 +875,8 @@ def lcd_frame(lit):
 
 
 GLYPH_ORDER = "0123456789.-+% ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-GLYPH_CELL = (7, 10)
+GLYPH_CELL = (10, 16)
+GLYPH_PITCH = 1.6  # dot pitch in 1x pixels; a 5 x 7 glyph is 8 x 11.2
 GLYPHS = {
     "0": [".###.", "#...#", "#...#", "#.#.#", "#...#", "#...#", ".###."],
     "1": ["..#..", "###..", "..#..", "..#..", "..#..", "..#..", "#####"],
@@ -924,15 +925,17 @@ GLYPHS = {
 def glyph_sheet():
     """The dot-matrix lettering as a sheet of equal cells, in GLYPH_ORDER."""
     cw, ch = GLYPH_CELL
+    p = GLYPH_PITCH
     out = []
     for i, c in enumerate(GLYPH_ORDER):
         rows = GLYPHS[c]
-        gw = len(rows[0])
-        x0 = i * cw + (cw - gw) // 2
+        x0 = i * cw + (cw - len(rows[0]) * p) / 2
+        y0 = (ch - 7 * p) / 2
         for r, row in enumerate(rows):
             for k, dot in enumerate(row):
                 if dot == "#":
-                    out.append('<rect x="%d" y="%d" width="1" height="0.92" fill="#075a4c"/>' % (x0 + k, 1 + r))
+                    out.append('<rect x="%s" y="%s" width="%s" height="%s" fill="#075a4c"/>'
+                               % (f(x0 + k * p), f(y0 + r * p), f(p * 0.9), f(p * 0.9)))
     return "".join(out)
 
 
