@@ -5,47 +5,17 @@
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include "ArtNames.h"
+
 #include <set>
 
 namespace
 {
+using namespace tarnwick::art;
+
 const juce::File sourceDir { TARNWICK_SOURCE_DIR };
 const juce::File artDir = sourceDir.getChildFile ("art");
 const juce::File commonArtDir = sourceDir.getChildFile ("common/art");
-
-// Every art name the editor and the kit draw, by the part of the face it is.
-const char* const knobNames[] = {
-    "knobInput", "knobDrive", "knobHpf", "knobLpf",
-    "knobGateThresh", "knobGateRange", "knobGateAttack", "knobGateHold", "knobGateRelease",
-    "knobEqLowGain", "knobEqLoMidGain", "knobEqHiMidGain", "knobEqHighGain",
-    "knobEqLowFreq", "knobEqLoMidFreq", "knobEqHiMidFreq", "knobEqHighFreq",
-    "knobCompThresh", "knobCompRatio", "knobCompAttack", "knobCompRelease", "knobCompMakeup",
-};
-
-const char* const otherLayerNames[] = {
-    "panel", "glyphs", "logo",
-    "plateDrive", "plateFilters", "plateGate", "plateEq", "plateComp",
-    "driveInLit", "filtersInLit", "gateInLit", "eqInLit", "compInLit",
-    "stage1Lit", "stage2Lit", "stage3Lit", "gateLedLit", "loBellOn", "hiBellOn", "autoLit",
-    "loBellDown", "hiBellDown",
-    "s3Scorch", "s3Lamp", "s3Smoke", "s3Sparks",
-    "faderCap", "lcdFrame", "lcdFrameDim",
-    "alienRest", "alienBlink1", "alienBlink2", "alienBlink3", "alienBlink4",
-    "alienGlanceLeft", "alienGlanceRight", "feelerL", "feelerR",
-    "logoBrazzleLid", "logoBrazzleLidUnder", "logoSieve", "logoSieveUnder",
-    "logoTollArm", "logoTollArmBase",
-    "logoTiltFigure", "logoTiltFigureUnder",
-    "logoTiltPoseB", "logoTiltPoseC", "logoTiltPoseD", "logoTiltPoseE", "logoTiltPoseF",
-    "logoViceBody", "logoViceBodyUnder", "logoViceHandle", "logoViceHandleUnder",
-    "logoViceKnob", "logoViceKnobUnder", "logoViceHub",
-};
-
-std::vector<std::string> allLayerNames()
-{
-    std::vector<std::string> names (std::begin (knobNames), std::end (knobNames));
-    names.insert (names.end(), std::begin (otherLayerNames), std::end (otherLayerNames));
-    return names;
-}
 
 const juce::var& manifest()
 {
