@@ -81,8 +81,8 @@ DEFS = """
   <stop offset="0.9" stop-color="#181615"/><stop offset="1" stop-color="#0d0c0b"/>
 </radialGradient>
 <radialGradient id="spun" cx="0.5" cy="0.5" r="0.5">
-  <stop offset="0" stop-color="#d9d3c8"/><stop offset="0.55" stop-color="#b3ac9f"/>
-  <stop offset="0.9" stop-color="#8a8378"/><stop offset="1" stop-color="#5d574f"/>
+  <stop offset="0" stop-color="#c9c3b8"/><stop offset="0.55" stop-color="#9d968a"/>
+  <stop offset="0.9" stop-color="#767066"/><stop offset="1" stop-color="#4d4841"/>
 </radialGradient>
 <radialGradient id="spunWarm" cx="0.5" cy="0.5" r="0.5">
   <stop offset="0" stop-color="#f1cf93"/><stop offset="0.55" stop-color="#d39a52"/>
@@ -274,15 +274,15 @@ def knob(x, y, w, h, warm=False):
     out.append('<circle cx="%s" cy="%s" r="%s" fill="none" stroke="#4b4641" stroke-opacity="0.7" stroke-width="%s"/>'
                % (f(cx), f(cy), f(s * 0.31), f(s * 0.008)))
     out.append('<circle cx="%s" cy="%s" r="%s" fill="url(#%s)" stroke="#0d0c0b" stroke-width="%s"/>'
-               % (f(cx), f(cy), f(s * 0.235), "spunWarm" if warm else "spun", f(s * 0.012)))
-    for k in range(1, 6):
+               % (f(cx), f(cy), f(s * 0.2), "spunWarm" if warm else "spun", f(s * 0.012)))
+    for k in range(1, 5):
         out.append('<circle cx="%s" cy="%s" r="%s" fill="none" stroke="#fff" stroke-opacity="0.08" stroke-width="%s"/>'
                    % (f(cx), f(cy), f(s * 0.04 * k), f(s * 0.006)))
     # Pointer: a groove across the insert, a filled line on the cap.
     out.append('<path d="M%s %s L%s %s" stroke="#1c1a17" stroke-width="%s" stroke-linecap="round"/>'
-               % (f(cx), f(cy - s * 0.05), f(cx), f(cy - s * 0.215), f(s * 0.04)))
+               % (f(cx), f(cy - s * 0.05), f(cx), f(cy - s * 0.18), f(s * 0.04)))
     out.append('<path d="M%s %s L%s %s" stroke="%s" stroke-width="%s" stroke-linecap="round"/>'
-               % (f(cx), f(cy - s * 0.265), f(cx), f(cy - s * 0.37), AMBER if warm else CREAM,
+               % (f(cx), f(cy - s * 0.235), f(cx), f(cy - s * 0.37), AMBER if warm else CREAM,
                   f(s * 0.05)))
     return "".join(out)
 

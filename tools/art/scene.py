@@ -529,13 +529,13 @@ def plate(name, omit=()):
     out.append(grip(grip_name))
     ix, iy, iw, ih = rect(in_name)
     out.append(label(75, y + 17, title, 11, anchor="start", family=FONT, spacing=1.2))
-    out.append(label(ix + iw / 2, iy - 2.5, "IN", 6))
+    out.append(label(ix + iw / 2, iy - 2.5, "IN", 6.5))
     out.append(in_switch(in_name))
     for k in PLATE_KNOBS[name]:
         out.append(knob_well(k))
         if k in KNOB_LABELS:
             kx, ky, kw, kh = rect(k)
-            out.append(label(kx + kw / 2, ky - 5, KNOB_LABELS[k], 6.2))
+            out.append(label(kx + kw / 2, ky - 5, KNOB_LABELS[k], 7))
     extra = {"plateDrive": _drive_extras, "plateFilters": _filters_extras, "plateGate": _gate_extras,
              "plateEq": _eq_extras, "plateComp": _comp_extras}[name]
     out.append(extra(omit))
@@ -549,7 +549,7 @@ def _emblem(part, omit):
 def _drive_extras(omit):
     out = [label(217.65, 298 - 3.4, "", 6)]
     sx = (rect("stage1Lit")[0] + rect("stage3Lit")[0] + rect("stage3Lit")[2]) / 2
-    out.append(label(sx, 241, "STAGE", 6.2))
+    out.append(label(sx, 241, "STAGE", 7))
     for i, n in enumerate(("1", "2", "3")):
         out.append(stage_button("stage%dLit" % (i + 1), n))
     out.append(jewel("s3Lamp", False))
@@ -574,8 +574,8 @@ def _eq_extras(omit):
         out.append(bell_button(button, False))
         bx, by, bw, bh = rect(button)
         out.append(label(bx + bw / 2, by + bh + 6.5, "BELL", 6))
-    out.append(label(221.5, 506, "GAIN", 6.2, anchor="end"))
-    out.append(label(221.5, 567.5, "FREQ", 6.2, anchor="end"))
+    out.append(label(221.5, 506, "GAIN", 6.8, anchor="end"))
+    out.append(label(221.5, 567.5, "FREQ", 6.8, anchor="end"))
     out.append(high_bar())
     out.append(_emblem("logoTiltFigure", omit))
     return "".join(out)
