@@ -60,10 +60,12 @@ def _eye(i, cx, cy, closed, look):
     return "".join(out)
 
 
-def _hand(cx, y):
+def _hand(cx, y, shadow):
     """A paw laid over the rack's top edge, fingers hanging down the front."""
-    out = ['<path d="M%s %s Q%s %s %s %s Q%s %s %s %s Z" fill="#000" fill-opacity="0.35" filter="url(#soft)"/>'
-           % (f(cx - 13), f(y), f(cx - 13), f(y - 11), f(cx), f(y - 11), f(cx + 13), f(y - 11), f(cx + 13), f(y))]
+    out = []
+    if shadow:
+        out.append('<path d="M%s %s Q%s %s %s %s Q%s %s %s %s Z" fill="#000" fill-opacity="0.35" filter="url(#soft)"/>'
+                   % (f(cx - 13), f(y), f(cx - 13), f(y - 11), f(cx), f(y - 11), f(cx + 13), f(y - 11), f(cx + 13), f(y)))
     out.append('<path d="M%s %s Q%s %s %s %s Q%s %s %s %s Z" fill="url(#skin)" stroke="%s" stroke-width="1.1"/>'
                % (f(cx - 12), f(y + 0.5), f(cx - 12.5), f(y - 12), f(cx), f(y - 12), f(cx + 12.5), f(y - 12),
                   f(cx + 12), f(y + 0.5), SKIN_LINE))
@@ -74,10 +76,15 @@ def _hand(cx, y):
     return "".join(out)
 
 
-def alien(pose="alienRest"):
+def alien(pose="alienRest", shadow=False):
+    """The figure in one pose. Only the panel casts its shadow: a pose layer is
+    drawn over the panel's figure and must not darken the rack round it again."""
     closed = BLINK_CLOSED[pose]
     look = GLANCE.get(pose, 0.0)
-    out = ['<path d="%s" fill="#000" fill-opacity="0.45" transform="translate(0 2)" filter="url(#soft)"/>' % HEAD]
+    out = []
+    if shadow:
+        out.append('<path d="%s" fill="#000" fill-opacity="0.45" transform="translate(0 2)" filter="url(#soft)"/>'
+                   % HEAD)
     out.append('<path d="%s" fill="url(#skin)" stroke="%s" stroke-width="1.5"/>' % (HEAD, SKIN_LINE))
     # Freckles and a soft crown light; all fixed, so every pose matches.
     for (x, y, rx, ry) in [(128, 40, 5, 3.5), (140, 56, 3, 2.2), (120, 62, 3.6, 2.4),
@@ -96,8 +103,8 @@ def alien(pose="alienRest"):
                'stroke-linecap="round"/>' % SKIN_LINE)
     out.append('<ellipse cx="166" cy="66" rx="7" ry="3.5" fill="#d98a6a" fill-opacity="0.35"/>'
                '<ellipse cx="282" cy="65" rx="7" ry="3.5" fill="#d98a6a" fill-opacity="0.35"/>')
-    out.append(_hand(142, 86))
-    out.append(_hand(304, 86))
+    out.append(_hand(142, 86, shadow))
+    out.append(_hand(304, 86, shadow))
     return "".join(out)
 
 
@@ -746,7 +753,7 @@ def panel():
     out.append('<circle cx="%s" cy="%s" r="%s" fill="#070606" stroke="#5c544b" stroke-opacity="0.45" '
                'stroke-width="0.6"/>' % (f(ox + ow / 2), f(oy + oh / 2), f(ow / 2 + 1.5)))
     # The figure on top of the rack, resting; the feelers are drawn by the editor.
-    out.append(alien("alienRest"))
+    out.append(alien("alienRest", shadow=True))
     return "".join(out)
 
 
