@@ -6,7 +6,13 @@ juce::Rectangle<float> TarnwickEditor::capRect() const
 {
     const auto travel = rect("faderTravel");
     const float top = travel.getY(), bottom = travel.getHeight();
-    const float v = juce::jlimit(0.0f, 1.0f, faderShown);
+    // Before the first placement the cap already shows the parameter's value,
+    // so the first paint never shows it at a stale place.
+    float v = faderShown;
+    if (v < 0.0f)
+        if (auto* p = processor.apvts.getParameter("fader"))
+            v = p->getValue();
+    v = juce::jlimit(0.0f, 1.0f, v);
     const float centreY = bottom - v * (bottom - top);
     const auto cap = rect("faderCap");
     return cap.withY(cap.getY() + centreY - rect("faderRestY").getX());

@@ -165,3 +165,12 @@ TEST_F(EditorFader, ShiftDragMovesAFifth)
     EXPECT_LT(plain10, 0.5);
     EXPECT_NEAR(shift50, plain10, 1e-6);
 }
+
+TEST_F(EditorFader, FirstPaintShowsTheCapAtTheValueBeforeAnyTick)
+{
+    proc().set("fader", 1.0f);
+    open();
+    auto p = probe();
+    EXPECT_FLOAT_EQ(p.faderShown(), -1.0f);
+    EXPECT_NEAR(p.capRect().getY(), 703.35f + 713.24f - 739.89f, 1e-3f);
+}
