@@ -79,4 +79,13 @@ struct TarnwickEditorProbe
     }
     int interval() const { return ed.animator.getTimerInterval(); }
     void stopClock() const { ed.animator.stopTimer(); }
+
+    // Swaps the product's manifest layers for a test's own; rects are looked
+    // up afresh afterwards.
+    void setManifestLayers(std::vector<juce::var> layers) const
+    {
+        ed.skin.manifest.layers = std::move(layers);
+        ed.rectCache.clear();
+    }
+    std::vector<juce::var> manifestLayers() const { return ed.skin.manifest.layers; }
 };

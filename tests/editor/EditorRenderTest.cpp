@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "editor/LayoutTable.h"
 
 using EditorRender = EditorFixture;
 
@@ -34,4 +35,32 @@ TEST_F(EditorRender, ScaledEditorPlacesThePlatesOnTheDesignArea)
         juce::FileOutputStream stream(file);
         juce::PNGImageFormat().writeImageToStream(image, stream);
     }
+}
+
+TEST_F(EditorRender, ManifestEntryWinsOverTheTable)
+{
+    auto p = probe();
+    const auto original = p.manifestLayers();
+    const auto tableBounds = p.inputKnob().getBounds();
+
+    auto layers = original;
+    layers.push_back(juce::JSON::parse(R"({ "layout": { "knobInput": [ 300, 100, 40, 40 ] } })"));
+    p.setManifestLayers(layers);
+    editor->resized();
+    EXPECT_EQ(p.inputKnob().getBounds(), juce::Rectangle<int>(294, 94, 52, 52));
+
+    p.setManifestLayers(original);
+    editor->resized();
+    EXPECT_EQ(p.inputKnob().getBounds(), tableBounds);
+}
+
+TEST_F(EditorRender, ShortOrMissingEntriesFallBack)
+{
+    auto p = probe();
+    auto layers = p.manifestLayers();
+    layers.push_back(juce::JSON::parse(R"({ "layout": { "knobInput": [ 300, 100, 40 ], "lcd": "x" } })"));
+    p.setManifestLayers(layers);
+    EXPECT_EQ(editor->rect("knobInput"), tarnwick::tableRect("knobInput"));
+    EXPECT_EQ(editor->rect("lcd"), tarnwick::tableRect("lcd"));
+    EXPECT_EQ(editor->rect("noSuchLayer"), juce::Rectangle<float>());
 }
