@@ -99,6 +99,25 @@ TEST(FilterDesign, FitIsUsedOnlyWhereTheMatchedDesignStrays)
     EXPECT_LT(worst, 0.15);
 }
 
+// At 3.5 % of the rate the fit gets a quarter of the weight, so a design
+// with a zero almost on the unit circle keeps it near there after blending:
+// such a fit is discarded and the design handed in comes back unchanged.
+TEST(FilterDesign, FitNearTheUnitCircleIsDiscarded)
+{
+    const double w = 2.0 * chaintest::pi * 1680.0 / 48000.0;
+    const auto withZeroAt = [w](double radius)
+    { return Biquad { 1.0, -2.0 * radius * std::cos(w), radius * radius, -1.8 * std::cos(w), 0.81 }; };
+
+    const Biquad nearCircle = withZeroAt(0.9999);
+    EXPECT_TRUE(sameBiquad(fitToAnalogue(bell, 1680.0, 2.0, 12.0, 48000.0, nearCircle), nearCircle));
+
+    const Biquad inside = withZeroAt(0.5);
+    const Biquad refitted = fitToAnalogue(bell, 1680.0, 2.0, 12.0, 48000.0, inside);
+    EXPECT_FALSE(sameBiquad(refitted, inside));
+    EXPECT_LT(largerRootMagnitude(refitted.b1 / refitted.b0, refitted.b2 / refitted.b0), maxRootRadius);
+    EXPECT_LT(largerRootMagnitude(refitted.a1, refitted.a2), maxRootRadius);
+}
+
 TEST(FilterDesign, StateVariableFormEqualsItsBiquad)
 {
     const Biquad designs[] = { designMatched(bell, 1000.0, 1.2, 7.5, 48000.0),
