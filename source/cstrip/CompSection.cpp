@@ -214,7 +214,7 @@ void CompSection::controlTick() noexcept
 double CompSection::weigh(double x, int signal) noexcept
 {
     double* s = kState + 4 * signal;
-    return kHighPass.run(kShelf.run(x, s[0], s[1]), s[2], s[3]);
+    return kweighting::run(kHighPass, kweighting::run(kShelf, x, s[0], s[1]), s[2], s[3]);
 }
 
 template <bool stereo>

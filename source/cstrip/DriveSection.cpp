@@ -33,12 +33,6 @@ double dbToGain(double db) noexcept
     return std::pow(10.0, db / 20.0);
 }
 
-int glideTicksFor(double sampleRate) noexcept
-{
-    const double ticks = std::ceil(sampleRate * 0.04 * 0.03125);
-    return ticks > 1.0 ? static_cast<int>(ticks) : 1;
-}
-
 double clampUnit(double v) noexcept
 {
     return v > 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; // NaN reads as 0
@@ -48,7 +42,7 @@ double clampUnit(double v) noexcept
 void DriveSection::prepare(double newSampleRate)
 {
     sampleRate = newSampleRate;
-    glideTicks = glideTicksFor(sampleRate);
+    glideTicks = glideTickCount(sampleRate);
     fadeStep = fadeIncrement(sampleRate, 0.01);
     stageMixStep = fadeIncrement(sampleRate, 0.02);
 
