@@ -117,113 +117,128 @@ void DriveSection::updateStageGains() noexcept
     dipWidth = u * 0.006 * inGain[clipperStage];
 }
 
+double DriveSection::runTanhStage(Channel& ch, double x) const noexcept
+{
+    // Bass emphasis: a +12 dB low shelf below 200 Hz ahead of the curve, so
+    // that the low end saturates first; undone after the curve.
+    const double g = emphasisCoef / (1.0 + emphasisCoef);
+    const double v = g * (x - ch.emphasisState);
+    const double lp = ch.emphasisState + v;
+    ch.emphasisState = lp + v;
+    const double z = inGain[0] * (x + (emphasisBoost - 1.0) * lp);
+
+    const double z1 = ch.lastInput;
+    const double h = z - z1;
+    double y = 0.0;
+    if (std::abs(h) > firstOrderTolerance)
+    {
+        const double f = curves::biasedTanhAnti(z);
+        const double f1 = ch.lastF2 != 0.0 ? ch.lastF1 : curves::biasedTanhAnti(z1);
+        y = (f - f1) / h;
+        ch.lastF1 = f;
+        ch.lastF2 = 1.0;
+    }
+    else
+    {
+        y = curves::biasedTanh(0.5 * (z1 + z));
+        ch.lastF2 = 0.0;
+    }
+    ch.lastInput = z;
+
+    const double g2 = deemphasisCoef / (deemphasisCoef + 1.0);
+    const double e = g2 * (y - ch.deemphasisState);
+    const double lp2 = ch.deemphasisState + e;
+    ch.deemphasisState = lp2 + e;
+    y += (1.0 / emphasisBoost - 1.0) * lp2;
+
+    // Treble lift: gain 1 at DC rising to 3 at Nyquist.
+    y = 1.5 * y - 0.5 * ch.tiltState;
+    ch.tiltState = y;
+    return y;
+}
+
+double DriveSection::runSoftClipStage(Channel& ch, double x) const noexcept
+{
+    const double z = inGain[1] * x;
+    const double z1 = ch.lastInput;
+    const double h = z - z1;
+    const double f1 = curves::softClipAnti1(z);
+    const double f2 = curves::softClipAnti2(z);
+
+    // The two halves of the curve averaged over the segment from z1 to z
+    // with triangular weights: this output takes the second half of the
+    // previous segment and the first half of this one.
+    double first = 0.0;
+    double second = 0.0;
+    const double tolerance = secondOrderTolerance * std::fmax(1.0, std::fmax(std::abs(z), std::abs(z1)));
+    if (std::abs(h) > tolerance)
+    {
+        const double invH = 1.0 / h;
+        const double d = (f2 - ch.lastF2) * invH;
+        first = (d - ch.lastF1) * invH;
+        second = (f1 - d) * invH;
+    }
+    else
+    {
+        // Each half at its centroid.
+        first = 0.5 * curves::softClip(z1 + h / 3.0);
+        second = 0.5 * curves::softClip(z - h / 3.0);
+    }
+
+    const double y = first + ch.carry;
+    ch.carry = second;
+    ch.lastInput = z;
+    ch.lastF1 = f1;
+    ch.lastF2 = f2;
+    return y;
+}
+
+double DriveSection::runClipperStage(Channel& ch, double x, double posThreshold, double negThreshold) const noexcept
+{
+    const double z = inGain[2] * x;
+    const double z1 = ch.lastInput;
+    const double h = z - z1;
+    const curves::ClipShape shape(posThreshold, negThreshold);
+    const double d = dipWidth;
+    double y = 0.0;
+
+    if (std::abs(h) > firstOrderTolerance)
+    {
+        // The ceilings move every sample, so only the dip term (which moves
+        // with the amount alone) is kept from the last sample.
+        double difference = shape.anti(z) - shape.anti(z1);
+        if (d > 0.0)
+        {
+            const double dip = curves::dipAnti(z, d);
+            const double dip1 = ch.lastF2 == d ? ch.lastF1 : curves::dipAnti(z1, d);
+            difference -= dip - dip1;
+            ch.lastF1 = dip;
+            ch.lastF2 = d;
+        }
+        y = difference / h;
+    }
+    else
+    {
+        const double m = 0.5 * (z1 + z);
+        y = shape.curve(m);
+        if (d > 0.0)
+            y -= d * std::tanh(m / d);
+        ch.lastF2 = 0.0;
+    }
+    ch.lastInput = z;
+    return y;
+}
+
 double DriveSection::runStage(int stageIndex, Channel& ch, double x, double posThreshold,
                               double negThreshold) const noexcept
 {
     double y = 0.0;
-
     if (stageIndex == 0)
-    {
-        // Bass emphasis: a +12 dB low shelf below 200 Hz ahead of the curve,
-        // so the low end saturates first; undone after the curve.
-        const double g = emphasisCoef / (1.0 + emphasisCoef);
-        const double v = g * (x - ch.emphasisState);
-        const double lp = ch.emphasisState + v;
-        ch.emphasisState = lp + v;
-        const double z = inGain[0] * (x + (emphasisBoost - 1.0) * lp);
-
-        const double z1 = ch.lastInput;
-        const double h = z - z1;
-        if (std::abs(h) > firstOrderTolerance)
-        {
-            const double f = curves::biasedTanhAnti(z);
-            const double f1 = ch.lastF2 != 0.0 ? ch.lastF1 : curves::biasedTanhAnti(z1);
-            y = (f - f1) / h;
-            ch.lastF1 = f;
-            ch.lastF2 = 1.0;
-        }
-        else
-        {
-            y = curves::biasedTanh(0.5 * (z1 + z));
-            ch.lastF2 = 0.0;
-        }
-
-        const double g2 = deemphasisCoef / (deemphasisCoef + 1.0);
-        const double e = g2 * (y - ch.deemphasisState);
-        const double lp2 = ch.deemphasisState + e;
-        ch.deemphasisState = lp2 + e;
-        y += (1.0 / emphasisBoost - 1.0) * lp2;
-        ch.lastInput = z;
-
-        // Treble lift: gain 1 at DC rising to 3 at Nyquist.
-        y = 1.5 * y - 0.5 * ch.tiltState;
-        ch.tiltState = y;
-    }
+        y = runTanhStage(ch, x);
     else if (stageIndex == 1)
-    {
-        const double z = inGain[1] * x;
-        const double z1 = ch.lastInput;
-        const double h = z - z1;
-        const double f1 = curves::softClipAnti1(z);
-        const double f2 = curves::softClipAnti2(z);
-
-        // The two halves of the curve averaged over the segment from z1 to z
-        // with triangular weights: this output takes the second half of the
-        // previous segment and the first half of this one.
-        double first = 0.0;
-        double second = 0.0;
-        const double tolerance = secondOrderTolerance * std::fmax(1.0, std::fmax(std::abs(z), std::abs(z1)));
-        if (std::abs(h) > tolerance)
-        {
-            const double invH = 1.0 / h;
-            const double d = (f2 - ch.lastF2) * invH;
-            first = (d - ch.lastF1) * invH;
-            second = (f1 - d) * invH;
-        }
-        else
-        {
-            // Each half at its centroid.
-            first = 0.5 * curves::softClip(z1 + h / 3.0);
-            second = 0.5 * curves::softClip(z - h / 3.0);
-        }
-
-        y = first + ch.carry;
-        ch.carry = second;
-        ch.lastInput = z;
-        ch.lastF1 = f1;
-        ch.lastF2 = f2;
-    }
+        y = runSoftClipStage(ch, x);
     else
-    {
-        const double z = inGain[2] * x;
-        const double z1 = ch.lastInput;
-        const double h = z - z1;
-        const curves::ClipShape shape(posThreshold, negThreshold);
-        const double d = dipWidth;
-
-        if (std::abs(h) > firstOrderTolerance)
-        {
-            double difference = shape.anti(z) - shape.anti(z1);
-            if (d > 0.0)
-            {
-                const double dip = curves::dipAnti(z, d);
-                const double dip1 = ch.lastF2 == d ? ch.lastF1 : curves::dipAnti(z1, d);
-                difference -= dip - dip1;
-                ch.lastF1 = dip;
-                ch.lastF2 = d;
-            }
-            y = difference / h;
-        }
-        else
-        {
-            const double m = 0.5 * (z1 + z);
-            y = shape.curve(m);
-            if (d > 0.0)
-                y -= d * std::tanh(m / d);
-            ch.lastF2 = 0.0;
-        }
-        ch.lastInput = z;
-    }
+        y = runClipperStage(ch, x, posThreshold, negThreshold);
 
     // Output gain, then a 4 Hz DC blocker: the asymmetric curves make DC.
     y *= outGain[stageIndex];

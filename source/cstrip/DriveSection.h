@@ -64,14 +64,19 @@ struct DriveSection : SectionFade
     void snapToTargets();
     void clear();
 
-    // One sample of one channel through one stage. The thresholds shape
-    // stage 3 only.
+    // One sample of one channel through one stage (0..2). The thresholds
+    // (positive) shape stage 3 only.
     double runStage(int stageIndex, Channel& ch, double x, double posThreshold, double negThreshold) const noexcept;
 
     // Stage gains and dip width from the amount's current value.
     void updateStageGains() noexcept;
 
 private:
+    // The curve part of each stage, before output gain and DC blocker.
+    double runTanhStage(Channel& ch, double x) const noexcept;
+    double runSoftClipStage(Channel& ch, double x) const noexcept;
+    double runClipperStage(Channel& ch, double x, double posThreshold, double negThreshold) const noexcept;
+
     template <bool stereo>
     void processBlock(double* left, double* right, int numSamples, int phase) noexcept;
 
