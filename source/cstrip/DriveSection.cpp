@@ -33,6 +33,17 @@ double dbToGain(double db) noexcept
     return std::pow(10.0, db / 20.0);
 }
 
+// Plain comparisons: these inline, unlike fmin and fmax.
+double larger(double a, double b) noexcept
+{
+    return a > b ? a : b;
+}
+
+double smaller(double a, double b) noexcept
+{
+    return a < b ? a : b;
+}
+
 double clampUnit(double v) noexcept
 {
     return v > 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; // NaN reads as 0
@@ -115,6 +126,7 @@ void DriveSection::updateStageGains() noexcept
         outGain[s] = dbToGain(u * stageTopDb[s] - inDb) / stageSlope[s];
     }
     dipWidth = u * 0.006 * inGain[clipperStage];
+    dipInverse = dipWidth > 0.0 ? 1.0 / dipWidth : 0.0;
 }
 
 double DriveSection::runTanhStage(Channel& ch, double x) const noexcept
@@ -170,7 +182,7 @@ double DriveSection::runSoftClipStage(Channel& ch, double x) const noexcept
     // previous segment and the first half of this one.
     double first = 0.0;
     double second = 0.0;
-    const double tolerance = secondOrderTolerance * std::fmax(1.0, std::fmax(std::abs(z), std::abs(z1)));
+    const double tolerance = secondOrderTolerance * larger(1.0, larger(std::abs(z), std::abs(z1)));
     if (std::abs(h) > tolerance)
     {
         const double invH = 1.0 / h;
@@ -181,8 +193,8 @@ double DriveSection::runSoftClipStage(Channel& ch, double x) const noexcept
     else
     {
         // Each half at its centroid.
-        first = 0.5 * curves::softClip(z1 + h / 3.0);
-        second = 0.5 * curves::softClip(z - h / 3.0);
+        first = 0.5 * curves::softClip(z1 + h * (1.0 / 3.0));
+        second = 0.5 * curves::softClip(z - h * (1.0 / 3.0));
     }
 
     const double y = first + ch.carry;
@@ -193,12 +205,11 @@ double DriveSection::runSoftClipStage(Channel& ch, double x) const noexcept
     return y;
 }
 
-double DriveSection::runClipperStage(Channel& ch, double x, double posThreshold, double negThreshold) const noexcept
+double DriveSection::runClipperStage(Channel& ch, double x, const curves::ClipShape& shape) const noexcept
 {
     const double z = inGain[2] * x;
     const double z1 = ch.lastInput;
     const double h = z - z1;
-    const curves::ClipShape shape(posThreshold, negThreshold);
     const double d = dipWidth;
     double y = 0.0;
 
@@ -209,8 +220,8 @@ double DriveSection::runClipperStage(Channel& ch, double x, double posThreshold,
         double difference = shape.anti(z) - shape.anti(z1);
         if (d > 0.0)
         {
-            const double dip = curves::dipAnti(z, d);
-            const double dip1 = ch.lastF2 == d ? ch.lastF1 : curves::dipAnti(z1, d);
+            const double dip = curves::dipAnti(z, d, dipInverse);
+            const double dip1 = ch.lastF2 == d ? ch.lastF1 : curves::dipAnti(z1, d, dipInverse);
             difference -= dip - dip1;
             ch.lastF1 = dip;
             ch.lastF2 = d;
@@ -222,7 +233,7 @@ double DriveSection::runClipperStage(Channel& ch, double x, double posThreshold,
         const double m = 0.5 * (z1 + z);
         y = shape.curve(m);
         if (d > 0.0)
-            y -= d * std::tanh(m / d);
+            y -= d * std::tanh(m * dipInverse);
         ch.lastF2 = 0.0;
     }
     ch.lastInput = z;
@@ -238,8 +249,12 @@ double DriveSection::runStage(int stageIndex, Channel& ch, double x, double posT
     else if (stageIndex == 1)
         y = runSoftClipStage(ch, x);
     else
-        y = runClipperStage(ch, x, posThreshold, negThreshold);
+        y = runClipperStage(ch, x, curves::ClipShape(posThreshold, negThreshold));
+    return finishStage(stageIndex, ch, y);
+}
 
+double DriveSection::finishStage(int stageIndex, Channel& ch, double y) const noexcept
+{
     // Output gain, then a 4 Hz DC blocker: the asymmetric curves make DC.
     y *= outGain[stageIndex];
     const double out = dcCoef * ch.dcOut + (y - ch.dcIn);
@@ -252,27 +267,25 @@ template <bool stereo>
 double DriveSection::runFrame(int stageIndex, double xl, double xr, double& yr) noexcept
 {
     auto& st = stages[stageIndex];
-    double pos = ceilingPos;
-    double neg = ceilingNeg;
-    if (stageIndex == clipperStage)
+    if (stageIndex != clipperStage)
     {
-        // Loud passages pull the clipper's ceilings down, by up to 1/(1 + u/2).
-        const double g = 1.0 / (1.0 + 0.5 * amount.current * st.envelope);
-        pos *= g;
-        neg *= g;
+        const double yl = runStage(stageIndex, st.left, xl, ceilingPos, ceilingNeg);
+        if constexpr (stereo)
+            yr = runStage(stageIndex, st.right, xr, ceilingPos, ceilingNeg);
+        return yl;
     }
 
-    const double yl = runStage(stageIndex, st.left, xl, pos, neg);
+    // Loud passages pull the clipper's ceilings down, by up to 1/(1 + u/2).
+    const double g = 1.0 / (1.0 + 0.5 * amount.current * st.envelope);
+    const curves::ClipShape shape(ceilingPos * g, ceilingNeg * g);
+    const double yl = finishStage(clipperStage, st.left, runClipperStage(st.left, xl, shape));
     if constexpr (stereo)
-        yr = runStage(stageIndex, st.right, xr, pos, neg);
+        yr = finishStage(clipperStage, st.right, runClipperStage(st.right, xr, shape));
 
-    if (stageIndex == clipperStage)
-    {
-        const double peak = stereo ? std::fmax(std::abs(xl), std::abs(xr)) : std::abs(xl);
-        const double level = std::fmin(1.0, peak * inGain[clipperStage] / ceilingNeg);
-        const double k = level > st.envelope ? envAttack : envRelease;
-        st.envelope = k * st.envelope + (1.0 - k) * level;
-    }
+    const double peak = stereo ? larger(std::abs(xl), std::abs(xr)) : std::abs(xl);
+    const double level = smaller(1.0, peak * inGain[clipperStage] * (1.0 / ceilingNeg));
+    const double k = level > st.envelope ? envAttack : envRelease;
+    st.envelope = k * st.envelope + (1.0 - k) * level;
     return yl;
 }
 
@@ -297,7 +310,7 @@ void DriveSection::processBlock(double* left, double* right, int numSamples, int
 
             if (stageMix < 1.0)
             {
-                stageMix = std::fmin(1.0, stageMix + stageMixStep);
+                stageMix = smaller(1.0, stageMix + stageMixStep);
                 double pr = 0.0;
                 const double pl = runFrame<stereo>(previousStage, xl, xr, pr);
                 yl = pl + (yl - pl) * stageMix;
