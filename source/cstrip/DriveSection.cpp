@@ -1,7 +1,5 @@
 #include "DriveSection.h"
 
-#include "DriveCurves.h"
-
 #include <cmath>
 
 namespace cstrip
