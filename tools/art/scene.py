@@ -665,6 +665,16 @@ def vu_marks():
     return marks
 
 
+def fader_position(db):
+    """The fader's travel (0 bottom, 1 top) for a level in dB, None for off:
+    linear in dB above 0 dB at three quarters, logarithmic below."""
+    if db is None:
+        return 0.0
+    if db >= 0:
+        return 0.75 + db / 40.0
+    return 0.75 * 10 ** (db / 60.0)
+
+
 def fader_scale():
     x, top, _, bottom = rect("faderTravel")
     sx, sy, sw, sh = rect("faderSlot")
@@ -673,7 +683,7 @@ def fader_scale():
                % (f(x - 1.1), f(sy + 6), f(sh - 12)))
     for db, text in [(10, "+10"), (5, ""), (0, "0"), (-5, ""), (-10, "10"), (-20, "20"), (-30, ""),
                      (-40, "40"), (None, "\u221e")]:
-        v = 0.0 if db is None else 0.75 * 10 ** (db / 60.0)
+        v = fader_position(db)
         yy = bottom - v * (bottom - top)
         is_end = db in (10, None)
         length = 7.5 if is_end else (5.5 if text else 3.5)
