@@ -228,3 +228,37 @@ TEST (PanelArt, FaderScaleHasEndTicksAtTheTravel)
         EXPECT_LT (panelAt (x, y + 3.0f).getBrightness(), 0.35f) << y;
     }
 }
+
+// Knobs turn between the shared manifest's start and end angles; the engraved
+// scale round each knob (on its plate, or on the panel for the input knob)
+// must end exactly there and leave the gap at the bottom clear.
+TEST (PlateArt, KnobScalesEndAtTheKnobsTravel)
+{
+    const auto common = juce::JSON::parse (commonArtDir.getChildFile ("common.json"));
+    const auto start = (float) common["knob"]["startDegrees"];
+    const auto end = (float) common["knob"]["endDegrees"];
+    const char* const plates[] = { "plateDrive", "plateFilters", "plateGate", "plateEq", "plateComp" };
+
+    for (const auto* knob : knobNames)
+    {
+        const auto area = layoutRect (knob);
+        juce::String under = "panel";
+        juce::Rectangle<float> origin (0, 0, 634, 840);
+        for (const auto* plate : plates)
+            if (layoutRect (plate).contains (area.getCentre()))
+                origin = layoutRect (under = plate);
+
+        const auto image = loadLayer (under, 3);
+        ASSERT_TRUE (image.isValid()) << under;
+        auto at = [&] (float degrees)
+        {
+            const auto a = juce::degreesToRadians (degrees);
+            const float radius = area.getWidth() * 0.5f + 2.6f;
+            const auto p = area.getCentre() + juce::Point<float> (radius * std::sin (a), -radius * std::cos (a)) - origin.getPosition();
+            return image.getPixelAt (juce::roundToInt (p.x * 3.0f - 0.5f), juce::roundToInt (p.y * 3.0f - 0.5f));
+        };
+        EXPECT_GT (at (start).getBrightness(), 0.75f) << knob;
+        EXPECT_GT (at (end).getBrightness(), 0.75f) << knob;
+        EXPECT_LT (at (180.0f).getBrightness(), 0.35f) << knob;
+    }
+}
