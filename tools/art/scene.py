@@ -346,7 +346,7 @@ def toll_arm():
         out.append('<rect x="%s" y="-2.1" width="4" height="4.2" fill="#c8321c"/>' % f(6 + i * 8))
     out.append('<circle cx="%s" cy="0" r="1.6" fill="%s"/>' % (f(length - 3), AMBER))
     out.append('</g>')
-    out.append('<circle cx="%s" cy="%s" r="3.4" fill="url(#brass)" stroke="%s" stroke-width="1"/>'
+    out.append('<circle cx="%s" cy="%s" r="3.1" fill="url(#brass)" stroke="%s" stroke-width="0.9"/>'
                '<circle cx="%s" cy="%s" r="1" fill="%s"/>' % (f(px), f(py), BRASS_LINE, f(px), f(py), BRASS_LINE))
     return "".join(out)
 
@@ -590,7 +590,8 @@ def _eq_extras(omit):
 
 def _comp_extras(omit):
     out = [auto_button("autoLit"), vice_screw()]
-    for part in ("logoViceBody", "logoViceHub", "logoViceHandle", "logoViceKnob"):
+    # In the order the editor draws them while the vice turns.
+    for part in ("logoViceBody", "logoViceHandle", "logoViceKnob", "logoViceHub"):
         out.append(_emblem(part, omit))
     return "".join(out)
 
