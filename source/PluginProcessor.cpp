@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "PluginEditor.h"
 #include "ValueTexts.h"
 
 #include <cmath>
@@ -69,7 +70,7 @@ TarnwickProcessor::~TarnwickProcessor() = default;
 
 juce::AudioProcessorEditor* TarnwickProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new TarnwickEditor(*this);
 }
 
 bool TarnwickProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
