@@ -25,12 +25,14 @@ FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHold
     setTitleBarButtonsRequired(juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
     setUsingNativeTitleBar(false);
 
-    auto editor = createEditor();
-    const bool resizable = editor->isResizable();
-    setContentOwned(editor.release(), true);
+    Component::addAndMakeVisible(optionsButton);
+    optionsButton.addListener(this);
+    optionsButton.setTriggeredOnMouseDown(true);
+
+    setEditorContent();
     placeWindow();
 
-    if (resizable)
+    if (auto* editor = holder->processor->getActiveEditor(); editor != nullptr && editor->isResizable())
         setResizable(true, false);
 }
 
@@ -47,14 +49,13 @@ FilterWindow::~FilterWindow()
     holder = nullptr;
 }
 
-std::unique_ptr<juce::AudioProcessorEditor> FilterWindow::createEditor()
+void FilterWindow::setEditorContent()
 {
     auto& processor = *holder->processor;
-    if (processor.hasEditor())
-        if (auto* editor = processor.createEditorIfNeeded())
-            return std::unique_ptr<juce::AudioProcessorEditor>(editor);
-
-    return std::make_unique<juce::GenericAudioProcessorEditor>(processor);
+    juce::AudioProcessorEditor* editor = processor.hasEditor() ? processor.createEditorIfNeeded() : nullptr;
+    if (editor == nullptr)
+        editor = new juce::GenericAudioProcessorEditor(processor);
+    setContentOwned(editor, true);
 }
 
 void FilterWindow::placeWindow()
@@ -83,6 +84,58 @@ void FilterWindow::placeWindow()
     }
 
     setBoundsConstrained(bounds);
+}
+
+void FilterWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    optionsButton.setBounds(8, 6, 60, getTitleBarHeight() - 8);
+}
+
+void FilterWindow::buttonClicked(juce::Button*)
+{
+    juce::PopupMenu menu;
+    menu.addItem(1, TRANS("Audio/MIDI Settings..."));
+    menu.addSeparator();
+    menu.addItem(2, TRANS("Save current state..."));
+    menu.addItem(3, TRANS("Load a saved state..."));
+    menu.addSeparator();
+    menu.addItem(4, TRANS("Reset to default state"));
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(optionsButton),
+                       juce::ModalCallbackFunction::forComponent(menuCallback, this));
+}
+
+void FilterWindow::menuCallback(int result, FilterWindow* window)
+{
+    if (window == nullptr)
+        return;
+
+    switch (result)
+    {
+        case 1: window->holder->showAudioSettingsDialog(); break;
+        case 2: window->holder->askUserToSaveState(); break;
+        case 3: window->holder->askUserToLoadState(); break;
+        case 4: window->resetToDefaultState(); break;
+        default: break;
+    }
+}
+
+void FilterWindow::resetToDefaultState()
+{
+    // The player lets go first, so no block runs into a deleted processor;
+    // the editor goes before its processor.
+    holder->player.setProcessor(nullptr);
+    clearContentComponent();
+    holder->processor = nullptr;
+
+    if (holder->settings != nullptr)
+        holder->settings->removeValue(settings::filterState);
+
+    holder->handleCreatePlugin();
+    setEditorContent();
+
+    if (holder->devicesOpened)
+        holder->player.setProcessor(holder->processor.get());
 }
 
 void FilterWindow::closeButtonPressed()

@@ -9,19 +9,27 @@
 namespace vy::standalone
 {
 // The main window: shows the processor's editor, owns the plug-in holder,
-// saves the state when closed and remembers its position.
-class FilterWindow : public juce::DocumentWindow
+// offers the Options menu, saves the state when closed and remembers its
+// position.
+class FilterWindow : public juce::DocumentWindow, private juce::Button::Listener
 {
 public:
     FilterWindow(const juce::String& title, std::unique_ptr<PluginHolder> holder);
     ~FilterWindow() override;
 
+    void resized() override;
     void closeButtonPressed() override;
 
+    // Carries out the Options menu's choice (0: dismissed).
+    static void menuCallback(int result, FilterWindow* window);
+    void resetToDefaultState();
+
     std::unique_ptr<PluginHolder> holder;
+    juce::TextButton optionsButton { "Options" };
 
 private:
-    std::unique_ptr<juce::AudioProcessorEditor> createEditor();
+    void buttonClicked(juce::Button*) override;
+    void setEditorContent();
     void placeWindow();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilterWindow)

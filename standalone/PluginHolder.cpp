@@ -1,6 +1,7 @@
 #include "PluginHolder.h"
 
 #include "Settings.h"
+#include "SettingsComponent.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -12,6 +13,12 @@ int mainBusChannels(const juce::AudioProcessor& processor, bool isInput)
 {
     const auto* bus = processor.getBus(isInput, 0);
     return bus != nullptr ? bus->getNumberOfChannels() : 0;
+}
+
+int defaultBusChannels(const juce::AudioProcessor& processor, bool isInput)
+{
+    const auto* bus = processor.getBus(isInput, 0);
+    return bus != nullptr ? juce::jmax(0, bus->getDefaultLayout().size()) : 0;
 }
 
 std::unique_ptr<juce::XmlElement> savedDeviceSetup(const juce::PropertySet* settings)
@@ -130,6 +137,73 @@ void PluginHolder::savePluginState()
     juce::MemoryBlock state;
     processor->getStateInformation(state);
     settings->setValue(settings::filterState, state.toBase64Encoding());
+}
+
+juce::File PluginHolder::getLastFile() const
+{
+    const juce::File last = settings != nullptr ? juce::File(settings->getValue(settings::lastStateFile)) : juce::File();
+    return last != juce::File() ? last : juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+}
+
+void PluginHolder::askUserToSaveState()
+{
+    fileChooser = std::make_unique<juce::FileChooser>(TRANS("Save current state"), getLastFile(), juce::String(), true, false, nullptr);
+    fileChooser->launchAsync(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                 | juce::FileBrowserComponent::warnAboutOverwriting,
+                             [this](const juce::FileChooser& chooser) { saveStateTo(chooser.getResult()); });
+}
+
+void PluginHolder::askUserToLoadState()
+{
+    fileChooser = std::make_unique<juce::FileChooser>(TRANS("Load a saved state"), getLastFile(), juce::String(), true, false, nullptr);
+    fileChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                             [this](const juce::FileChooser& chooser) { loadStateFrom(chooser.getResult()); });
+}
+
+void PluginHolder::saveStateTo(const juce::File& file)
+{
+    if (file == juce::File())
+        return;
+
+    if (settings != nullptr)
+        settings->setValue(settings::lastStateFile, file.getFullPathName());
+
+    juce::MemoryBlock state;
+    processor->getStateInformation(state);
+    if (! file.replaceWithData(state.getData(), state.getSize()))
+        warningBox.show("Error whilst saving", "Couldn't write to the specified file!");
+}
+
+void PluginHolder::loadStateFrom(const juce::File& file)
+{
+    if (file == juce::File())
+        return;
+
+    if (settings != nullptr)
+        settings->setValue(settings::lastStateFile, file.getFullPathName());
+
+    juce::MemoryBlock data;
+    if (file.loadFileAsData(data))
+        processor->setStateInformation(data.getData(), (int) data.getSize());
+    else
+        warningBox.show("Error whilst loading", "Couldn't read from the specified file!");
+}
+
+void PluginHolder::showAudioSettingsDialog()
+{
+    auto content = std::make_unique<SettingsComponent>(*this, defaultBusChannels(*processor, true),
+                                                       defaultBusChannels(*processor, false));
+    content->setSize(500, 550);
+    content->setToRecommendedSize();
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogBackgroundColour = content->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);
+    options.content.setOwned(content.release());
+    options.dialogTitle = TRANS("Audio/MIDI Settings");
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    options.launchAsync();
 }
 
 void PluginHolder::valueChanged(juce::Value& value)

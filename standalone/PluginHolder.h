@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "MidiRestorer.h"
+#include "WarningBox.h"
 
 namespace vy::standalone
 {
@@ -32,6 +33,18 @@ public:
     // Stores the processor's state blob under "filterState".
     void savePluginState();
 
+    // The state file last saved or loaded, else the documents folder.
+    juce::File getLastFile() const;
+    void askUserToSaveState();
+    void askUserToLoadState();
+    // What the file dialogs do with the file the user chose.
+    void saveStateTo(const juce::File& file);
+    void loadStateFrom(const juce::File& file);
+
+    void showAudioSettingsDialog();
+
+    class SettingsComponent;
+
     juce::PropertySet* settings;
     std::unique_ptr<juce::AudioProcessor> processor;
     juce::AudioDeviceManager deviceManager;
@@ -40,6 +53,8 @@ public:
     std::atomic<bool> muteInput { true };
     juce::Value shouldMuteInput;
     juce::AudioBuffer<float> silentInput;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    WarningBox warningBox;
     bool devicesOpened = false;
     juce::Value noteText;
     std::unique_ptr<MidiRestorer> restorer;

@@ -24,7 +24,7 @@ std::unique_ptr<juce::PropertiesFile> open(const juce::PropertiesFile::Options& 
         return file;
 
     const auto original = file->getFile();
-    const auto aside = original.getSiblingFile(original.getFileName() + unreadableSuffix).getNonexistentSibling(false);
+    const auto aside = original.getSiblingFile(original.getFileName() + unreadableSuffix).getNonexistentSibling(true);
     file = nullptr;
 
     auto fresh = options;
