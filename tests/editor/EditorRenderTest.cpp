@@ -64,3 +64,57 @@ TEST_F(EditorRender, ShortOrMissingEntriesFallBack)
     EXPECT_EQ(editor->rect("lcd"), tarnwick::tableRect("lcd"));
     EXPECT_EQ(editor->rect("noSuchLayer"), juce::Rectangle<float>());
 }
+
+namespace
+{
+void saveIfAsked(const juce::Image& image, const char* variable)
+{
+    if (const char* out = std::getenv(variable))
+    {
+        juce::File file(out);
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        juce::PNGImageFormat().writeImageToStream(image, stream);
+    }
+}
+
+int differingPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST_F(EditorRender, StageThreeDrawsSmokeAboveTheDrivePlate)
+{
+    auto p = probe();
+    double t = 1000.0;
+    p.step(t);
+    const auto calm = render();
+
+    proc().set("drive_stage", 2.0f);
+    proc().set("drive_in", 1.0f);
+    for (int i = 0; i < 40; ++i)
+        p.step(t += 33.0);
+    const auto hot = render();
+    saveIfAsked(hot, "TARNWICK_EDITOR_PNG_STAGE3");
+
+    // Smoke rises from the knob past the plate's top into the meter bridge.
+    const auto smoke = editor->toScreenInt({ 178.16f, 120.0f, 76.32f, 70.0f });
+    EXPECT_GT(differingPixels(calm, hot, smoke), 200);
+    // The scorch ring round the drive knob is lit.
+    const auto scorch = editor->toScreenInt(editor->rect("s3Scorch"));
+    EXPECT_GT(differingPixels(calm, hot, scorch), 200);
+}
+
+TEST_F(EditorRender, VuNeedleRestsBeforeTheFirstTick)
+{
+    const auto before = render();
+    probe().step(1000.0);
+    const auto after = render();
+    // At most an edge pixel of antialiasing: the first tick moves it by 0.0003 degrees.
+    EXPECT_LE(differingPixels(before, after, editor->toScreenInt(editor->rect("vuWindow"))), 2);
+}
