@@ -118,3 +118,29 @@ TEST_F(EditorRender, VuNeedleRestsBeforeTheFirstTick)
     // At most an edge pixel of antialiasing: the first tick moves it by 0.0003 degrees.
     EXPECT_LE(differingPixels(before, after, editor->toScreenInt(editor->rect("vuWindow"))), 2);
 }
+
+TEST_F(EditorRender, DragShadowSpreadsRoundTheDraggedPlateAtScaleTwo)
+{
+    editor->setSize(1268, 1680);
+    ASSERT_FLOAT_EQ(editor->getUiScale(), 2.0f);
+    const auto still = render();
+    // The compressor plate: below it lies the panel, which the shadow darkens
+    // (other plates would cover it, being painted after the editor).
+    auto& plate = probe().plate(4);
+    const auto b = plate.getBounds();
+    editor->beginDrag(4, b.getCentre());
+    const auto dragged = render();
+    saveIfAsked(dragged, "TARNWICK_EDITOR_PNG_DRAG");
+    editor->cancelDrag();
+
+    auto shaded = [&](int x, int y) { return still.getPixelAt(x, y) != dragged.getPixelAt(x, y); };
+    const int midY = b.getCentreY();
+    // Outermost layer: 7 x 2 = 14 px beyond each side.
+    EXPECT_TRUE(shaded(b.getX() - 13, midY));
+    EXPECT_FALSE(shaded(b.getX() - 15, midY));
+    EXPECT_TRUE(shaded(b.getRight() + 12, midY));
+    EXPECT_FALSE(shaded(b.getRight() + 14, midY));
+    // ... 27 px below the bottom: the shadow falls below the plate.
+    EXPECT_TRUE(shaded(b.getCentreX(), b.getBottom() + 25));
+    EXPECT_FALSE(shaded(b.getCentreX(), b.getBottom() + 28));
+}
