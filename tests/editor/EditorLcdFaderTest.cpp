@@ -162,7 +162,9 @@ TEST_F(EditorFader, ShiftDragMovesAFifth)
     };
     const double plain10 = valueAfter({}, 10.0f);
     const double shift50 = valueAfter(juce::ModifierKeys::shiftModifier, 50.0f);
-    EXPECT_LT(plain10, 0.5);
+    // The travel is 98.77 design px: the cap follows the mouse one to one.
+    EXPECT_EQ(f.getMouseDragSensitivity(), 99);
+    EXPECT_NEAR(plain10, 0.5 - 10.0 / 99.0, 1e-6);
     EXPECT_NEAR(shift50, plain10, 1e-6);
 }
 

@@ -82,3 +82,25 @@ TEST_F(PlateLogo, RunningLogosPaint)
     const auto image = render(); // draws every running logo without art: nothing may fail
     EXPECT_EQ(image.getWidth(), 634);
 }
+
+TEST_F(PlateLogo, BellShowsItsPressedArtExactlyWhileHeld)
+{
+    auto& eq = probe().plate(3);
+    auto& bell = probe().loBell();
+    const auto down = eq.toLocal(editor->rect("loBellDown")).getSmallestIntegerContainer() + eq.getPosition();
+    auto differing = [&](const juce::Image& a, const juce::Image& b)
+    {
+        int n = 0;
+        for (int y = down.getY(); y < down.getBottom(); ++y)
+            for (int x = down.getX(); x < down.getRight(); ++x)
+                n += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+        return n;
+    };
+    const auto up = render();
+    bell.setState(juce::Button::buttonDown);
+    const auto held = render();
+    bell.setState(juce::Button::buttonNormal);
+    const auto released = render();
+    EXPECT_GT(differing(up, held), 100);
+    EXPECT_EQ(differing(up, released), 0);
+}
