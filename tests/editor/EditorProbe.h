@@ -22,6 +22,7 @@ struct TarnwickEditorProbe
     float bayBottom() const { return ed.bayBottom; }
 
     void step(double nowMs) const { ed.step(nowMs); }
+    void tick() const { ed.tick(); }
     double total() const { return ed.total; }
     bool busy() const { return ed.busy; }
     int staleTicks() const { return ed.staleTicks; }

@@ -65,3 +65,43 @@ TEST_F(EditorWindow, FocusOrderRunsThroughThePlates)
     grip.moveKeyboardFocusToSibling(true);
     EXPECT_TRUE(p.plate(2).getInButton().hasKeyboardFocus(false));
 }
+
+TEST_F(EditorWindow, LogoClickSwitchesToTheQuickIntervalAtOnce)
+{
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    auto p = TarnwickEditorProbe(*editor);
+    for (int i = 0; i < 10; ++i)
+        p.tick(); // settles at the idle or active rate
+    ASSERT_NE(p.interval(), 16);
+
+    auto& vice = p.plate(4);
+    const auto at = vice.toLocal({ 180.0f, 630.0f, 0.0f, 0.0f }).getPosition();
+    const auto now = juce::Time::getCurrentTime();
+    vice.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                    juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &vice, &vice,
+                                    now, at, now, 1, false));
+    EXPECT_TRUE(vice.logoIsRunning());
+    EXPECT_EQ(p.interval(), 16);
+}
+
+TEST_F(EditorWindow, BlinkSwitchesToTheQuickIntervalOnTheNextTick)
+{
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    auto p = TarnwickEditorProbe(*editor);
+    p.setNextGlance(100.0f);
+    p.setNextBlink(100.0f);
+    for (int i = 0; i < 10; ++i)
+        p.tick();
+    const int before = p.interval();
+    ASSERT_NE(before, 16);
+    p.setNextBlink(0.0f);
+    p.tick(); // the blink starts in this tick ...
+    ASSERT_TRUE(p.alienRunning() || p.blinkFrames() == 0);
+    EXPECT_EQ(p.interval(), before); // ... which keeps its interval
+    if (p.blinkFrames() == 0)
+        return;
+    p.tick();
+    EXPECT_EQ(p.interval(), 16);
+}
