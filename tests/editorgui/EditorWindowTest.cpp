@@ -105,3 +105,22 @@ TEST_F(EditorWindow, BlinkSwitchesToTheQuickIntervalOnTheNextTick)
     p.tick();
     EXPECT_EQ(p.interval(), 16);
 }
+
+TEST_F(EditorWindow, FocusedKnobLightsTheLcdOnlyWhenItsValueChanges)
+{
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    auto p = TarnwickEditorProbe(*editor);
+    auto& slider = p.ratioKnob().slider;
+    slider.grabKeyboardFocus();
+    if (!slider.hasKeyboardFocus(false))
+        GTEST_SKIP() << "the window manager gave no focus";
+    p.updateLcd();
+    EXPECT_FALSE(p.lcdShownLit()); // focus alone does not count as a touch
+    EXPECT_EQ(p.lcdLabel(), "fader");
+
+    slider.setValue(slider.getValue() * 2.0, juce::sendNotificationSync); // as the arrow keys would
+    p.updateLcd();
+    EXPECT_TRUE(p.lcdShownLit());
+    EXPECT_EQ(p.lcdLabel(), "ratio");
+}
