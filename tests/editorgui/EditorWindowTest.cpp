@@ -124,3 +124,38 @@ TEST_F(EditorWindow, FocusedKnobLightsTheLcdOnlyWhenItsValueChanges)
     EXPECT_TRUE(p.lcdShownLit());
     EXPECT_EQ(p.lcdLabel(), "ratio");
 }
+
+TEST_F(EditorWindow, GripShowsTheCueAfterKeysNeverAfterAClick)
+{
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    auto p = TarnwickEditorProbe(*editor);
+    auto& grip = p.plate(0).getHandle();
+    auto cuePixels = [&]
+    {
+        juce::Image image(juce::Image::ARGB, grip.getWidth(), grip.getHeight(), true);
+        juce::Graphics g(image);
+        grip.paint(g);
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
+        return n;
+    };
+
+    const auto at = juce::Point<float>(4.0f, 4.0f);
+    const auto now = juce::Time::getCurrentTime();
+    grip.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                    juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &grip, &grip,
+                                    now, at, now, 1, false));
+    if (!grip.hasKeyboardFocus(false))
+    {
+        editor->cancelDrag();
+        GTEST_SKIP() << "the window manager gave no focus";
+    }
+    EXPECT_EQ(cuePixels(), 0); // a click never shows the cue
+    editor->cancelDrag();
+
+    grip.keyPressed(juce::KeyPress('x')); // any key shows it
+    EXPECT_GT(cuePixels(), 0);
+}
