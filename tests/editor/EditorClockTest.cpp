@@ -212,3 +212,24 @@ TEST_F(EditorClock, BlinkRunsThroughItsFramesAndBack)
     // The starting tick takes no time off: the blink lasts 0.175 s after it.
     EXPECT_NEAR(0.005 * ticks, 0.175, 0.0051);
 }
+
+TEST_F(EditorClock, TwoGlancesFromAFreshBagLookBothWays)
+{
+    auto p = probe();
+    std::vector<int> glances;
+    double t = 1000.0;
+    p.setNextBlink(100.0f);
+    for (int g = 0; g < 2; ++g)
+    {
+        p.setNextGlance(0.001f);
+        p.step(t += 33.0);
+        ASSERT_TRUE(p.alienRunning());
+        glances.push_back(p.pose());
+        while (p.alienRunning())
+            p.step(t += 33.0);
+        p.setNextBlink(100.0f);
+    }
+    EXPECT_NE(glances[0], glances[1]);
+    EXPECT_GE(std::min(glances[0], glances[1]), p.glanceBase());
+    EXPECT_LE(std::max(glances[0], glances[1]), p.glanceBase() + 1);
+}
