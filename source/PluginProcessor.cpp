@@ -132,6 +132,17 @@ cstrip::Params TarnwickProcessor::readParams() const
     return p;
 }
 
+void TarnwickProcessor::retargetRamps() noexcept
+{
+    if (rampKey.changed({ params.inputDb, params.fader }))
+    {
+        inputTarget = inputGain(params.inputDb);
+        faderTarget = faderGain(params.fader);
+    }
+    inputRamp.retarget(inputTarget, rampLength);
+    faderRamp.retarget(faderTarget, rampLength);
+}
+
 void TarnwickProcessor::orderStep(int requested) noexcept
 {
     auto& active = chains[activeChain];
@@ -178,8 +189,7 @@ void TarnwickProcessor::prepareToPlay(double newSampleRate, int)
     phase = 0;
 
     params = readParams();
-    inputRamp.retarget(inputGain(params.inputDb), rampLength);
-    faderRamp.retarget(faderGain(params.fader), rampLength);
+    retargetRamps();
 
     chains[0].setTargets(params, false);
     chains[1].setTargets(params, false);
@@ -214,8 +224,7 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
         return;
 
     params = readParams();
-    inputRamp.retarget(inputGain(params.inputDb), rampLength);
-    faderRamp.retarget(faderGain(params.fader), rampLength);
+    retargetRamps();
     chains[0].setTargets(params, false);
     chains[1].setTargets(params, false);
     orderStep(params.order);

@@ -6,6 +6,7 @@
 
 #include "cstrip/Chain.h"
 #include "cstrip/Glide.h"
+#include "cstrip/InputsKey.h"
 #include "cstrip/Params.h"
 
 // The channel-strip effect: input gain, five sections in a chosen order and an
@@ -31,6 +32,7 @@ public:
     using juce::AudioProcessor::processBlock;
 
     cstrip::Params readParams() const;
+    void retargetRamps() noexcept;
 
     const juce::String getName() const override { return "Tarnwick"; }
     double getTailLengthSeconds() const override { return 0.0; }
@@ -111,6 +113,10 @@ private:
     cstrip::Params params;
     cstrip::Glide inputRamp;
     cstrip::Glide faderRamp;
+    // The input and fader gains, recomputed only when their settings move.
+    cstrip::InputsKey<2> rampKey;
+    double inputTarget = 1.0;
+    double faderTarget = 1.0;
     int rampLength = 1;
 
     cstrip::Chain chains[2];

@@ -93,11 +93,16 @@ void CompSection::setTargets(const Params& p, bool snap)
         ratio = p.compRatio;
         slope = 1.0 / ratio - 1.0;
     }
-    kneeStartPeak = dbToGain(thresholdDb - 0.5 * kneeWidthDb);
-    tableTargetDb = autoMakeupDb(thresholdDb, ratio);
-
-    attackCoef = timeCoef(p.compAtt, 0.0001, 0.1, sampleRate);
-    releaseCoef = timeCoef(p.compRel, 0.01, 2.0, sampleRate);
+    if (curveKey.changed({ thresholdDb, ratio }))
+    {
+        kneeStartPeak = dbToGain(thresholdDb - 0.5 * kneeWidthDb);
+        tableTargetDb = autoMakeupDb(thresholdDb, ratio);
+    }
+    if (timesKey.changed({ p.compAtt, p.compRel, sampleRate }))
+    {
+        attackCoef = timeCoef(p.compAtt, 0.0001, 0.1, sampleRate);
+        releaseCoef = timeCoef(p.compRel, 0.01, 2.0, sampleRate);
+    }
     makeupDb = clampTo(p.compMakeup, -12.0, 24.0);
 
     if (p.compAuto != autoMakeup)

@@ -2,6 +2,7 @@
 
 #include "AutoMakeup.h"
 #include "Glide.h"
+#include "InputsKey.h"
 #include "KWeighting.h"
 #include "Section.h"
 
@@ -48,6 +49,8 @@ struct CompSection : SectionFade
     // peak level where the knee starts (below it the curve is flat at 0 dB).
     double tableTargetDb = 0.0;
     double kneeStartPeak = 0.0;
+    InputsKey<2> curveKey; // threshold and ratio behind the two above
+    InputsKey<3> timesKey; // attack, release and sample rate behind the coefficients
 
     void prepare(double newSampleRate);
     void setTargets(const Params& p, bool snap);

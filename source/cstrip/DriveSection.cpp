@@ -117,6 +117,8 @@ void DriveSection::clear()
 void DriveSection::updateStageGains() noexcept
 {
     const double u = amount.current;
+    if (! gainsKey.changed({ u }))
+        return;
     for (int s = 0; s < numStages; ++s)
     {
         const double inDb = stageBaseDb[s] - amountRangeDb * (1.0 - u);

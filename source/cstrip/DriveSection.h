@@ -2,6 +2,7 @@
 
 #include "DriveCurves.h"
 #include "Glide.h"
+#include "InputsKey.h"
 #include "Section.h"
 
 namespace cstrip
@@ -59,6 +60,7 @@ struct DriveSection : SectionFade
     double dcCoef = 0.999;
     double envAttack = 0.0;
     double envRelease = 0.0;
+    InputsKey<1> gainsKey; // the amount the stage gains were computed for
 
     void prepare(double newSampleRate);
     void setTargets(const Params& p, bool snap);
