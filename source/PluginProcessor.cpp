@@ -225,8 +225,11 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
 
     params = readParams();
     retargetRamps();
-    chains[0].setTargets(params, false);
-    chains[1].setTargets(params, false);
+    // The other chain is heard only during an order crossfade; otherwise the
+    // next crossfade starts it as a copy of the active one.
+    chains[activeChain].setTargets(params, false);
+    if (crossfading)
+        chains[fadingChain].setTargets(params, false);
     orderStep(params.order);
 
     // A plain load first: the exchange (a locked instruction) only runs when a
