@@ -12,7 +12,7 @@ public:
     AboutPanel();
     ~AboutPanel() override;
 
-    void paint (juce::Graphics&) override;
+    void paint(juce::Graphics&) override;
     void resized() override;
 
     LookAndFeel lookAndFeel;

@@ -12,27 +12,28 @@ class ArtImage
 {
 public:
     ArtImage() = default;
-    ArtImage (const ArtImage&) = delete;
-    ArtImage& operator= (const ArtImage&) = delete;
+    ArtImage(const ArtImage&) = delete;
+    ArtImage& operator=(const ArtImage&) = delete;
 
     // The decoded image of the density chosen for the pixel scale; a shared
     // empty image when there are no bytes at all.
-    const juce::Image& forScale (float pixelScale) const;
+    const juce::Image& forScale(float pixelScale) const;
 
-    bool draw (juce::Graphics& g, juce::Rectangle<float> area, float pixelScale, juce::RectanglePlacement placement) const;
-    bool drawFrame (juce::Graphics& g, juce::Rectangle<float> area, float pixelScale, int frame, int frameCount) const;
-    bool drawRotated (juce::Graphics& g, juce::Rectangle<float> area, float pixelScale, float angle) const;
+    bool draw(juce::Graphics& g, juce::Rectangle<float> area, float pixelScale,
+              juce::RectanglePlacement placement) const;
+    bool drawFrame(juce::Graphics& g, juce::Rectangle<float> area, float pixelScale, int frame, int frameCount) const;
+    bool drawRotated(juce::Graphics& g, juce::Rectangle<float> area, float pixelScale, float angle) const;
 
     // The density forScale would use, 0 when none; decodes nothing.
-    int scaleFor (float pixelScale) const;
+    int scaleFor(float pixelScale) const;
 
-    const juce::Image& decode (int scale) const;
-    juce::Image decodeCopy (int scale) const;
-    void adoptDecoded (int scale, const juce::Image& image) const;
+    const juce::Image& decode(int scale) const;
+    juce::Image decodeCopy(int scale) const;
+    void adoptDecoded(int scale, const juce::Image& image) const;
     juce::int64 releaseDecoded() const;
     juce::Point<int> designSize() const;
 
-    ArtImage& addResource (int scale, const void* data, int size);
+    ArtImage& addResource(int scale, const void* data, int size);
 
     // The highest density that has bytes; 0 when none. Art is present when
     // this is at least 1.

@@ -11,18 +11,18 @@ namespace vy
 class ArtManifest
 {
 public:
-    void addLayer (const void* data, int size);
+    void addLayer(const void* data, int size);
 
     // The value at a dot-separated path in the highest-priority layer that has
     // a non-void value there; arrays are never entered.
-    juce::var lookup (const juce::String& path) const;
+    juce::var lookup(const juce::String& path) const;
 
-    juce::Rectangle<float> rect (const juce::String& name, juce::Rectangle<float> fallback) const;
-    bool hasRect (const juce::String& name) const;
-    int frames (const juce::String& kind, int fallback) const;
-    juce::String glyphOrder (const juce::String& fallback) const;
-    juce::Range<float> knobAngles (juce::Range<float> fallback) const;
-    juce::Point<int> designSize (juce::Point<int> fallback) const;
+    juce::Rectangle<float> rect(const juce::String& name, juce::Rectangle<float> fallback) const;
+    bool hasRect(const juce::String& name) const;
+    int frames(const juce::String& kind, int fallback) const;
+    juce::String glyphOrder(const juce::String& fallback) const;
+    juce::Range<float> knobAngles(juce::Range<float> fallback) const;
+    juce::Point<int> designSize(juce::Point<int> fallback) const;
 
     std::vector<juce::var> layers;
 };

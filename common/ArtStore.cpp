@@ -4,7 +4,7 @@
 
 namespace vy
 {
-ArtStore::ArtStore (const ArtSource& source)
+ArtStore::ArtStore(const ArtSource& source)
 {
     if (source.names == nullptr || source.count <= 0 || source.get == nullptr)
         return;
@@ -17,13 +17,12 @@ ArtStore::ArtStore (const ArtSource& source)
         {
             juce::String artName, extension;
             int scale = 0;
-            if (source.names[i] == nullptr
-                || ! splitResourceName (source.names[i], artName, scale, extension)
-                || extension != "json" || artName != stem)
+            if (source.names[i] == nullptr || !splitResourceName(source.names[i], artName, scale, extension) ||
+                extension != "json" || artName != stem)
                 continue;
             int size = 0;
-            if (const auto* bytes = source.get (source.names[i], size))
-                manifest.addLayer (bytes, size);
+            if (const auto* bytes = source.get(source.names[i], size))
+                manifest.addLayer(bytes, size);
         }
     }
 
@@ -31,23 +30,23 @@ ArtStore::ArtStore (const ArtSource& source)
     {
         juce::String artName, extension;
         int scale = 0;
-        if (source.names[i] == nullptr || ! splitResourceName (source.names[i], artName, scale, extension)
-            || extension != "png")
+        if (source.names[i] == nullptr || !splitResourceName(source.names[i], artName, scale, extension) ||
+            extension != "png")
             continue;
         int size = 0;
-        const auto* bytes = source.get (source.names[i], size);
+        const auto* bytes = source.get(source.names[i], size);
         if (bytes == nullptr || size <= 0)
             continue;
         auto& image = images[artName.toStdString()];
         if (image == nullptr)
             image = std::make_unique<ArtImage>();
-        image->addResource (scale, bytes, size);
+        image->addResource(scale, bytes, size);
     }
 }
 
-const ArtImage* ArtStore::find (const juce::String& name) const
+const ArtImage* ArtStore::find(const juce::String& name) const
 {
-    const auto found = images.find (name.toStdString());
+    const auto found = images.find(name.toStdString());
     if (found == images.end() || found->second->maxScale < 1)
         return nullptr;
     return found->second.get();
@@ -56,15 +55,15 @@ const ArtImage* ArtStore::find (const juce::String& name) const
 Skin ArtStore::makeSkin() const
 {
     Skin skin;
-    skin.knob = find ("knob");
-    skin.toggle = find ("toggle");
-    skin.button = find ("button");
-    skin.lamp = find ("lamp");
-    skin.bezel = find ("bezel");
-    skin.glyphs = find ("glyphs");
-    skin.panel = find ("panel");
-    skin.lettering = find ("lettering");
-    skin.selector = find ("selector");
+    skin.knob = find("knob");
+    skin.toggle = find("toggle");
+    skin.button = find("button");
+    skin.lamp = find("lamp");
+    skin.bezel = find("bezel");
+    skin.glyphs = find("glyphs");
+    skin.panel = find("panel");
+    skin.lettering = find("lettering");
+    skin.selector = find("selector");
     skin.manifest = manifest;
     skin.store = this;
     skin.scale = 1.0f;

@@ -15,12 +15,12 @@ namespace vy
 class ArtStore
 {
 public:
-    explicit ArtStore (const ArtSource& source);
-    ArtStore (const ArtStore&) = delete;
-    ArtStore& operator= (const ArtStore&) = delete;
+    explicit ArtStore(const ArtSource& source);
+    ArtStore(const ArtStore&) = delete;
+    ArtStore& operator=(const ArtStore&) = delete;
 
     // The present art of that name (case-sensitive), null when missing.
-    const ArtImage* find (const juce::String& name) const;
+    const ArtImage* find(const juce::String& name) const;
     Skin makeSkin() const;
     juce::int64 releaseDecoded() const;
 

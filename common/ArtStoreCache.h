@@ -11,7 +11,7 @@ class ArtStoreCache
 {
 public:
     // The store of that source, built on first use; never null.
-    ArtStore* forSource (const ArtSource& source);
+    ArtStore* forSource(const ArtSource& source);
 
     juce::CriticalSection lock;
     std::map<const void*, std::unique_ptr<ArtStore>> stores;

@@ -2,5 +2,5 @@
 
 namespace vy
 {
-void drawAsioNotice (juce::Graphics&, juce::Rectangle<int>, juce::Colour) {}
+void drawAsioNotice(juce::Graphics&, juce::Rectangle<int>, juce::Colour) {}
 } // namespace vy

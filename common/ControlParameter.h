@@ -8,7 +8,7 @@ namespace vy
 // the controls and read by EditorBase::getControlParameterIndex.
 inline const juce::Identifier& controlParameterProperty()
 {
-    static const juce::Identifier id { "vyControlParameterIndex" };
+    static const juce::Identifier id{ "vyControlParameterIndex" };
     return id;
 }
 } // namespace vy

@@ -21,38 +21,38 @@ public:
     {
     public:
         LogoBadge();
-        void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+        void paintButton(juce::Graphics&, bool highlighted, bool down) override;
 
         const Skin* skin = nullptr;
     };
 
     class AboutPanel;
 
-    EditorBase (juce::AudioProcessor& processor, const ArtSource& source, int designWidth, int designHeight);
-    EditorBase (juce::AudioProcessor& processor, int designWidth, int designHeight);
+    EditorBase(juce::AudioProcessor& processor, const ArtSource& source, int designWidth, int designHeight);
+    EditorBase(juce::AudioProcessor& processor, int designWidth, int designHeight);
     ~EditorBase() override;
 
     void visibilityChanged() override {}
-    void paint (juce::Graphics&) override;
+    void paint(juce::Graphics&) override;
     void resized() override;
-    int getControlParameterIndex (juce::Component&) override;
+    int getControlParameterIndex(juce::Component&) override;
 
     // The subclass lays its children out in the content area on every resize.
-    virtual void layoutContent (juce::Rectangle<int> contentArea);
+    virtual void layoutContent(juce::Rectangle<int> contentArea);
     virtual void artReleased();
 
     // Called once by the subclass at the end of its constructor.
     void setDefaultSize();
 
-    static float openingScale (int designWidth, int designHeight);
-    static float openingScaleForRoom (float roomWidth, float roomHeight, int designWidth, int designHeight);
+    static float openingScale(int designWidth, int designHeight);
+    static float openingScaleForRoom(float roomWidth, float roomHeight, int designWidth, int designHeight);
 
     juce::Rectangle<int> getDesignArea() const;
     float getUiScale() const;
-    juce::Rectangle<int> place (const juce::String& name, juce::Rectangle<float> fallback) const;
+    juce::Rectangle<int> place(const juce::String& name, juce::Rectangle<float> fallback) const;
     juce::Rectangle<int> getContentArea() const;
     juce::Rectangle<int> logoBounds() const;
-    void paintBackdrop (juce::Graphics&);
+    void paintBackdrop(juce::Graphics&);
 
     void releaseArtMemory();
     void logoClicked();
@@ -70,6 +70,6 @@ private:
     void timerCallback() override;
     bool hasPanelArt() const;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorBase)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorBase)
 };
 } // namespace vy

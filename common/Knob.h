@@ -13,16 +13,16 @@ namespace vy
 class Knob : public juce::Component
 {
 public:
-    Knob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& name);
+    Knob(juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& name);
 
-    void setSkin (const Skin* newSkin, const juce::String& artName);
+    void setSkin(const Skin* newSkin, const juce::String& artName);
     bool artMode() const;
-    void setNameVisible (bool visible);
-    void setValueWindowEnabled (bool on);
+    void setNameVisible(bool visible);
+    void setValueWindowEnabled(bool on);
     void updateValueText();
 
-    void mouseEnter (const juce::MouseEvent&) override;
-    void mouseExit (const juce::MouseEvent&) override;
+    void mouseEnter(const juce::MouseEvent&) override;
+    void mouseExit(const juce::MouseEvent&) override;
     void resized() override;
 
     juce::Slider slider;
@@ -42,13 +42,13 @@ private:
 // The slider properties the look-and-feel reads.
 inline const juce::Identifier& knobArtProperty()
 {
-    static const juce::Identifier id { "vyKnobArt" };
+    static const juce::Identifier id{ "vyKnobArt" };
     return id;
 }
 
 inline const juce::Identifier& knobMarginProperty()
 {
-    static const juce::Identifier id { "vyKnobMargin" };
+    static const juce::Identifier id{ "vyKnobMargin" };
     return id;
 }
 } // namespace vy

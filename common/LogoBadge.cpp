@@ -6,13 +6,13 @@
 
 namespace vy
 {
-EditorBase::LogoBadge::LogoBadge() : juce::Button (makerName()) {}
+EditorBase::LogoBadge::LogoBadge() : juce::Button(makerName()) {}
 
-void EditorBase::LogoBadge::paintButton (juce::Graphics& g, bool highlighted, bool down)
+void EditorBase::LogoBadge::paintButton(juce::Graphics& g, bool highlighted, bool down)
 {
     if (skin == nullptr || skin->store == nullptr)
         return;
-    const auto* logo = skin->store->find ("logo");
+    const auto* logo = skin->store->find("logo");
     if (logo == nullptr)
         return;
 
@@ -21,24 +21,24 @@ void EditorBase::LogoBadge::paintButton (juce::Graphics& g, bool highlighted, bo
     {
         // Pressed: the badge sinks by 4 % of its width on every side.
         const float d = 0.04f * area.getWidth();
-        area = { area.getX() + d, area.getY() + d, juce::jmax (0.0f, area.getWidth() - 2.0f * d),
-                 juce::jmax (0.0f, area.getHeight() - 2.0f * d) };
+        area = { area.getX() + d, area.getY() + d, juce::jmax(0.0f, area.getWidth() - 2.0f * d),
+                 juce::jmax(0.0f, area.getHeight() - 2.0f * d) };
     }
 
-    const auto& image = logo->forScale (skin->pixelScale (g));
-    if (! area.isEmpty() && image.isValid())
-        g.drawImage (image, area, juce::RectanglePlacement::stretchToFit, false);
+    const auto& image = logo->forScale(skin->pixelScale(g));
+    if (!area.isEmpty() && image.isValid())
+        g.drawImage(image, area, juce::RectanglePlacement::stretchToFit, false);
 
-    if (highlighted && ! down)
+    if (highlighted && !down)
     {
-        g.setColour (juce::Colours::white.withAlpha (0.08f));
-        g.fillEllipse (area);
+        g.setColour(juce::Colours::white.withAlpha(0.08f));
+        g.fillEllipse(area);
     }
-    if (hasKeyboardFocus (false))
+    if (hasKeyboardFocus(false))
     {
-        g.setColour (colours::accent);
-        g.drawEllipse (area.getX() + 1.0f, area.getY() + 1.0f, juce::jmax (0.0f, area.getWidth() - 2.0f),
-                       juce::jmax (0.0f, area.getHeight() - 2.0f), 1.5f);
+        g.setColour(colours::accent);
+        g.drawEllipse(area.getX() + 1.0f, area.getY() + 1.0f, juce::jmax(0.0f, area.getWidth() - 2.0f),
+                      juce::jmax(0.0f, area.getHeight() - 2.0f), 1.5f);
     }
 }
 } // namespace vy

@@ -8,5 +8,5 @@ namespace vy
 // density and lower-case extension. Returns false, leaving the outputs
 // untouched, when the name has no extension part; false also when the art
 // name would be empty (the outputs are then written).
-bool splitResourceName (const juce::String& variableName, juce::String& artName, int& scale, juce::String& extension);
+bool splitResourceName(const juce::String& variableName, juce::String& artName, int& scale, juce::String& extension);
 } // namespace vy

@@ -4,13 +4,7 @@
 
 namespace vy
 {
-const ArtImage* Skin::art (const juce::String& name) const
-{
-    return store != nullptr ? store->find (name) : nullptr;
-}
+const ArtImage* Skin::art(const juce::String& name) const { return store != nullptr ? store->find(name) : nullptr; }
 
-float Skin::pixelScale (juce::Graphics& g) const
-{
-    return g.getInternalContext().getPhysicalPixelScaleFactor() * scale;
-}
+float Skin::pixelScale(juce::Graphics& g) const { return g.getInternalContext().getPhysicalPixelScaleFactor() * scale; }
 } // namespace vy

@@ -12,11 +12,11 @@ class ArtStore;
 // points to from the store, which outlives it.
 struct Skin
 {
-    const ArtImage* art (const juce::String& name) const;
+    const ArtImage* art(const juce::String& name) const;
 
     // The context's physical pixel scale times the interface scale: the value
     // that picks an art density.
-    float pixelScale (juce::Graphics& g) const;
+    float pixelScale(juce::Graphics& g) const;
 
     const ArtImage* knob = nullptr;
     const ArtImage* toggle = nullptr;

@@ -11,12 +11,12 @@ namespace vy
 class ValueWindow : public juce::Component
 {
 public:
-    explicit ValueWindow (const juce::String& title);
+    explicit ValueWindow(const juce::String& title);
 
-    void setText (const juce::String& text, const juce::String& spoken);
-    void setDimmed (bool shouldBeDimmed);
+    void setText(const juce::String& text, const juce::String& spoken);
+    void setDimmed(bool shouldBeDimmed);
 
-    void paint (juce::Graphics&) override;
+    void paint(juce::Graphics&) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
     const Skin* skin = nullptr;

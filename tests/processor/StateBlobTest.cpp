@@ -231,6 +231,18 @@ TEST_F(StateBlob, NonFiniteValuesNeverGetIn)
     EXPECT_FALSE(probe.restorePending());
 }
 
+TEST_F(StateBlob, OutOfRangeValuesAreClampedNeverNaN)
+{
+    load(blobOf("<STATE><PARAM id=\"hpf\" value=\"-5\"/><PARAM id=\"lpf\" value=\"1e9\"/>"
+                "<PARAM id=\"comp_ratio\" value=\"0\"/><PARAM id=\"input\" value=\"-300\"/></STATE>"));
+    EXPECT_EQ(probe.raw("hpf"), 20.0f);
+    EXPECT_NEAR(probe.raw("lpf"), 25000.0f, 0.01f);
+    EXPECT_EQ(probe.raw("comp_ratio"), 1.0f);
+    EXPECT_EQ(probe.raw("input"), -20.0f);
+    for (auto* p : proc->getParameters())
+        EXPECT_TRUE(std::isfinite(p->getValue()));
+}
+
 TEST_F(StateBlob, NonNumericMatchReadsAsZero)
 {
     load(blobOf("<STATE autoMatchDb=\"4\"/>"));

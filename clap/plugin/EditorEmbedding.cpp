@@ -1,0 +1,92 @@
+// The X11 declarations come in with the framework's window system, for XSync.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+#include "EditorEmbedding.h"
+
+namespace clapwrap
+{
+EditorEmbedding::EditorEmbedding(juce::AudioProcessor& p) : processor(p)
+{
+}
+
+EditorEmbedding::~EditorEmbedding()
+{
+    destroy();
+}
+
+bool EditorEmbedding::create()
+{
+    if (editor == nullptr)
+        editor.reset(processor.createEditorIfNeeded());
+    return editor != nullptr;
+}
+
+void EditorEmbedding::destroy()
+{
+    if (editor == nullptr)
+        return;
+    processor.editorBeingDeleted(editor.get());
+    editor.reset();
+}
+
+bool EditorEmbedding::getSize(uint32_t& width, uint32_t& height) const
+{
+    if (editor == nullptr)
+        return false;
+    width = static_cast<uint32_t>(std::max(0, editor->getWidth()));
+    height = static_cast<uint32_t>(std::max(0, editor->getHeight()));
+    return true;
+}
+
+bool EditorEmbedding::canResize() const
+{
+    return editor != nullptr && editor->isResizable();
+}
+
+bool EditorEmbedding::adjustSize(uint32_t& width, uint32_t& height) const
+{
+    if (!canResize())
+        return false;
+    auto bounds = juce::Rectangle<int>(static_cast<int>(std::min<uint32_t>(width, 1 << 15)),
+                                       static_cast<int>(std::min<uint32_t>(height, 1 << 15)));
+    if (auto* limits = editor->getConstrainer())
+    {
+        const auto old = editor->getBounds();
+        limits->checkBounds(bounds, old, juce::Desktop::getInstance().getDisplays().getTotalBounds(true),
+                            false, false, true, true);
+    }
+    width = static_cast<uint32_t>(bounds.getWidth());
+    height = static_cast<uint32_t>(bounds.getHeight());
+    return true;
+}
+
+bool EditorEmbedding::setSize(uint32_t width, uint32_t height)
+{
+    if (!adjustSize(width, height))
+        return false;
+    editor->setSize(static_cast<int>(width), static_cast<int>(height));
+    return true;
+}
+
+bool EditorEmbedding::setParent(unsigned long x11Window)
+{
+    if (editor == nullptr || x11Window == 0)
+        return false;
+    editor->setOpaque(true);
+    editor->addToDesktop(0, reinterpret_cast<void*>(x11Window));
+    editor->setVisible(true);
+    // Hosts map their window right after this call: the reparenting must have
+    // reached the server by then.
+    if (auto* display = juce::XWindowSystem::getInstance()->getDisplay())
+        juce::X11Symbols::getInstance()->xSync(display, False);
+    return editor->getPeer() != nullptr;
+}
+
+bool EditorEmbedding::setVisible(bool shouldShow)
+{
+    if (editor == nullptr)
+        return false;
+    editor->setVisible(shouldShow);
+    return true;
+}
+} // namespace clapwrap

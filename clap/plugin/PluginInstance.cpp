@@ -1,0 +1,573 @@
+#include "PluginInstance.h"
+
+#include "PluginProcessor.h"
+#include "StateStreams.h"
+
+#include <cstring>
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace clapwrap
+{
+namespace
+{
+// No real state blob comes near this; a larger stream is refused unread.
+constexpr size_t maxStateBytes = 16 * 1024 * 1024;
+
+// The test the processor applies to a blob before it takes it: the framework's
+// binary XML with the parameter tree's root tag.
+bool isLoadableState(const juce::MemoryBlock& blob, const juce::String& rootType)
+{
+    if (blob.isEmpty() || blob.getSize() > static_cast<size_t>(std::numeric_limits<int>::max()))
+        return false;
+    const auto xml = juce::AudioProcessor::getXmlFromBinary(blob.getData(), static_cast<int>(blob.getSize()));
+    return xml != nullptr && xml->hasTagName(rootType);
+}
+} // namespace
+
+// The C entry points of the instance and its extensions.
+struct Trampolines
+{
+    static PluginInstance& self(const clap_plugin_t* p) { return *PluginInstance::from(p); }
+
+    static bool init(const clap_plugin_t* p) { return self(p).init(); }
+    static void destroy(const clap_plugin_t* p) { delete PluginInstance::from(p); }
+    static bool activate(const clap_plugin_t* p, double sr, uint32_t minF, uint32_t maxF) { return self(p).activate(sr, minF, maxF); }
+    static void deactivate(const clap_plugin_t* p) { self(p).deactivate(); }
+    static bool startProcessing(const clap_plugin_t* p) { return self(p).startProcessing(); }
+    static void stopProcessing(const clap_plugin_t* p) { self(p).stopProcessing(); }
+    static void reset(const clap_plugin_t* p) { self(p).reset(); }
+    static clap_process_status process(const clap_plugin_t* p, const clap_process_t* pr)
+    {
+        return pr != nullptr ? self(p).process(*pr) : CLAP_PROCESS_ERROR;
+    }
+    static const void* getExtension(const clap_plugin_t* p, const char* id) { return id != nullptr ? self(p).extension(id) : nullptr; }
+    static void onMainThread(const clap_plugin_t* p) { self(p).onMainThread(); }
+
+    static uint32_t portCount(const clap_plugin_t* p, bool isInput) { return self(p).portCount(isInput); }
+    static bool portInfo(const clap_plugin_t* p, uint32_t index, bool isInput, clap_audio_port_info_t* info)
+    {
+        return info != nullptr && self(p).portInfo(index, isInput, *info);
+    }
+
+    static uint32_t portConfigCount(const clap_plugin_t*) { return 2; }
+    static bool portConfig(const clap_plugin_t* p, uint32_t index, clap_audio_ports_config_t* config)
+    {
+        return config != nullptr && self(p).portConfig(index, *config);
+    }
+    static bool selectPortConfig(const clap_plugin_t* p, clap_id id) { return self(p).selectPortConfig(id); }
+
+    static uint32_t paramCount(const clap_plugin_t* p) { return self(p).params != nullptr ? self(p).params->count() : 0; }
+    static bool paramInfo(const clap_plugin_t* p, uint32_t index, clap_param_info_t* info)
+    {
+        const auto* table = self(p).params.get();
+        const auto* e = table != nullptr ? table->at(index) : nullptr;
+        if (e == nullptr || info == nullptr)
+            return false;
+        table->fillInfo(*e, *info);
+        return true;
+    }
+    static bool paramValue(const clap_plugin_t* p, clap_id id, double* out) { return out != nullptr && self(p).paramValue(id, *out); }
+    static bool valueToText(const clap_plugin_t* p, clap_id id, double value, char* out, uint32_t capacity)
+    {
+        const auto* table = self(p).params.get();
+        const auto* e = table != nullptr ? table->find(id) : nullptr;
+        return e != nullptr && table->valueToText(*e, value, out, capacity);
+    }
+    static bool textToValue(const clap_plugin_t* p, clap_id id, const char* text, double* out)
+    {
+        const auto* table = self(p).params.get();
+        const auto* e = table != nullptr ? table->find(id) : nullptr;
+        return e != nullptr && out != nullptr && table->textToValue(*e, text, *out);
+    }
+    static void flush(const clap_plugin_t* p, const clap_input_events_t* in, const clap_output_events_t* out) { self(p).flush(in, out); }
+
+    static bool saveState(const clap_plugin_t* p, const clap_ostream_t* s) { return self(p).saveState(s); }
+    static bool loadState(const clap_plugin_t* p, const clap_istream_t* s) { return self(p).loadState(s); }
+
+    static uint32_t latencySamples(const clap_plugin_t* p)
+    {
+        const auto* proc = self(p).processor.get();
+        return proc != nullptr ? static_cast<uint32_t>(std::max(0, proc->getLatencySamples())) : 0u;
+    }
+    static uint32_t tailSamples(const clap_plugin_t* p)
+    {
+        const auto* proc = self(p).processor.get();
+        const double samples = proc != nullptr ? proc->getTailLengthSeconds() * proc->getSampleRate() : 0.0;
+        return samples > 0.0 ? static_cast<uint32_t>(std::min(samples, double(INT32_MAX))) : 0u;
+    }
+
+    static bool hardRealtime(const clap_plugin_t*) { return false; }
+    static bool setRenderMode(const clap_plugin_t* p, clap_plugin_render_mode mode)
+    {
+        auto* proc = self(p).processor.get();
+        if (proc == nullptr || (mode != CLAP_RENDER_REALTIME && mode != CLAP_RENDER_OFFLINE))
+            return false;
+        proc->setNonRealtime(mode == CLAP_RENDER_OFFLINE);
+        return true;
+    }
+
+    static uint32_t noNotePorts(const clap_plugin_t*, bool) { return 0; }
+    static bool noNotePort(const clap_plugin_t*, uint32_t, bool, clap_note_port_info_t*) { return false; }
+    static uint32_t noNoteNames(const clap_plugin_t*) { return 0; }
+    static bool noNoteName(const clap_plugin_t*, uint32_t, clap_note_name_t*) { return false; }
+
+    static void trackInfoChanged(const clap_plugin_t* p) { self(p).trackInfoChanged(); }
+    static void onTimer(const clap_plugin_t* p, clap_id id)
+    {
+        if (auto* loop = self(p).loop.get())
+            loop->onTimer(id);
+    }
+    static void onFd(const clap_plugin_t* p, int fd, clap_posix_fd_flags_t flags)
+    {
+        if (auto* loop = self(p).loop.get())
+            loop->onFd(fd, flags);
+    }
+
+    static EditorEmbedding* view(const clap_plugin_t* p) { return self(p).editorView.get(); }
+    static bool guiApiSupported(const clap_plugin_t* p, const char* api, bool floating) { return self(p).guiSupported(api, floating); }
+    static bool guiPreferredApi(const clap_plugin_t* p, const char** api, bool* floating)
+    {
+        if (api == nullptr || floating == nullptr || !self(p).guiSupported(CLAP_WINDOW_API_X11, false))
+            return false;
+        *api = CLAP_WINDOW_API_X11;
+        *floating = false;
+        return true;
+    }
+    static bool guiCreate(const clap_plugin_t* p, const char* api, bool floating)
+    {
+        return self(p).guiSupported(api, floating) && view(p)->create();
+    }
+    static void guiDestroy(const clap_plugin_t* p)
+    {
+        if (auto* v = view(p))
+            v->destroy();
+    }
+    // The framework follows the display's scale itself.
+    static bool guiSetScale(const clap_plugin_t*, double) { return false; }
+    static bool guiGetSize(const clap_plugin_t* p, uint32_t* w, uint32_t* h)
+    {
+        return w != nullptr && h != nullptr && view(p) != nullptr && view(p)->getSize(*w, *h);
+    }
+    static bool guiCanResize(const clap_plugin_t* p) { return view(p) != nullptr && view(p)->canResize(); }
+    static bool guiResizeHints(const clap_plugin_t* p, clap_gui_resize_hints_t* hints)
+    {
+        if (hints == nullptr || !guiCanResize(p))
+            return false;
+        *hints = { true, true, false, 0, 0 };
+        return true;
+    }
+    static bool guiAdjustSize(const clap_plugin_t* p, uint32_t* w, uint32_t* h)
+    {
+        return w != nullptr && h != nullptr && view(p) != nullptr && view(p)->adjustSize(*w, *h);
+    }
+    static bool guiSetSize(const clap_plugin_t* p, uint32_t w, uint32_t h) { return view(p) != nullptr && view(p)->setSize(w, h); }
+    static bool guiSetParent(const clap_plugin_t* p, const clap_window_t* window)
+    {
+        return window != nullptr && window->api != nullptr && std::strcmp(window->api, CLAP_WINDOW_API_X11) == 0
+            && view(p) != nullptr && view(p)->setParent(window->x11);
+    }
+    static bool guiSetTransient(const clap_plugin_t*, const clap_window_t*) { return false; }
+    static void guiSuggestTitle(const clap_plugin_t*, const char*) {}
+    static bool guiShow(const clap_plugin_t* p) { return view(p) != nullptr && view(p)->setVisible(true); }
+    static bool guiHide(const clap_plugin_t* p) { return view(p) != nullptr && view(p)->setVisible(false); }
+
+    static constexpr clap_plugin_audio_ports_t audioPorts { portCount, portInfo };
+    static constexpr clap_plugin_audio_ports_config_t audioPortsConfig { portConfigCount, portConfig, selectPortConfig };
+    static constexpr clap_plugin_params_t params { paramCount, paramInfo, paramValue, valueToText, textToValue, flush };
+    static constexpr clap_plugin_state_t state { saveState, loadState };
+    static constexpr clap_plugin_latency_t latency { latencySamples };
+    static constexpr clap_plugin_tail_t tail { tailSamples };
+    static constexpr clap_plugin_render_t render { hardRealtime, setRenderMode };
+    static constexpr clap_plugin_note_ports_t notePorts { noNotePorts, noNotePort };
+    static constexpr clap_plugin_note_name_t noteName { noNoteNames, noNoteName };
+    static constexpr clap_plugin_track_info_t trackInfo { trackInfoChanged };
+    static constexpr clap_plugin_timer_support_t timerSupport { onTimer };
+    static constexpr clap_plugin_posix_fd_support_t fdSupport { onFd };
+    static constexpr clap_plugin_gui_t gui { guiApiSupported, guiPreferredApi, guiCreate, guiDestroy, guiSetScale,
+                                             guiGetSize, guiCanResize, guiResizeHints, guiAdjustSize, guiSetSize,
+                                             guiSetParent, guiSetTransient, guiSuggestTitle, guiShow, guiHide };
+};
+
+PluginInstance::PluginInstance(const clap_host_t* h, const clap_plugin_descriptor_t* descriptor) : host(h)
+{
+    plugin.desc = descriptor;
+    plugin.plugin_data = this;
+    plugin.init = Trampolines::init;
+    plugin.destroy = Trampolines::destroy;
+    plugin.activate = Trampolines::activate;
+    plugin.deactivate = Trampolines::deactivate;
+    plugin.start_processing = Trampolines::startProcessing;
+    plugin.stop_processing = Trampolines::stopProcessing;
+    plugin.reset = Trampolines::reset;
+    plugin.process = Trampolines::process;
+    plugin.get_extension = Trampolines::getExtension;
+    plugin.on_main_thread = Trampolines::onMainThread;
+}
+
+PluginInstance::~PluginInstance()
+{
+    if (processor != nullptr)
+        processor->removeListener(this);
+    // The editor goes before the processor, both before the framework's loop.
+    editorView.reset();
+    params.reset();
+    processor.reset();
+    loop.reset();
+}
+
+bool PluginInstance::init()
+{
+    if (processor != nullptr)
+        return true;
+
+    hostParams = hostExtension<clap_host_params_t>(CLAP_EXT_PARAMS);
+    hostTrackInfo = hostExtension<clap_host_track_info_t>(CLAP_EXT_TRACK_INFO);
+    if (hostTrackInfo == nullptr)
+        hostTrackInfo = hostExtension<clap_host_track_info_t>(CLAP_EXT_TRACK_INFO_COMPAT);
+
+    loop = std::make_unique<MessageLoop>(host);
+
+    processor.reset(createPluginFilter());
+    auto* tarnwick = dynamic_cast<TarnwickProcessor*>(processor.get());
+    if (tarnwick == nullptr)
+        return false;
+    tree = &tarnwick->apvts;
+
+    // The processor's own layout (stereo in, stereo out) is what the ports offer.
+    processor->setBusesLayout(processor->getBusesLayout());
+
+    params = std::make_unique<ParamTable>(*processor, *tree);
+    hostChanged = std::make_unique<std::atomic<bool>[]>(params->count());
+    processor->addListener(this);
+    editorView = std::make_unique<EditorEmbedding>(*processor);
+
+    trackInfoChanged();
+    return true;
+}
+
+bool PluginInstance::activate(double sampleRate, uint32_t, uint32_t maxFramesCount)
+{
+    if (processor == nullptr || active || !(sampleRate > 0.0) || !std::isfinite(sampleRate) || maxFramesCount == 0)
+        return false;
+    maxFrames = maxFramesCount;
+    const int blockSize = static_cast<int>(std::min<uint32_t>(maxFrames, INT32_MAX));
+    processor->setRateAndBufferSizeDetails(sampleRate, blockSize);
+    processor->prepareToPlay(sampleRate, blockSize);
+    active = true;
+    return true;
+}
+
+void PluginInstance::deactivate()
+{
+    if (!active)
+        return;
+    processor->releaseResources();
+    active = false;
+    syncHostChanges();
+}
+
+bool PluginInstance::startProcessing()
+{
+    if (!active)
+        return false;
+    processing.store(true);
+    return true;
+}
+
+void PluginInstance::stopProcessing()
+{
+    processing.store(false);
+}
+
+void PluginInstance::reset()
+{
+    if (processor != nullptr)
+        processor->reset();
+}
+
+clap_process_status PluginInstance::process(const clap_process_t& p)
+{
+    if (!active)
+        return CLAP_PROCESS_ERROR;
+
+    applyEvents(p.in_events);
+    toHost.drainTo(p.out_events);
+
+    const uint32_t frames = p.frames_count;
+    if (frames == 0 || p.audio_outputs_count == 0 || p.audio_outputs == nullptr)
+        return CLAP_PROCESS_CONTINUE;
+
+    auto& out = p.audio_outputs[0];
+    const int channels = std::min(static_cast<int>(out.channel_count), processor->getTotalNumOutputChannels());
+    if (channels <= 0 || out.data32 == nullptr)
+        return CLAP_PROCESS_ERROR;
+
+    for (int c = 0; c < channels; ++c)
+        if (out.data32[c] == nullptr)
+            return CLAP_PROCESS_ERROR;
+
+    const clap_audio_buffer_t* in = p.audio_inputs_count > 0 ? p.audio_inputs : nullptr;
+    const int inChannels = in != nullptr && in->data32 != nullptr ? static_cast<int>(in->channel_count) : 0;
+    for (int c = 0; c < channels; ++c)
+    {
+        float* dst = out.data32[c];
+        const float* src = inChannels > 0 ? in->data32[std::min(c, inChannels - 1)] : nullptr;
+        if (src == nullptr)
+            std::memset(dst, 0, frames * sizeof(float));
+        else if (src != dst)
+            std::memcpy(dst, src, frames * sizeof(float));
+    }
+
+    // The processor works in place on the output channels, in one call.
+    hostBuffer.setDataToReferTo(out.data32, channels, static_cast<int>(frames));
+    processor->processBlock(hostBuffer, midi);
+    out.constant_mask = 0;
+    return CLAP_PROCESS_CONTINUE;
+}
+
+const void* PluginInstance::extension(const char* id) const
+{
+    const auto is = [id](const char* name) { return std::strcmp(id, name) == 0; };
+    if (is(CLAP_EXT_AUDIO_PORTS)) return &Trampolines::audioPorts;
+    if (is(CLAP_EXT_AUDIO_PORTS_CONFIG)) return &Trampolines::audioPortsConfig;
+    if (is(CLAP_EXT_PARAMS)) return &Trampolines::params;
+    if (is(CLAP_EXT_STATE)) return &Trampolines::state;
+    if (is(CLAP_EXT_LATENCY)) return &Trampolines::latency;
+    if (is(CLAP_EXT_TAIL)) return &Trampolines::tail;
+    if (is(CLAP_EXT_RENDER)) return &Trampolines::render;
+    if (is(CLAP_EXT_NOTE_PORTS)) return &Trampolines::notePorts;
+    if (is(CLAP_EXT_NOTE_NAME)) return &Trampolines::noteName;
+    if (is(CLAP_EXT_TRACK_INFO) || is(CLAP_EXT_TRACK_INFO_COMPAT)) return &Trampolines::trackInfo;
+    if (is(CLAP_EXT_TIMER_SUPPORT)) return &Trampolines::timerSupport;
+    if (is(CLAP_EXT_POSIX_FD_SUPPORT)) return &Trampolines::fdSupport;
+    if (is(CLAP_EXT_GUI)) return guiSupported(CLAP_WINDOW_API_X11, false) ? &Trampolines::gui : nullptr;
+    return nullptr;
+}
+
+void PluginInstance::onMainThread()
+{
+    syncHostChanges();
+}
+
+// ---- parameters -----------------------------------------------------------
+
+void PluginInstance::applyEvents(const clap_input_events_t* in)
+{
+    if (in == nullptr || in->size == nullptr || in->get == nullptr || params == nullptr)
+        return;
+    const uint32_t n = in->size(in);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const auto* h = in->get(in, i);
+        if (h != nullptr && h->space_id == CLAP_CORE_EVENT_SPACE_ID && h->type == CLAP_EVENT_PARAM_VALUE
+            && h->size >= sizeof(clap_event_param_value_t))
+            applyParamValue(*reinterpret_cast<const clap_event_param_value_t*>(h));
+    }
+    if (anyHostChanged.load(std::memory_order_acquire) && host->request_callback != nullptr)
+        host->request_callback(host);
+}
+
+// Audio thread (or the main thread in an inactive flush): the value reaches
+// the parameter and the raw value that the next block reads, with no lock
+// and no listener call; the message side hears of it later.
+void PluginInstance::applyParamValue(const clap_event_param_value_t& ev)
+{
+    const auto* e = params->find(ev.param_id);
+    float normalised = 0.0f;
+    if (e == nullptr || !ParamTable::toNormalised(*e, ev.value, normalised))
+        return;
+    e->param->setValue(normalised);
+    e->raw->store(e->param->convertFrom0to1(normalised), std::memory_order_relaxed);
+    hostChanged[(size_t) params->indexOf(*e)].store(true, std::memory_order_release);
+    anyHostChanged.store(true, std::memory_order_release);
+}
+
+// Message thread: brings the parameter tree and the parameter's listeners
+// (the editor's controls) up to the values the host set.
+void PluginInstance::syncHostChanges()
+{
+    if (params == nullptr || !anyHostChanged.exchange(false, std::memory_order_acq_rel))
+        return;
+    const juce::ScopedValueSetter<bool> quiet(quietChanges, true);
+    for (uint32_t i = 0; i < params->count(); ++i)
+    {
+        if (!hostChanged[i].exchange(false, std::memory_order_acq_rel))
+            continue;
+        const auto& e = *params->at(i);
+        const float normalised = e.param->getValue();
+        auto child = tree->state.getChildWithProperty("id", e.param->getParameterID());
+        if (child.isValid())
+            child.setProperty("value", e.raw->load(std::memory_order_relaxed), nullptr);
+        e.param->sendValueChangedMessageToListeners(normalised);
+    }
+}
+
+bool PluginInstance::paramValue(clap_id id, double& out) const
+{
+    const auto* e = params != nullptr ? params->find(id) : nullptr;
+    if (e == nullptr)
+        return false;
+    out = ParamTable::fromNormalised(*e, e->param->getValue());
+    return true;
+}
+
+void PluginInstance::flush(const clap_input_events_t* in, const clap_output_events_t* out)
+{
+    applyEvents(in);
+    toHost.drainTo(out);
+    // Inactive, the host flushes from its main thread: announce at once.
+    if (!active)
+        syncHostChanges();
+}
+
+void PluginInstance::queueForHost(int index, uint16_t type, double value)
+{
+    if (quietChanges || params == nullptr)
+        return;
+    const auto* e = params->forProcessorIndex(index);
+    if (e == nullptr)
+        return;
+    if (type == CLAP_EVENT_PARAM_VALUE)
+        value = ParamTable::fromNormalised(*e, static_cast<float>(value));
+    toHost.push({ type, e->id, value });
+    if (hostParams != nullptr && hostParams->request_flush != nullptr)
+        hostParams->request_flush(host);
+}
+
+void PluginInstance::audioProcessorParameterChanged(juce::AudioProcessor*, int index, float newValue)
+{
+    queueForHost(index, CLAP_EVENT_PARAM_VALUE, newValue);
+}
+
+void PluginInstance::audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index)
+{
+    queueForHost(index, CLAP_EVENT_PARAM_GESTURE_BEGIN, 0.0);
+}
+
+void PluginInstance::audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index)
+{
+    queueForHost(index, CLAP_EVENT_PARAM_GESTURE_END, 0.0);
+}
+
+void PluginInstance::audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&)
+{
+    // Latency, ports and parameter lists never change while the plug-in runs.
+}
+
+// ---- the embedded editor --------------------------------------------------
+
+// Only embedded X11 windows, and only where the host's timer drives the
+// framework's messages on its main thread.
+bool PluginInstance::guiSupported(const char* api, bool floating) const
+{
+    return api != nullptr && !floating && std::strcmp(api, CLAP_WINDOW_API_X11) == 0 && editorView != nullptr
+        && loop != nullptr && loop->hasHostTimer();
+}
+
+// ---- state ----------------------------------------------------------------
+
+bool PluginInstance::saveState(const clap_ostream_t* stream)
+{
+    if (processor == nullptr)
+        return false;
+    syncHostChanges();
+    juce::MemoryBlock blob;
+    processor->getStateInformation(blob);
+    return !blob.isEmpty() && writeAll(stream, blob.getData(), blob.getSize());
+}
+
+bool PluginInstance::loadState(const clap_istream_t* stream)
+{
+    juce::MemoryBlock blob;
+    if (processor == nullptr || !readAll(stream, blob, maxStateBytes)
+        || !isLoadableState(blob, tree->state.getType().toString()))
+        return false;
+    {
+        const juce::ScopedValueSetter<bool> quiet(quietChanges, true);
+        processor->setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+    }
+    if (hostParams != nullptr && hostParams->rescan != nullptr)
+        hostParams->rescan(host, CLAP_PARAM_RESCAN_VALUES);
+    return true;
+}
+
+// ---- audio ports and track info -------------------------------------------
+
+uint32_t PluginInstance::portCount(bool isInput) const
+{
+    return processor != nullptr ? static_cast<uint32_t>(processor->getBusCount(isInput)) : 0;
+}
+
+bool PluginInstance::portInfo(uint32_t index, bool isInput, clap_audio_port_info_t& info) const
+{
+    auto* bus = processor != nullptr ? processor->getBus(isInput, static_cast<int>(index)) : nullptr;
+    if (bus == nullptr)
+        return false;
+    std::memset(&info, 0, sizeof(info));
+    info.id = index;
+    bus->getName().copyToUTF8(info.name, sizeof(info.name));
+    info.flags = index == 0 ? CLAP_AUDIO_PORT_IS_MAIN : 0;
+    info.channel_count = static_cast<uint32_t>(bus->getNumberOfChannels());
+    info.port_type = info.channel_count == 1 ? CLAP_PORT_MONO : info.channel_count == 2 ? CLAP_PORT_STEREO : nullptr;
+    // Input and output of the same index may share buffers.
+    info.in_place_pair = processor->getBus(!isInput, static_cast<int>(index)) != nullptr ? index : CLAP_INVALID_ID;
+    return true;
+}
+
+namespace
+{
+// The two layouts the processor accepts, by configuration id: the same set on
+// the input and the output.
+const juce::AudioChannelSet& configLayout(clap_id id)
+{
+    static const juce::AudioChannelSet stereo = juce::AudioChannelSet::stereo();
+    static const juce::AudioChannelSet mono = juce::AudioChannelSet::mono();
+    return id == 1 ? mono : stereo;
+}
+} // namespace
+
+bool PluginInstance::portConfig(uint32_t index, clap_audio_ports_config_t& config) const
+{
+    if (index > 1)
+        return false;
+    std::memset(&config, 0, sizeof(config));
+    const uint32_t channels = static_cast<uint32_t>(configLayout(index).size());
+    const char* type = channels == 1 ? CLAP_PORT_MONO : CLAP_PORT_STEREO;
+    config.id = index;
+    std::strncpy(config.name, channels == 1 ? "Mono" : "Stereo", sizeof(config.name) - 1);
+    config.input_port_count = 1;
+    config.output_port_count = 1;
+    config.has_main_input = true;
+    config.main_input_channel_count = channels;
+    config.main_input_port_type = type;
+    config.has_main_output = true;
+    config.main_output_channel_count = channels;
+    config.main_output_port_type = type;
+    return true;
+}
+
+// Main thread, while deactivated: the host rescans the ports afterwards.
+bool PluginInstance::selectPortConfig(clap_id id)
+{
+    if (processor == nullptr || active || id > 1)
+        return false;
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add(configLayout(id));
+    layout.outputBuses.add(configLayout(id));
+    return processor->setBusesLayout(layout);
+}
+
+void PluginInstance::trackInfoChanged()
+{
+    clap_track_info_t info {};
+    if (processor == nullptr || hostTrackInfo == nullptr || hostTrackInfo->get == nullptr || !hostTrackInfo->get(host, &info))
+        return;
+    juce::AudioProcessor::TrackProperties props;
+    if ((info.flags & CLAP_TRACK_INFO_HAS_TRACK_NAME) != 0)
+        props.name = juce::String::fromUTF8(info.name, static_cast<int>(strnlen(info.name, sizeof(info.name))));
+    if ((info.flags & CLAP_TRACK_INFO_HAS_TRACK_COLOR) != 0)
+        props.colour = juce::Colour(info.color.red, info.color.green, info.color.blue, info.color.alpha);
+    processor->updateTrackProperties(props);
+}
+} // namespace clapwrap

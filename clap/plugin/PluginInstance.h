@@ -1,0 +1,113 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "../abi/Clap.h"
+#include "EditorEmbedding.h"
+#include "EventFifo.h"
+#include "MessageLoop.h"
+#include "ParamTable.h"
+
+class TarnwickProcessor;
+
+namespace clapwrap
+{
+// One CLAP plug-in instance around one TarnwickProcessor: the lifecycle calls,
+// the process call and the extensions' answers. Created by the factory; the
+// host owns it through the clap_plugin record and ends it with destroy.
+class PluginInstance : private juce::AudioProcessorListener
+{
+public:
+    PluginInstance(const clap_host_t* host, const clap_plugin_descriptor_t* descriptor);
+    ~PluginInstance() override;
+
+    const clap_plugin_t* clapPlugin() const { return &plugin; }
+    static PluginInstance* from(const clap_plugin_t* p) { return static_cast<PluginInstance*>(p->plugin_data); }
+
+    // The processor behind the instance (null before init); for in-process tests.
+    juce::AudioProcessor* getProcessor() const { return processor.get(); }
+
+private:
+    // clap_plugin
+    bool init();
+    bool activate(double sampleRate, uint32_t minFrames, uint32_t maxFrames);
+    void deactivate();
+    bool startProcessing();
+    void stopProcessing();
+    void reset();
+    clap_process_status process(const clap_process_t& p);
+    const void* extension(const char* id) const;
+    void onMainThread();
+
+    // parameters
+    void applyEvents(const clap_input_events_t* in);
+    void applyParamValue(const clap_event_param_value_t& ev);
+    void syncHostChanges();
+    bool paramValue(clap_id id, double& out) const;
+    void flush(const clap_input_events_t* in, const clap_output_events_t* out);
+
+    // state
+    bool saveState(const clap_ostream_t* stream);
+    bool loadState(const clap_istream_t* stream);
+
+    // audio ports and track info
+    uint32_t portCount(bool isInput) const;
+    bool portConfig(uint32_t index, clap_audio_ports_config_t& config) const;
+    bool selectPortConfig(clap_id id);
+    bool portInfo(uint32_t index, bool isInput, clap_audio_port_info_t& info) const;
+    void trackInfoChanged();
+
+    // the embedded editor
+    bool guiSupported(const char* api, bool floating) const;
+
+    // juce::AudioProcessorListener: changes made on the message thread.
+    void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float newValue) override;
+    void audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index) override;
+    void audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index) override;
+    void audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&) override;
+    void queueForHost(int index, uint16_t type, double value);
+
+    template <typename T>
+    const T* hostExtension(const char* id) const
+    {
+        return host->get_extension != nullptr ? static_cast<const T*>(host->get_extension(host, id)) : nullptr;
+    }
+
+    friend struct Trampolines;
+
+    clap_plugin_t plugin {};
+    const clap_host_t* host;
+    const clap_host_params_t* hostParams = nullptr;
+    const clap_host_track_info_t* hostTrackInfo = nullptr;
+
+    std::unique_ptr<MessageLoop> loop;
+    std::unique_ptr<juce::AudioProcessor> processor;
+    juce::AudioProcessorValueTreeState* tree = nullptr;
+    std::unique_ptr<ParamTable> params;
+    std::unique_ptr<EditorEmbedding> editorView;
+
+    bool active = false;
+    std::atomic<bool> processing { false };
+    uint32_t maxFrames = 0;
+
+    // The process call's view of the host's channels: refers to them, owns nothing.
+    juce::AudioBuffer<float> hostBuffer;
+    juce::MidiBuffer midi;
+
+    // Host changes applied on the audio thread, waiting to be announced on the
+    // message side (one flag per entry of the parameter table).
+    std::unique_ptr<std::atomic<bool>[]> hostChanged;
+    std::atomic<bool> anyHostChanged { false };
+
+    // Message thread: set while the wrapper itself moves parameters, so that
+    // those moves are not sent back to the host as user gestures.
+    bool quietChanges = false;
+    EventFifo toHost;
+
+    JUCE_DECLARE_NON_COPYABLE(PluginInstance)
+};
+} // namespace clapwrap
