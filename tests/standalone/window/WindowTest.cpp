@@ -46,10 +46,19 @@ bool showsMessage(juce::AlertWindow* box, const juce::String& message)
 // deleted.)
 struct BoxLeaksIgnored
 {
+    BoxLeaksIgnored()
+    {
 #if TARNWICK_LEAK_CHECKED
-    BoxLeaksIgnored() { __lsan_disable(); }
-    ~BoxLeaksIgnored() { __lsan_enable(); }
+        __lsan_disable();
 #endif
+    }
+
+    ~BoxLeaksIgnored()
+    {
+#if TARNWICK_LEAK_CHECKED
+        __lsan_enable();
+#endif
+    }
 };
 
 class WindowTest : public ::testing::Test
