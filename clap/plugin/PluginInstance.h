@@ -62,7 +62,7 @@ private:
     void trackInfoChanged();
 
     // the embedded editor
-    bool guiSupported(const char* api, bool floating) const;
+    bool canRunEditor() const;
 
     // juce::AudioProcessorListener: changes made on the message thread.
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float newValue) override;

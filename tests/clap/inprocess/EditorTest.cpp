@@ -53,7 +53,7 @@ struct HostWindow
 };
 } // namespace
 
-TEST(ClapEditor, OfferedOnlyAsAnEmbeddedX11WindowWhenTheHostHasTimers)
+TEST(ClapEditor, AnEmbeddedX11WindowCreatedOnlyWhenTheHostHasTimers)
 {
     claptest::Rig withTimer(claptest::inProcessModule());
     const auto* gui = guiOf(withTimer);
@@ -72,7 +72,11 @@ TEST(ClapEditor, OfferedOnlyAsAnEmbeddedX11WindowWhenTheHostHasTimers)
     claphost::HostOptions options;
     options.timerSupport = false;
     claptest::Rig fdsOnly(claptest::inProcessModule(), claptest::pluginId, options);
-    EXPECT_EQ(guiOf(fdsOnly), nullptr);
+    const auto* noTimerGui = guiOf(fdsOnly);
+    ASSERT_NE(noTimerGui, nullptr);
+    EXPECT_TRUE(noTimerGui->is_api_supported(fdsOnly.instance.raw(), CLAP_WINDOW_API_X11, false));
+    EXPECT_FALSE(noTimerGui->create(fdsOnly.instance.raw(), CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(claptest::processorOf(fdsOnly.instance).getActiveEditor(), nullptr);
 }
 
 TEST(ClapEditor, EmbedsInTheHostsWindowAndIsDeletedBeforeTheProcessor)
