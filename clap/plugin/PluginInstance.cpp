@@ -227,6 +227,7 @@ bool PluginInstance::init()
         return true;
 
     hostParams = hostExtension<clap_host_params_t>(CLAP_EXT_PARAMS);
+    hostGui = hostExtension<clap_host_gui_t>(CLAP_EXT_GUI);
     hostTrackInfo = hostExtension<clap_host_track_info_t>(CLAP_EXT_TRACK_INFO);
     if (hostTrackInfo == nullptr)
         hostTrackInfo = hostExtension<clap_host_track_info_t>(CLAP_EXT_TRACK_INFO_COMPAT);
@@ -245,7 +246,11 @@ bool PluginInstance::init()
     params = std::make_unique<ParamTable>(*processor, *tree);
     hostChanged = std::make_unique<std::atomic<bool>[]>(params->count());
     processor->addListener(this);
-    editorView = std::make_unique<EditorEmbedding>(*processor);
+    editorView = std::make_unique<EditorEmbedding>(*processor, [this](uint32_t width, uint32_t height)
+    {
+        if (hostGui != nullptr && hostGui->request_resize != nullptr)
+            hostGui->request_resize(host, width, height);
+    });
 
     trackInfoChanged();
     return true;

@@ -83,6 +83,7 @@ private:
     const clap_host_t* host;
     const clap_host_params_t* hostParams = nullptr;
     const clap_host_track_info_t* hostTrackInfo = nullptr;
+    const clap_host_gui_t* hostGui = nullptr;
 
     std::unique_ptr<MessageLoop> loop;
     std::unique_ptr<juce::AudioProcessor> processor;

@@ -116,6 +116,12 @@ TEST(ClapEditor, EmbedsInTheHostsWindowAndIsDeletedBeforeTheProcessor)
     EXPECT_TRUE(editor->isOnDesktop());
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(host.parentOf(reinterpret_cast<Window>(editor->getWindowHandle())), host.window);
+    // A size the editor picks itself is asked of the host.
+    editor->setSize(static_cast<int>(width) + 10, static_cast<int>(height) + 20);
+    EXPECT_EQ(rig.host.counters.resizeRequests.load(), 1);
+    EXPECT_EQ(rig.host.counters.requestedWidth.load(), width + 10);
+    EXPECT_EQ(rig.host.counters.requestedHeight.load(), height + 20);
+
     EXPECT_TRUE(gui->hide(p));
     EXPECT_FALSE(editor->isVisible());
 
