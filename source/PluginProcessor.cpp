@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "PluginEditor.h"
 #include "ValueTexts.h"
 
 #include <cmath>
@@ -69,7 +70,7 @@ TarnwickProcessor::~TarnwickProcessor() = default;
 
 juce::AudioProcessorEditor* TarnwickProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new TarnwickEditor(*this);
 }
 
 bool TarnwickProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
@@ -219,7 +220,9 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     chains[1].setTargets(params, false);
     orderStep(params.order);
 
-    if (restorePending.exchange(false, std::memory_order_acquire))
+    // A plain load first: the exchange (a locked instruction) only runs when a
+    // restore is actually waiting.
+    if (restorePending.load(std::memory_order_relaxed) && restorePending.exchange(false, std::memory_order_acquire))
     {
         const float restored = restoredAutoMatchDb.load(std::memory_order_relaxed);
         if (std::isfinite(restored))
@@ -311,9 +314,11 @@ void TarnwickProcessor::publishMeters(const juce::AudioBuffer<float>& buffer) no
 
     const auto& comp = chain.comp;
     const bool compHeard = comp.on || comp.fade != 0.0;
-    compGrDb.store(compHeard ? static_cast<float>(comp.gainReductionDb * comp.fade) : 0.0f);
+    // Each meter is atomic on its own; readers need no ordering between them.
+    constexpr auto order = std::memory_order_relaxed;
+    compGrDb.store(compHeard ? static_cast<float>(comp.gainReductionDb * comp.fade) : 0.0f, order);
 
-    currentAutoMatchDb.store(static_cast<float>(comp.matchDb));
+    currentAutoMatchDb.store(static_cast<float>(comp.matchDb), order);
 
     const auto& gate = chain.gate;
     float gateDb = 0.0f;
@@ -325,27 +330,42 @@ void TarnwickProcessor::publishMeters(const juce::AudioBuffer<float>& buffer) no
         const double g = gate.gain < 1e-6 ? 1e-6 : gate.gain;
         gateDb = static_cast<float>(20.0 * std::log10(g) * gate.fade * w);
     }
-    gateGrDb.store(gateDb);
+    gateGrDb.store(gateDb, order);
 
-    blockCounter.fetch_add(1);
+    blockCounter.fetch_add(1, order);
 
     const int numSamples = buffer.getNumSamples();
     const int channels = std::min(2, buffer.getNumChannels());
-    double sum = 0.0;
+    // Four partial sums break the add chain's latency and let the loop
+    // vectorise; the meter needs no particular summation order.
+    double partial[4] = {};
     for (int ch = 0; ch < channels; ++ch)
     {
         const float* data = buffer.getReadPointer(ch);
-        for (int i = 0; i < numSamples; ++i)
-            sum += static_cast<double>(data[i]) * data[i];
+        int i = 0;
+        for (; i + 4 <= numSamples; i += 4)
+            for (int k = 0; k < 4; ++k)
+                partial[k] += static_cast<double>(data[i + k]) * data[i + k];
+        for (; i < numSamples; ++i)
+            partial[0] += static_cast<double>(data[i]) * data[i];
     }
+    const double sum = (partial[0] + partial[1]) + (partial[2] + partial[3]);
     const double mean = sum / (static_cast<double>(numSamples) * channels);
 
+    // The smoothing coefficient depends only on the block size and the rate,
+    // which rarely change: recompute it only then.
     const double rate = getSampleRate();
-    const float k = rate > 0.0 ? std::exp(static_cast<float>(-numSamples / (0.01 * rate))) : 0.0f;
+    if (numSamples != smootherBlock || rate != smootherRate)
+    {
+        smootherBlock = numSamples;
+        smootherRate = rate;
+        smootherK = rate > 0.0 ? std::exp(static_cast<float>(-numSamples / (0.01 * rate))) : 0.0f;
+    }
+    const float k = smootherK;
     powerState = powerState + (static_cast<float>(mean) - powerState) * (1.0f - k);
     if (! std::isfinite(powerState) || powerState < 1e-12f)
         powerState = 0.0f;
-    outputPower.store(powerState);
+    outputPower.store(powerState, order);
 }
 
 // This creates new instances of the plugin.

@@ -63,6 +63,9 @@ private:
     void publishMeters(const juce::AudioBuffer<float>& buffer) noexcept;
 
     float powerState = 0.0f;
+    int smootherBlock = -1;
+    double smootherRate = -1.0;
+    float smootherK = 0.0f;
 
     std::atomic<float> currentAutoMatchDb { 0.0f };
     // Written by setStateInformation before restorePending is released; the

@@ -48,5 +48,18 @@ void TarnwickProcessor::setStateInformation(const void* data, int sizeInBytes)
         child = next;
     }
 
+    // A parameter the document does not name keeps its current value (the
+    // framework would otherwise reset it to its default).
+    for (auto* p : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p);
+        if (ranged == nullptr || xml->getChildByAttribute("id", ranged->getParameterID()) != nullptr)
+            continue;
+
+        auto* child = xml->createNewChildElement("PARAM");
+        child->setAttribute("id", ranged->getParameterID());
+        child->setAttribute("value", static_cast<double>(apvts.getRawParameterValue(ranged->getParameterID())->load()));
+    }
+
     apvts.replaceState(juce::ValueTree::fromXml(*xml));
 }

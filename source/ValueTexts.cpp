@@ -10,7 +10,14 @@ juce::NormalisableRange<float> logRange(float min, float max)
 {
     return { min, max,
              [](float start, float end, float p) { return start * std::pow(end / start, p); },
-             [](float start, float end, float v) { return std::log(v / start) / std::log(end / start); },
+             [](float start, float end, float v)
+             {
+                 // Below the range (or NaN, or not positive) is the bottom;
+                 // the logarithm would give NaN there.
+                 if (! (v > start))
+                     return 0.0f;
+                 return std::log(v / start) / std::log(end / start);
+             },
              nullptr };
 }
 

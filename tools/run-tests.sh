@@ -10,3 +10,8 @@ bash tools/build.sh
 build_dir=${TARNWICK_BUILD_DIR:-build}
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     ctest --test-dir "$build_dir" --output-on-failure -j "${TARNWICK_JOBS:-$(nproc)}"
+
+# Sanitizer builds and the fuzzers; TARNWICK_CHECKED=0 skips them.
+if [ "${TARNWICK_CHECKED:-1}" != 0 ]; then
+    bash tools/checked-tests.sh
+fi

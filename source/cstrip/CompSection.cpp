@@ -1,35 +1,283 @@
 #include "CompSection.h"
 
+#include <cmath>
+
 namespace cstrip
 {
+
+namespace
+{
+constexpr double dbToLog = 0.11512925464970229; // ln(10) / 20
+constexpr double kneeWidthDb = 6.0;
+constexpr double matchLimitDb = 18.0;
+constexpr double matchTimeSeconds = 2.0;
+// Mean K-weighted input power per sample below which a tick counts as silent.
+constexpr double powerGate = 1e-7;
+constexpr int outRampSamples = 32;
+
+double dbToGain(double db) noexcept
+{
+    return std::exp(db * dbToLog);
+}
+
+double clampTo(double v, double lo, double hi) noexcept
+{
+    return v > lo ? (v < hi ? v : hi) : lo; // NaN reads as lo
+}
+
+// A time constant in seconds, held to its range, as a one-pole coefficient.
+double timeCoef(double ms, double minSeconds, double maxSeconds, double sampleRate) noexcept
+{
+    const double seconds = clampTo(ms * 0.001, minSeconds, maxSeconds);
+    return std::exp(-1.0 / (seconds * sampleRate));
+}
+
+// A cascade of two one-poles at smoothers[i], smoothers[i + 1].
+void smoothPair(double* s, double x, double coef) noexcept
+{
+    s[0] += coef * (x - s[0]);
+    s[1] += coef * (s[0] - s[1]);
+}
+
+enum Smoother
+{
+    in1 = 0,
+    in2,
+    out1,
+    out2,
+    table1,
+    table2,
+    unit1,
+    unit2
+};
+
+enum WeightedSignal
+{
+    inputLeft = 0,
+    inputRight,
+    outputLeft,
+    outputRight
+};
+} // namespace
 
 void CompSection::prepare(double newSampleRate)
 {
     sampleRate = newSampleRate;
     fadeStep = fadeIncrement(sampleRate, 0.01);
+    slowCoef = 1.0 - std::exp(-tickLength / (matchTimeSeconds * sampleRate));
+    fastCoef = 1.0 - std::exp(-tickLength / (0.05 * sampleRate));
+    kShelf = kweighting::shelf(sampleRate);
+    kHighPass = kweighting::highPass(sampleRate);
     clear();
 }
 
-void CompSection::setTargets(const Params& p, bool)
+void CompSection::setTargets(const Params& p, bool snap)
 {
+    const bool wasIdle = isIdle();
+    const bool snapNow = snap || wasIdle;
     on = p.compIn;
-}
 
-void CompSection::process(double*, double*, int numSamples, int)
-{
-    runFadeOnly(*this, numSamples);
-    if (isIdle())
-        clear();
+    thresholdDb = clampTo(p.compThr, -60.0, 0.0);
+    if (! (p.compRatio >= 1.0))
+    {
+        ratio = 1.0;
+        slope = 0.0;
+    }
+    else if (p.compRatio > 20.0)
+    {
+        ratio = 20.0;
+        slope = -0.95;
+    }
+    else
+    {
+        ratio = p.compRatio;
+        slope = 1.0 / ratio - 1.0;
+    }
+    kneeStartPeak = dbToGain(thresholdDb - 0.5 * kneeWidthDb);
+    tableTargetDb = autoMakeupDb(thresholdDb, ratio);
+
+    attackCoef = timeCoef(p.compAtt, 0.0001, 0.1, sampleRate);
+    releaseCoef = timeCoef(p.compRel, 0.01, 2.0, sampleRate);
+    makeupDb = clampTo(p.compMakeup, -12.0, 24.0);
+
+    if (p.compAuto != autoMakeup)
+    {
+        autoMakeup = p.compAuto;
+        if (autoMakeup)
+            resetMatch(matchDb);
+    }
+
+    if (snapNow)
+    {
+        tableMakeupDb = autoMakeup ? tableTargetDb : 0.0;
+        manualMakeupDb = makeupDb;
+        outGain.target = dbToGain(manualMakeupDb + tableMakeupDb + (autoMakeup ? matchDb : 0.0));
+        outGain.finish();
+    }
+
+    if (wasIdle)
+    {
+        gainReductionDb = 0.0;
+        resetMatch(matchDb);
+    }
 }
 
 void CompSection::snapToTargets()
 {
     snapFade();
+    outGain.finish();
 }
 
 void CompSection::clear()
 {
     gainReductionDb = 0.0;
+    resetMatch(matchDb);
+}
+
+void CompSection::resetMatch(double db) noexcept
+{
+    for (double& s : kState)
+        s = 0.0;
+    for (double& s : smoothers)
+        s = 0.0;
+    sumIn = 0.0;
+    sumOut = 0.0;
+    tickSamples = 0;
+    elapsed = 0.0;
+    matchDb = db;
+    matchStart = db;
+}
+
+double CompSection::staticCurveDb(double overDb) const noexcept
+{
+    const double halfKnee = 0.5 * kneeWidthDb;
+    if (overDb < -halfKnee)
+        return 0.0;
+    if (overDb <= halfKnee)
+    {
+        const double x = overDb + halfKnee;
+        return slope * x * x / (2.0 * kneeWidthDb);
+    }
+    return slope * overDb;
+}
+
+void CompSection::controlTick() noexcept
+{
+    double db = 0.0;
+
+    if (autoMakeup)
+    {
+        const int n = tickSamples;
+        if (n > 0 && sumIn / n > powerGate)
+        {
+            elapsed += n / sampleRate;
+            smoothPair(smoothers + in1, sumIn / n, slowCoef);
+            smoothPair(smoothers + out1, sumOut / n, slowCoef);
+            smoothPair(smoothers + table1, tableMakeupDb, slowCoef);
+            smoothPair(smoothers + unit1, 1.0, slowCoef);
+        }
+        // Silent ticks neither count time nor move the smoothers.
+        sumIn = sumOut = 0.0;
+        tickSamples = 0;
+
+        const double inPower = smoothers[in2];
+        const double outPower = smoothers[out2];
+        if (elapsed > 0.0 && inPower > 0.0 && outPower > 0.0)
+        {
+            // Loudness lost to the gain reduction, less the table's share
+            // averaged over the same window; unit2 undoes the smoothers'
+            // start from zero.
+            const double measured = 10.0 * std::log10(inPower / outPower) - smoothers[table2] / smoothers[unit2];
+            // The measurement takes over from the starting value as signal
+            // accumulates: 63% after 2 s, 95% after 6 s.
+            const double w = 1.0 - std::exp(-elapsed / matchTimeSeconds);
+            const double target = clampTo(matchStart * (1.0 - w) + w * measured, -matchLimitDb, matchLimitDb);
+            matchDb += fastCoef * (target - matchDb);
+        }
+
+        tableMakeupDb += fastCoef * (tableTargetDb - tableMakeupDb);
+        manualMakeupDb += fastCoef * (makeupDb - manualMakeupDb);
+        db = matchDb + tableMakeupDb + manualMakeupDb;
+    }
+    else
+    {
+        sumIn = sumOut = 0.0;
+        tickSamples = 0;
+        tableMakeupDb += fastCoef * (0.0 - tableMakeupDb);
+        manualMakeupDb += fastCoef * (makeupDb - manualMakeupDb);
+        db = tableMakeupDb + manualMakeupDb;
+    }
+
+    outGain.retarget(dbToGain(db), outRampSamples);
+}
+
+double CompSection::weigh(double x, int signal) noexcept
+{
+    double* s = kState + 4 * signal;
+    return kHighPass.run(kShelf.run(x, s[0], s[1]), s[2], s[3]);
+}
+
+template <bool stereo>
+void CompSection::processBlock(double* left, double* right, int numSamples, int phase) noexcept
+{
+    forEachTickRun(numSamples, phase, [&](int start, int length, bool tick) {
+        if (tick)
+            controlTick();
+
+        for (int i = start; i < start + length; ++i)
+        {
+            advanceFade();
+            const double xl = left[i];
+            const double xr = stereo ? right[i] : 0.0;
+
+            // Below the knee the curve is flat, so the level in dB is only
+            // needed from there on.
+            const double peak = stereo ? std::fmax(std::abs(xl), std::abs(xr)) : std::abs(xl);
+            const double target = peak >= kneeStartPeak
+                                      ? staticCurveDb(20.0 * std::log10(std::fmax(peak, 1e-6)) - thresholdDb)
+                                      : 0.0;
+
+            const double k = gainReductionDb > target ? attackCoef : releaseCoef;
+            gainReductionDb = (1.0 - k) * target + k * gainReductionDb;
+
+            // Near 0 dB the first-order term is exact to double precision;
+            // a long release spends most of its time there.
+            const double gr = gainReductionDb > -1e-9 ? 1.0 + gainReductionDb * dbToLog : dbToGain(gainReductionDb);
+
+            if (autoMakeup)
+            {
+                const double wl = weigh(xl, inputLeft);
+                const double ol = weigh(xl * gr, outputLeft);
+                sumIn += wl * wl;
+                sumOut += ol * ol;
+                if constexpr (stereo)
+                {
+                    const double wr = weigh(xr, inputRight);
+                    const double orr = weigh(xr * gr, outputRight);
+                    sumIn += wr * wr;
+                    sumOut += orr * orr;
+                }
+                ++tickSamples;
+            }
+
+            outGain.advance();
+            const double g = gr * outGain.current;
+            left[i] = mixFade(xl, xl * g, fade);
+            if constexpr (stereo)
+                right[i] = mixFade(xr, xr * g, fade);
+        }
+    });
+}
+
+void CompSection::process(double* left, double* right, int numSamples, int phase)
+{
+    if (right != nullptr)
+        processBlock<true>(left, right, numSamples, phase);
+    else
+        processBlock<false>(left, right, numSamples, phase);
+
+    if (isIdle())
+        clear();
 }
 
 } // namespace cstrip

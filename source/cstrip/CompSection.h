@@ -1,23 +1,73 @@
 #pragma once
 
+#include "AutoMakeup.h"
+#include "Glide.h"
+#include "KWeighting.h"
 #include "Section.h"
 
 namespace cstrip
 {
 
+// Feed-forward peak compressor with a 6 dB soft knee and attack and release
+// in the dB domain. Automatic makeup adds a table estimate for the threshold
+// and ratio plus a learnt correction, matchDb, that brings the gain-reduced
+// signal back to the input's K-weighted loudness.
 struct CompSection : SectionFade
 {
     double sampleRate = 48000.0;
-    double gainReductionDb = 0.0; // 0 or below
-    double matchDb = 0.0;         // learnt loudness-match offset in dB
+    Glide outGain; // linear makeup gain, stepped per sample over 32 samples
+    double thresholdDb = -20.0;
+    double ratio = 4.0;
+    double slope = -0.75; // gain change per dB over the threshold
+    double attackCoef = 0.0;
+    double releaseCoef = 0.0;
+    double makeupDb = 0.0;
+    bool autoMakeup = false;
+    double gainReductionDb = 0.0; // smoothed gain change, 0 or below
 
-    void resetMatch(double db) { matchDb = db; }
+    kweighting::Biquad kShelf;
+    kweighting::Biquad kHighPass;
+    // Per weighted signal (input left, input right, output left, output
+    // right): shelf s1, s2, then high-pass s1, s2.
+    double kState[16] = {};
+    double sumIn = 0.0; // K-weighted energy since the last tick
+    double sumOut = 0.0;
+    int tickSamples = 0;
+    // Three cascades of two one-poles: input energy, output energy, table
+    // estimate, and the cascade's response to a constant 1.
+    double smoothers[8] = {};
+    double elapsed = 0.0; // seconds of measured signal since resetMatch
+    double matchDb = 0.0; // learnt loudness correction, within +-18 dB
+    double matchStart = 0.0;
+    double tableMakeupDb = 0.0;
+    double manualMakeupDb = 0.0;
+    double slowCoef = 1.0; // per tick, 2 s
+    double fastCoef = 1.0; // per tick, 50 ms
+
+    // Derived from the settings: the table estimate they ask for, and the
+    // peak level where the knee starts (below it the curve is flat at 0 dB).
+    double tableTargetDb = 0.0;
+    double kneeStartPeak = 0.0;
 
     void prepare(double newSampleRate);
     void setTargets(const Params& p, bool snap);
     void process(double* left, double* right, int numSamples, int phase);
     void snapToTargets();
     void clear();
+
+    // Restarts the loudness measurement from db.
+    void resetMatch(double db) noexcept;
+
+    // Static curve: gain change in dB for a level this far over the threshold.
+    double staticCurveDb(double overDb) const noexcept;
+
+private:
+    void controlTick() noexcept;
+
+    template <bool stereo>
+    void processBlock(double* left, double* right, int numSamples, int phase) noexcept;
+
+    double weigh(double x, int signal) noexcept;
 };
 
 } // namespace cstrip

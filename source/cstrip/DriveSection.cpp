@@ -1,35 +1,316 @@
 #include "DriveSection.h"
 
+#include "DriveCurves.h"
+
+#include <cmath>
+
 namespace cstrip
 {
+
+namespace
+{
+constexpr double pi = 3.141592653589793;
+
+// Stage input levels at full amount and the small-signal lift they add there.
+constexpr double stageBaseDb[DriveSection::numStages] = { -7.0, 18.5, 15.0 };
+constexpr double stageTopDb[DriveSection::numStages] = { 6.0, 6.0, 8.0 };
+// Slope of each curve at zero: stage 1's bias makes it 1 - tanh^2(0.2).
+constexpr double stageSlope[DriveSection::numStages] = { 0.9610429829661166, 1.0, 1.0 };
+// At amount 0 the stages are driven this much softer than at full amount.
+constexpr double amountRangeDb = 24.0;
+
+constexpr double ceilingPos = 0.6;
+constexpr double ceilingNeg = 0.45;
+constexpr int clipperStage = 2;
+
+// Steps below these use the midpoint (or centroid) form, where the
+// antiderivative difference would lose its precision.
+constexpr double firstOrderTolerance = 1e-5;
+constexpr double secondOrderTolerance = 5e-4;
+
+double dbToGain(double db) noexcept
+{
+    return std::pow(10.0, db / 20.0);
+}
+
+int glideTicksFor(double sampleRate) noexcept
+{
+    const double ticks = std::ceil(sampleRate * 0.04 * 0.03125);
+    return ticks > 1.0 ? static_cast<int>(ticks) : 1;
+}
+
+double clampUnit(double v) noexcept
+{
+    return v > 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; // NaN reads as 0
+}
+} // namespace
 
 void DriveSection::prepare(double newSampleRate)
 {
     sampleRate = newSampleRate;
+    glideTicks = glideTicksFor(sampleRate);
     fadeStep = fadeIncrement(sampleRate, 0.01);
+    stageMixStep = fadeIncrement(sampleRate, 0.02);
+
+    emphasisCoef = std::tan(pi * 200.0 / sampleRate);
+    emphasisBoost = 3.9810717055349722; // +12 dB
+    deemphasisCoef = emphasisCoef * emphasisBoost;
+    dcCoef = std::exp(-2.0 * pi * 4.0 / sampleRate);
+    envAttack = std::exp(-1.0 / (0.02 * sampleRate));
+    envRelease = std::exp(-1.0 / (0.3 * sampleRate));
+
     clear();
 }
 
-void DriveSection::setTargets(const Params& p, bool)
+void DriveSection::setTargets(const Params& p, bool snap)
 {
+    // A section that is off and silent takes its new settings at once.
+    const bool snapNow = on ? snap : (snap || fade == 0.0);
     on = p.driveIn && p.drive > 0.0;
-}
 
-void DriveSection::process(double*, double*, int numSamples, int)
-{
-    runFadeOnly(*this, numSamples);
-    if (isIdle())
-        clear();
+    amount.retarget(clampUnit(p.drive / 100.0), glideTicks);
+
+    const int requested = p.driveStage < 0 ? 0 : (p.driveStage >= numStages ? numStages - 1 : p.driveStage);
+    if (requested != stage)
+    {
+        if (snapNow)
+        {
+            stage = previousStage = requested;
+            stageMix = 1.0;
+            zeroStage(requested);
+        }
+        else if (stageMix >= 1.0)
+        {
+            // A request during a running crossfade waits for a later call.
+            previousStage = stage;
+            stage = requested;
+            stageMix = 0.0;
+            zeroStage(requested);
+        }
+    }
+    if (snapNow)
+        amount.finish();
+
+    updateStageGains();
 }
 
 void DriveSection::snapToTargets()
 {
     snapFade();
+    amount.finish();
+    previousStage = stage;
+    stageMix = 1.0;
+    updateStageGains();
 }
 
 void DriveSection::clear()
 {
+    for (int s = 0; s < numStages; ++s)
+        zeroStage(s);
+    stageMix = 1.0;
+    previousStage = stage;
+}
 
+void DriveSection::updateStageGains() noexcept
+{
+    const double u = amount.current;
+    for (int s = 0; s < numStages; ++s)
+    {
+        const double inDb = stageBaseDb[s] - amountRangeDb * (1.0 - u);
+        inGain[s] = dbToGain(inDb);
+        outGain[s] = dbToGain(u * stageTopDb[s] - inDb) / stageSlope[s];
+    }
+    dipWidth = u * 0.006 * inGain[clipperStage];
+}
+
+double DriveSection::runStage(int stageIndex, Channel& ch, double x, double posThreshold,
+                              double negThreshold) const noexcept
+{
+    double y = 0.0;
+
+    if (stageIndex == 0)
+    {
+        // Bass emphasis: a +12 dB low shelf below 200 Hz ahead of the curve,
+        // so the low end saturates first; undone after the curve.
+        const double g = emphasisCoef / (1.0 + emphasisCoef);
+        const double v = g * (x - ch.emphasisState);
+        const double lp = ch.emphasisState + v;
+        ch.emphasisState = lp + v;
+        const double z = inGain[0] * (x + (emphasisBoost - 1.0) * lp);
+
+        const double z1 = ch.lastInput;
+        const double h = z - z1;
+        if (std::abs(h) > firstOrderTolerance)
+        {
+            const double f = curves::biasedTanhAnti(z);
+            const double f1 = ch.lastF2 != 0.0 ? ch.lastF1 : curves::biasedTanhAnti(z1);
+            y = (f - f1) / h;
+            ch.lastF1 = f;
+            ch.lastF2 = 1.0;
+        }
+        else
+        {
+            y = curves::biasedTanh(0.5 * (z1 + z));
+            ch.lastF2 = 0.0;
+        }
+
+        const double g2 = deemphasisCoef / (deemphasisCoef + 1.0);
+        const double e = g2 * (y - ch.deemphasisState);
+        const double lp2 = ch.deemphasisState + e;
+        ch.deemphasisState = lp2 + e;
+        y += (1.0 / emphasisBoost - 1.0) * lp2;
+        ch.lastInput = z;
+
+        // Treble lift: gain 1 at DC rising to 3 at Nyquist.
+        y = 1.5 * y - 0.5 * ch.tiltState;
+        ch.tiltState = y;
+    }
+    else if (stageIndex == 1)
+    {
+        const double z = inGain[1] * x;
+        const double z1 = ch.lastInput;
+        const double h = z - z1;
+        const double f1 = curves::softClipAnti1(z);
+        const double f2 = curves::softClipAnti2(z);
+
+        // The two halves of the curve averaged over the segment from z1 to z
+        // with triangular weights: this output takes the second half of the
+        // previous segment and the first half of this one.
+        double first = 0.0;
+        double second = 0.0;
+        const double tolerance = secondOrderTolerance * std::fmax(1.0, std::fmax(std::abs(z), std::abs(z1)));
+        if (std::abs(h) > tolerance)
+        {
+            const double invH = 1.0 / h;
+            const double d = (f2 - ch.lastF2) * invH;
+            first = (d - ch.lastF1) * invH;
+            second = (f1 - d) * invH;
+        }
+        else
+        {
+            // Each half at its centroid.
+            first = 0.5 * curves::softClip(z1 + h / 3.0);
+            second = 0.5 * curves::softClip(z - h / 3.0);
+        }
+
+        y = first + ch.carry;
+        ch.carry = second;
+        ch.lastInput = z;
+        ch.lastF1 = f1;
+        ch.lastF2 = f2;
+    }
+    else
+    {
+        const double z = inGain[2] * x;
+        const double z1 = ch.lastInput;
+        const double h = z - z1;
+        const curves::ClipShape shape(posThreshold, negThreshold);
+        const double d = dipWidth;
+
+        if (std::abs(h) > firstOrderTolerance)
+        {
+            double difference = shape.anti(z) - shape.anti(z1);
+            if (d > 0.0)
+            {
+                const double dip = curves::dipAnti(z, d);
+                const double dip1 = ch.lastF2 == d ? ch.lastF1 : curves::dipAnti(z1, d);
+                difference -= dip - dip1;
+                ch.lastF1 = dip;
+                ch.lastF2 = d;
+            }
+            y = difference / h;
+        }
+        else
+        {
+            const double m = 0.5 * (z1 + z);
+            y = shape.curve(m);
+            if (d > 0.0)
+                y -= d * std::tanh(m / d);
+            ch.lastF2 = 0.0;
+        }
+        ch.lastInput = z;
+    }
+
+    // Output gain, then a 4 Hz DC blocker: the asymmetric curves make DC.
+    y *= outGain[stageIndex];
+    const double out = dcCoef * ch.dcOut + (y - ch.dcIn);
+    ch.dcIn = y;
+    ch.dcOut = out;
+    return out;
+}
+
+template <bool stereo>
+double DriveSection::runFrame(int stageIndex, double xl, double xr, double& yr) noexcept
+{
+    auto& st = stages[stageIndex];
+    double pos = ceilingPos;
+    double neg = ceilingNeg;
+    if (stageIndex == clipperStage)
+    {
+        // Loud passages pull the clipper's ceilings down, by up to 1/(1 + u/2).
+        const double g = 1.0 / (1.0 + 0.5 * amount.current * st.envelope);
+        pos *= g;
+        neg *= g;
+    }
+
+    const double yl = runStage(stageIndex, st.left, xl, pos, neg);
+    if constexpr (stereo)
+        yr = runStage(stageIndex, st.right, xr, pos, neg);
+
+    if (stageIndex == clipperStage)
+    {
+        const double peak = stereo ? std::fmax(std::abs(xl), std::abs(xr)) : std::abs(xl);
+        const double level = std::fmin(1.0, peak * inGain[clipperStage] / ceilingNeg);
+        const double k = level > st.envelope ? envAttack : envRelease;
+        st.envelope = k * st.envelope + (1.0 - k) * level;
+    }
+    return yl;
+}
+
+template <bool stereo>
+void DriveSection::processBlock(double* left, double* right, int numSamples, int phase) noexcept
+{
+    forEachTickRun(numSamples, phase, [&](int start, int length, bool tick) {
+        if (tick && amount.moving())
+        {
+            amount.advance();
+            updateStageGains();
+        }
+
+        for (int i = start; i < start + length; ++i)
+        {
+            advanceFade();
+            const double xl = left[i];
+            const double xr = stereo ? right[i] : 0.0;
+
+            double yr = 0.0;
+            double yl = runFrame<stereo>(stage, xl, xr, yr);
+
+            if (stageMix < 1.0)
+            {
+                stageMix = std::fmin(1.0, stageMix + stageMixStep);
+                double pr = 0.0;
+                const double pl = runFrame<stereo>(previousStage, xl, xr, pr);
+                yl = pl + (yl - pl) * stageMix;
+                yr = pr + (yr - pr) * stageMix;
+            }
+
+            left[i] = mixFade(xl, yl, fade);
+            if constexpr (stereo)
+                right[i] = mixFade(xr, yr, fade);
+        }
+    });
+}
+
+void DriveSection::process(double* left, double* right, int numSamples, int phase)
+{
+    if (right != nullptr)
+        processBlock<true>(left, right, numSamples, phase);
+    else
+        processBlock<false>(left, right, numSamples, phase);
+
+    if (isIdle())
+        clear();
 }
 
 } // namespace cstrip

@@ -5,11 +5,25 @@
 namespace cstrip
 {
 
+// Noise gate: peak detector with instant attack, open and close thresholds
+// 4 dB apart, hold, a linear gain rise in the attack time and a fall that is
+// a straight line in dB to the floor in the release time.
 struct GateSection : SectionFade
 {
     double sampleRate = 48000.0;
-    double gain = 1.0;  // current gain applied by the gate, linear
-    double level = 0.0; // detector level, linear
+    double openThreshold = 0.0;
+    double closeThreshold = 0.0;
+    double floor = 1.0;          // closed gain, linear
+    double attackStep = 1.0;     // gain rise per sample while open
+    double releaseFactor = 1.0;  // gain factor per sample while closed
+    double detectorDecay = 0.0;
+    int holdSamples = 0;
+    double envelope = 0.0;       // detector level, linear
+    double gain = 1.0;           // last gain applied, floor..1
+    int holdLeft = 0;
+    bool open = false;
+    double level = 0.0;          // meter level, linear
+    double levelDecay = 0.0;
 
     void prepare(double newSampleRate);
     void setTargets(const Params& p, bool snap);

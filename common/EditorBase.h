@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ArtSource.h"
+#include "ArtStoreCache.h"
+#include "ControlParameter.h"
+#include "LookAndFeel.h"
+#include "Skin.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace vy
+{
+// Base of a plug-in editor laid out on a design canvas: joins the shared art
+// cache and holds the skin, installs the kit's look-and-feel, sizes the
+// editor from the room on screen, maps design pixels into the editor, paints
+// the panel (or a drawn header) and keeps the maker's badge and About panel.
+class EditorBase : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    class LogoBadge : public juce::Button
+    {
+    public:
+        LogoBadge();
+        void paintButton(juce::Graphics&, bool highlighted, bool down) override;
+
+        const Skin* skin = nullptr;
+    };
+
+    class AboutPanel;
+
+    EditorBase(juce::AudioProcessor& processor, const ArtSource& source, int designWidth, int designHeight);
+    EditorBase(juce::AudioProcessor& processor, int designWidth, int designHeight);
+    ~EditorBase() override;
+
+    void visibilityChanged() override {}
+    void paint(juce::Graphics&) override;
+    void resized() override;
+    int getControlParameterIndex(juce::Component&) override;
+
+    // The subclass lays its children out in the content area on every resize.
+    virtual void layoutContent(juce::Rectangle<int> contentArea);
+    virtual void artReleased();
+
+    // Called once by the subclass at the end of its constructor.
+    void setDefaultSize();
+
+    static float openingScale(int designWidth, int designHeight);
+    static float openingScaleForRoom(float roomWidth, float roomHeight, int designWidth, int designHeight);
+
+    juce::Rectangle<int> getDesignArea() const;
+    float getUiScale() const;
+    juce::Rectangle<int> place(const juce::String& name, juce::Rectangle<float> fallback) const;
+    juce::Rectangle<int> getContentArea() const;
+    juce::Rectangle<int> logoBounds() const;
+    void paintBackdrop(juce::Graphics&);
+
+    void releaseArtMemory();
+    void logoClicked();
+
+protected:
+    std::unique_ptr<AboutPanel> aboutPanel;
+    juce::SharedResourcePointer<ArtStoreCache> artCache;
+    Skin skin;
+    LogoBadge logoBadge;
+    LookAndFeel lookAndFeel;
+    int designWidth = 0;
+    int designHeight = 0;
+
+private:
+    void timerCallback() override;
+    bool hasPanelArt() const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorBase)
+};
+} // namespace vy

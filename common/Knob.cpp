@@ -1,0 +1,156 @@
+#include "Knob.h"
+
+#include "ArtImage.h"
+#include "ArtStore.h"
+#include "ControlParameter.h"
+#include "LookAndFeel.h"
+
+#include <cmath>
+
+namespace vy
+{
+namespace
+{
+constexpr int textBoxWidth = 72;
+constexpr int textBoxHeight = 18;
+constexpr int labelHeight = 18;
+
+// Brings a start angle below zero up into 0..2pi by the fewest whole turns,
+// moving the end with it. Counted by division rather than by repeated steps,
+// so it ends for any finite input.
+juce::Range<float> normalisedAngles(float start, float end)
+{
+    constexpr float turn = juce::MathConstants<float>::twoPi;
+    if (!(start < 0.0f))
+        return juce::Range<float>(start, end);
+    float turns = std::floor(-start / turn);
+    if (start + turns * turn < 0.0f)
+        turns += 1.0f;
+    return juce::Range<float>(start + turns * turn, end + turns * turn);
+}
+} // namespace
+
+Knob::Knob(juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& name)
+    : valueWindow("Value")
+{
+    if (state.getParameter(parameterId) != nullptr)
+        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, parameterId, slider);
+
+    slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
+    showTextBox();
+    slider.setTitle(name);
+    slider.setDescription(name);
+    addAndMakeVisible(slider);
+
+    if (auto* parameter = state.getParameter(parameterId))
+        if (const int index = parameter->getParameterIndex(); index >= 0)
+            getProperties().set(controlParameterProperty(), index);
+
+    nameLabel.setText(name, juce::dontSendNotification);
+    nameLabel.setJustificationType(juce::Justification::centred);
+    nameLabel.setFont(LookAndFeel::bodyFont(14.0f));
+    nameLabel.setInterceptsMouseClicks(false, false);
+    addAndMakeVisible(nameLabel);
+
+    valueWindow.setTitle(name);
+    valueWindow.setInterceptsMouseClicks(false, false);
+    valueWindow.setVisible(false);
+    addChildComponent(valueWindow);
+
+    slider.addMouseListener(this, true);
+    slider.onValueChange = [this] { updateValueText(); };
+}
+
+void Knob::showTextBox() { slider.setTextBoxStyle(juce::Slider::TextBoxBelow, false, textBoxWidth, textBoxHeight); }
+
+bool Knob::artMode() const
+{
+    if (skin == nullptr || skin->store == nullptr)
+        return false;
+    const auto artValue = slider.getProperties()[knobArtProperty()];
+    return skin->store->find(artValue.isVoid() ? juce::String("knob") : artValue.toString()) != nullptr;
+}
+
+void Knob::setSkin(const Skin* newSkin, const juce::String& artName)
+{
+    skin = newSkin;
+    slider.getProperties().set(knobArtProperty(), artName);
+    valueWindow.skin = newSkin;
+    valueWindow.repaint();
+
+    if (artMode())
+    {
+        nameLabel.setVisible(skin->panel == nullptr);
+        slider.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
+        windowActive = windowEnabled;
+
+        const auto current = slider.getRotaryParameters();
+        const auto fallback = juce::Range<float>(current.startAngleRadians,
+                                                 juce::jmax(current.startAngleRadians, current.endAngleRadians));
+        const auto manifestAngles = skin->manifest.knobAngles(fallback);
+        const auto angles = normalisedAngles(manifestAngles.getStart(), manifestAngles.getEnd());
+        if (angles.getEnd() > angles.getStart())
+            slider.setRotaryParameters(angles.getStart(), angles.getEnd(), true);
+    }
+    else
+    {
+        nameLabel.setVisible(true);
+        showTextBox();
+        windowActive = false;
+        valueWindow.setVisible(false);
+    }
+    resized();
+    repaint();
+}
+
+void Knob::setNameVisible(bool visible)
+{
+    nameLabel.setVisible(visible);
+    resized();
+}
+
+void Knob::setValueWindowEnabled(bool on)
+{
+    windowEnabled = on;
+    windowActive = on && artMode();
+    if (!windowActive)
+        valueWindow.setVisible(false);
+}
+
+void Knob::updateValueText()
+{
+    if (!windowActive)
+        return;
+    const auto text = slider.getTextFromValue(slider.getValue());
+    valueWindow.setText(text, text);
+}
+
+void Knob::mouseEnter(const juce::MouseEvent&)
+{
+    if (!windowActive)
+        return;
+    updateValueText();
+    valueWindow.setVisible(true);
+}
+
+void Knob::mouseExit(const juce::MouseEvent&)
+{
+    if (!isMouseOverOrDragging(true))
+        valueWindow.setVisible(false);
+}
+
+void Knob::resized()
+{
+    auto area = getLocalBounds();
+    if (nameLabel.isVisible())
+        nameLabel.setBounds(area.removeFromTop(juce::jmin(labelHeight, area.getHeight())));
+    slider.setBounds(area);
+
+    const auto a = area.toFloat();
+    const float w = 0.62f * a.getWidth();
+    const float h = 0.24f * a.getHeight();
+    valueWindow.setBounds(juce::roundToInt(a.getX() + (a.getWidth() - w) / 2.0f),
+                          juce::roundToInt(a.getY() + (a.getHeight() - h) / 2.0f + 0.22f * a.getHeight()),
+                          juce::roundToInt(w), juce::roundToInt(h));
+}
+} // namespace vy

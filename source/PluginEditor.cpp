@@ -1,0 +1,459 @@
+#include "PluginEditor.h"
+
+#include "editor/ArtSet.h"
+#include "editor/LayoutTable.h"
+#include "editor/SectionNames.h"
+#include "editor/SectionPlate.h"
+
+namespace
+{
+void setParameterIndex(juce::Component& c, TarnwickProcessor& processor, const char* id)
+{
+    if (auto* p = processor.apvts.getParameter(id); p != nullptr && p->getParameterIndex() >= 0)
+        c.getProperties().set(vy::controlParameterProperty(), p->getParameterIndex());
+}
+
+// Double-click (or Alt-click) returns the slider to the parameter's default.
+void setDefaultReturn(juce::Slider& slider, TarnwickProcessor& processor, const char* id)
+{
+    if (auto* p = processor.apvts.getParameter(id))
+        slider.setDoubleClickReturnValue(true, p->convertFrom0to1(p->getDefaultValue()),
+                                         juce::ModifierKeys::altModifier);
+}
+
+void setUpButton(juce::Button& button, const juce::String& title, const juce::String& help)
+{
+    button.setClickingTogglesState(true);
+    button.setMouseClickGrabsKeyboardFocus(false);
+    button.setTitle(title);
+    button.setDescription(title);
+    button.setHelpText(help);
+    button.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+}
+
+constexpr const char* bandWords[4] = { "Low", "Low-mid", "High-mid", "High" };
+constexpr const char* eqGainArt[4] = { "knobEqLowGain", "knobEqLoMidGain", "knobEqHiMidGain", "knobEqHighGain" };
+constexpr const char* eqFreqArt[4] = { "knobEqLowFreq", "knobEqLoMidFreq", "knobEqHiMidFreq", "knobEqHighFreq" };
+constexpr const char* alienPoses[2] = { "alienGlanceLeft", "alienGlanceRight" };
+} // namespace
+
+TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
+    : vy::EditorBase(p, tarnwick::artSource(), 634, 840), processor(p),
+      inputKnob(p.apvts, "input", "Input"), driveKnob(p.apvts, "drive", "Drive"),
+      hpfKnob(p.apvts, "hpf", "High-pass"), lpfKnob(p.apvts, "lpf", "Low-pass"),
+      gateThreshKnob(p.apvts, "gate_thr", "Gate threshold"), gateRangeKnob(p.apvts, "gate_range", "Gate range"),
+      gateAttackKnob(p.apvts, "gate_att", "Gate attack"), gateHoldKnob(p.apvts, "gate_hold", "Gate hold"),
+      gateReleaseKnob(p.apvts, "gate_rel", "Gate release"), compThreshKnob(p.apvts, "comp_thr", "Comp threshold"),
+      compRatioKnob(p.apvts, "comp_ratio", "Comp ratio"), compAttackKnob(p.apvts, "comp_att", "Comp attack"),
+      compReleaseKnob(p.apvts, "comp_rel", "Comp release"), compMakeupKnob(p.apvts, "comp_makeup", "Makeup")
+{
+    auto& state = processor.apvts;
+
+    fader.setSliderStyle(juce::Slider::LinearVertical);
+    fader.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
+    faderAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, "fader", fader);
+    loBellAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, "eq_lf_bell",
+                                                                                              loBellButton);
+    hiBellAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, "eq_hf_bell",
+                                                                                              hiBellButton);
+    autoAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, "comp_auto",
+                                                                                            autoButton);
+    overlay.setInterceptsMouseClicks(false, false);
+    overlay.setAccessible(false);
+    overlay.setWantsKeyboardFocus(false);
+
+    orderParam = state.getParameter("order");
+
+    for (int id = 0; id < 5; ++id)
+    {
+        plates[(size_t) id] = std::make_unique<SectionPlate>(*this, id, state);
+        heights[(size_t) id] = plates[(size_t) id]->getDesignRect().getHeight();
+        addAndMakeVisible(*plates[(size_t) id]);
+    }
+    bayTop = rect("plateDrive").getY();
+    bayBottom = rect("plateComp").getBottom();
+
+    for (int k = 0; k < 4; ++k)
+    {
+        eqKnobs[(size_t) k] = std::make_unique<csface::CapKnob>(state, TarnwickProcessor::eqGainIDs[k],
+                                                                juce::String(bandWords[k]) + " gain");
+        eqKnobs[(size_t) k + 4] = std::make_unique<csface::CapKnob>(state, TarnwickProcessor::eqFreqIDs[k],
+                                                                    juce::String(bandWords[k]) + " frequency");
+    }
+
+    auto setUpKnob = [this](csface::CapKnob& knob, const char* id, const char* art, const juce::String& help)
+    {
+        knob.setSkin(&skin, art);
+        knob.setValueWindowEnabled(false);
+        knob.slider.setHelpText(help);
+        knob.slider.setWantsKeyboardFocus(true);
+        knob.slider.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+        setDefaultReturn(knob.slider, processor, id);
+    };
+    setUpKnob(inputKnob, "input", "knobInput",
+              juce::String("Level into the strip, before everything: how hard the drive, gate and compressor are hit. ")
+                  + "Double-click" + " to reset.");
+    setUpKnob(driveKnob, "drive", "knobDrive",
+              "How hard the chosen stage is driven. At 0 the drive is out of the path. It gets louder as it is turned "
+              "up, by no more than about 6 dB.");
+    setUpKnob(hpfKnob, "hpf", "knobHpf", "High-pass filter, 12 dB per octave, 25 Hz to 3.15 kHz. Fully left is Off.");
+    setUpKnob(lpfKnob, "lpf", "knobLpf", "Low-pass filter, 12 dB per octave, 160 Hz to 20 kHz. Fully right is Off.");
+    setUpKnob(gateThreshKnob, "gate_thr", "knobGateThresh", "Where the gate opens. It closes 4 dB below.");
+    setUpKnob(gateRangeKnob, "gate_range", "knobGateRange",
+              "How far the signal drops when the gate is closed. 80 dB is effectively shut.");
+    setUpKnob(gateAttackKnob, "gate_att", "knobGateAttack", "How fast the gate opens.");
+    setUpKnob(gateHoldKnob, "gate_hold", "knobGateHold",
+              "How long the gate stays open after the signal falls below the threshold.");
+    setUpKnob(gateReleaseKnob, "gate_rel", "knobGateRelease", "How fast the gate closes after the hold.");
+    for (int k = 0; k < 4; ++k)
+    {
+        setUpKnob(*eqKnobs[(size_t) k], TarnwickProcessor::eqGainIDs[k], eqGainArt[k],
+                  juce::String(bandWords[k]) + " band gain, plus or minus 15 dB. The bandwidth narrows as the gain goes up.");
+        setUpKnob(*eqKnobs[(size_t) k + 4], TarnwickProcessor::eqFreqIDs[k], eqFreqArt[k],
+                  juce::String(bandWords[k]) + " band frequency.");
+    }
+    setUpKnob(compThreshKnob, "comp_thr", "knobCompThresh", "Where compression starts. Soft knee, 6 dB wide.");
+    setUpKnob(compRatioKnob, "comp_ratio", "knobCompRatio", "How hard it compresses above the threshold.");
+    setUpKnob(compAttackKnob, "comp_att", "knobCompAttack", "How fast the compressor reacts to a peak.");
+    setUpKnob(compReleaseKnob, "comp_rel", "knobCompRelease", "How fast it lets go.");
+    setUpKnob(compMakeupKnob, "comp_makeup", "knobCompMakeup",
+              "With Auto off, the make-up gain. With Auto on, a trim on top of the automatic level: 0 dB means as loud "
+              "as it went in.");
+
+    setUpButton(loBellButton, "Low bell", "Low band: bell instead of shelf.");
+    setUpButton(hiBellButton, "High bell", "High band: bell instead of shelf.");
+    setUpButton(autoButton, "Auto makeup",
+                "Automatic make-up: holds the loudness as Threshold and Ratio move. Makeup then trims from there.");
+
+    setParameterIndex(fader, processor, "fader");
+    setParameterIndex(loBellButton, processor, "eq_lf_bell");
+    setParameterIndex(hiBellButton, processor, "eq_hf_bell");
+    setParameterIndex(autoButton, processor, "comp_auto");
+    for (auto& b : stageButtons)
+        setParameterIndex(b, processor, "drive_stage");
+
+    if (auto* stage = state.getParameter("drive_stage"))
+    {
+        const auto texts = stage->getAllValueStrings();
+        for (int j = 0; j < 3; ++j)
+        {
+            auto& b = stageButtons[(size_t) j];
+            b.setClickingTogglesState(true);
+            b.setMouseClickGrabsKeyboardFocus(false);
+            b.setTitle("Stage " + texts[j]);
+            b.setDescription("Drive stage: " + texts[j]);
+            b.setHelpText("Which circuit is driven. 1: the input transformer, soft and warm, lows first. 2: the line "
+                          "amp run hot, harder and brighter. 3: the console breaks.");
+            b.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+            b.setRadioGroupId(17235);
+            b.onClick = [this, j]
+            {
+                if (stageButtons[(size_t) j].getToggleState() && stageAttachment != nullptr)
+                    stageAttachment->setValueAsCompleteGesture((float) j);
+            };
+        }
+        stageAttachment = std::make_unique<juce::ParameterAttachment>(
+            *stage,
+            [this](float v)
+            {
+                const int lit = tarnwick::roundHalfEven(v);
+                for (int j = 0; j < 3; ++j)
+                    stageButtons[(size_t) j].setToggleState(j == lit, juce::dontSendNotification);
+            },
+            state.undoManager);
+        stageAttachment->sendInitialUpdate();
+    }
+
+    // Plates: layers, pieces, pressables and logos.
+    auto& drive = *plates[0];
+    scorchLayer = drive.addLayer("s3Scorch");
+    driveInLayer = drive.addLayer("driveInLit");
+    for (int j = 0; j < 3; ++j)
+        stageLayers[(size_t) j] = drive.addLayer("stage" + juce::String(j + 1) + "Lit");
+    lampLayer = drive.addLayer("s3Lamp");
+    drive.addPiece(driveKnob, "knobDrive", true);
+    for (int j = 0; j < 3; ++j)
+        drive.addPiece(stageButtons[(size_t) j], "stage" + juce::String(j + 1) + "Lit", false);
+
+    auto& filters = *plates[1];
+    filtersInLayer = filters.addLayer("filtersInLit");
+    filters.addPiece(hpfKnob, "knobHpf", true);
+    filters.addPiece(lpfKnob, "knobLpf", true);
+
+    auto& gate = *plates[2];
+    gateInLayer = gate.addLayer("gateInLit");
+    gateLedLayer = gate.addLayer("gateLedLit");
+    gate.addPiece(gateThreshKnob, "knobGateThresh", true);
+    gate.addPiece(gateRangeKnob, "knobGateRange", true);
+    gate.addPiece(gateAttackKnob, "knobGateAttack", true);
+    gate.addPiece(gateHoldKnob, "knobGateHold", true);
+    gate.addPiece(gateReleaseKnob, "knobGateRelease", true);
+
+    auto& eq = *plates[3];
+    eqInLayer = eq.addLayer("eqInLit");
+    loBellLayer = eq.addLayer("loBellOn");
+    hiBellLayer = eq.addLayer("hiBellOn");
+    eq.addPiece(loBellButton, "loBellHit", false);
+    for (int k = 0; k < 4; ++k)
+    {
+        eq.addPiece(*eqKnobs[(size_t) k], eqGainArt[k], true);
+        eq.addPiece(*eqKnobs[(size_t) k + 4], eqFreqArt[k], true);
+    }
+    eq.addPiece(hiBellButton, "hiBellHit", false);
+
+    // A bell's pressable area runs from the top of its held-down art to the
+    // bottom of its hit area.
+    auto pressArea = [this](const char* hitName, const char* downName)
+    {
+        const auto hit = rect(hitName), down = rect(downName);
+        return juce::Rectangle<float>(hit.getX(), down.getY(), hit.getWidth(),
+                                      juce::jmax(0.0f, hit.getBottom() - down.getY()));
+    };
+    eq.addPressable(loBellButton, pressArea("loBellHit", "loBellDown"), "loBellDown");
+    eq.addPressable(hiBellButton, pressArea("hiBellHit", "hiBellDown"), "hiBellDown");
+
+    plates[0]->setLogo(SectionPlate::Logo::potLid, "logoBrazzleHit", { "logoBrazzleLid" });
+    plates[2]->setLogo(SectionPlate::Logo::tollArm, "logoTollHit", { "logoTollArm" });
+    plates[1]->setLogo(SectionPlate::Logo::sieve, "logoSieveHit", { "logoSieve" });
+    plates[3]->setLogo(SectionPlate::Logo::tilt, "logoTiltHit", { "logoTiltFigure" });
+    plates[4]->setLogo(SectionPlate::Logo::vice, "logoViceHit",
+                       { "logoViceBody", "logoViceHandle", "logoViceKnob", "logoViceHub" });
+
+    auto& comp = *plates[4];
+    compInLayer = comp.addLayer("compInLit");
+    autoLayer = comp.addLayer("autoLit");
+    comp.addPiece(compThreshKnob, "knobCompThresh", true);
+    comp.addPiece(compRatioKnob, "knobCompRatio", true);
+    comp.addPiece(compAttackKnob, "knobCompAttack", true);
+    comp.addPiece(compReleaseKnob, "knobCompRelease", true);
+    comp.addPiece(compMakeupKnob, "knobCompMakeup", true);
+    comp.addPiece(autoButton, "autoLit", false);
+
+    addAndMakeVisible(inputKnob);
+
+    fader.setLookAndFeel(&faderLook);
+    fader.setSliderSnapsToMousePosition(false);
+    fader.setWantsKeyboardFocus(true);
+    fader.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    fader.setTitle("Fader");
+    fader.setDescription("Fader");
+    fader.setHelpText(juce::String("Level out of the strip, last. 0 dB three-quarters up, +10 dB at the top. ")
+                      + "Double-click" + " for 0 dB.");
+    setDefaultReturn(fader, processor, "fader");
+    fader.onValueChange = [this] { faderMoved(); };
+    addAndMakeVisible(fader);
+
+    lcdEntries = {
+        { &inputKnob, "input", "gain" },
+        { &driveKnob, "drive", "drive" },
+        { &stageButtons[0], "drive_stage", "stage" },
+        { &stageButtons[1], "drive_stage", "stage" },
+        { &stageButtons[2], "drive_stage", "stage" },
+        { &plates[0]->getInButton(), "drive_in", "drive in" },
+        { &hpfKnob, "hpf", "hpf" },
+        { &lpfKnob, "lpf", "lpf" },
+        { &plates[1]->getInButton(), "filt_in", "filters in" },
+        { &gateThreshKnob, "gate_thr", "gate thresh" },
+        { &gateRangeKnob, "gate_range", "gate range" },
+        { &gateAttackKnob, "gate_att", "gate attack" },
+        { &gateHoldKnob, "gate_hold", "gate hold" },
+        { &gateReleaseKnob, "gate_rel", "gate release" },
+        { &plates[2]->getInButton(), "gate_in", "gate in" },
+        { eqKnobs[0].get(), "eq_lf_gain", "low gain" },
+        { eqKnobs[1].get(), "eq_lmf_gain", "lo mid gain" },
+        { eqKnobs[2].get(), "eq_hmf_gain", "hi mid gain" },
+        { eqKnobs[3].get(), "eq_hf_gain", "high gain" },
+        { eqKnobs[4].get(), "eq_lf_freq", "low freq" },
+        { eqKnobs[5].get(), "eq_lmf_freq", "lo mid freq" },
+        { eqKnobs[6].get(), "eq_hmf_freq", "hi mid freq" },
+        { eqKnobs[7].get(), "eq_hf_freq", "high freq" },
+        { &loBellButton, "eq_lf_bell", "low bell" },
+        { &hiBellButton, "eq_hf_bell", "high bell" },
+        { &plates[3]->getInButton(), "eq_in", "eq in" },
+        { &compThreshKnob, "comp_thr", "comp thresh" },
+        { &compRatioKnob, "comp_ratio", "ratio" },
+        { &compAttackKnob, "comp_att", "comp attack" },
+        { &compReleaseKnob, "comp_rel", "comp release" },
+        { &compMakeupKnob, "comp_makeup", "makeup" },
+        { &autoButton, "comp_auto", "auto makeup" },
+        { &plates[4]->getInButton(), "comp_in", "comp in" },
+        { &fader, "fader", "fader" },
+    };
+
+    addMouseListener(this, true);
+    addAndMakeVisible(overlay);
+
+    // Open at rest in the stored order.
+    if (orderParam != nullptr)
+        orderIndex = juce::jlimit(0, 119, tarnwick::roundHalfEven(orderParam->convertFrom0to1(orderParam->getValue())));
+    plateOrder = tarnwick::decodeOrder(orderIndex);
+    dragOrder = plateOrder;
+    computeTargets(plateOrder);
+    yNow = yTarget;
+
+    updateFocusOrder();
+    lastBlockCounter = processor.blockCounter.load();
+
+    poseNames.push_back("alienRest");
+    for (int n = 1;; ++n)
+    {
+        const juce::String name = "alienBlink" + juce::String(n);
+        if (layer(name) == nullptr)
+            break;
+        poseNames.push_back(name);
+        ++blinkFrames;
+    }
+    glanceBase = (int) poseNames.size();
+    for (const char* name : alienPoses)
+        poseNames.push_back(name);
+
+    nextBlink = 3.0f + 3.0f * animRandom.nextFloat();
+    nextGlance = 5.0f + 5.0f * animRandom.nextFloat();
+
+    grAngle = grAngleRepainted = rect("grNeedleAngles").getX();
+
+    updateLitLayers();
+    updateLcd();
+
+    animator.callback = [this] { tick(); };
+    animator.startTimerHz(30);
+
+    setDefaultSize();
+}
+
+TarnwickEditor::~TarnwickEditor()
+{
+    animator.stopTimer();
+    removeMouseListener(this);
+    fader.setLookAndFeel(nullptr);
+}
+
+//==============================================================================
+tarnwick::DesignMap TarnwickEditor::designMap() const
+{
+    return { getDesignArea(), getUiScale() };
+}
+
+juce::Rectangle<float> TarnwickEditor::rect(const juce::String& name) const
+{
+    if (auto it = rectCache.find(name); it != rectCache.end())
+        return it->second;
+    const auto r = skin.manifest.rect(name, tarnwick::tableRect(name));
+    rectCache.emplace(name, r);
+    return r;
+}
+
+const vy::ArtImage* TarnwickEditor::layer(const juce::String& name) const
+{
+    const auto* art = skin.art(name);
+    return art != nullptr && art->maxScale >= 1 ? art : nullptr;
+}
+
+float TarnwickEditor::param(const char* id) const
+{
+    return processor.apvts.getRawParameterValue(id)->load();
+}
+
+juce::Rectangle<float> TarnwickEditor::toScreen(juce::Rectangle<float> design) const
+{
+    return designMap().toScreen(design);
+}
+
+juce::Rectangle<int> TarnwickEditor::toScreenInt(juce::Rectangle<float> design) const
+{
+    return designMap().toScreenInt(design);
+}
+
+float TarnwickEditor::toDesignY(int y) const
+{
+    return designMap().toDesignY(y);
+}
+
+void TarnwickEditor::repaintDesign(juce::Rectangle<float> design, float margin)
+{
+    repaint(designMap().enclosing(design, margin));
+}
+
+bool TarnwickEditor::clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const
+{
+    return g.clipRegionIntersects(designMap().enclosing(design));
+}
+
+void TarnwickEditor::drawLayer(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> design,
+                               juce::AffineTransform transform, float opacity) const
+{
+    const auto* art = layer(name);
+    if (art == nullptr || opacity <= 0.0f || design.getWidth() <= 0.0f || design.getHeight() <= 0.0f)
+        return;
+    // A layer drawn enlarged picks a denser variant.
+    const float density = skin.pixelScale(g) * std::sqrt(std::abs(transform.getDeterminant()));
+    juce::Graphics::ScopedSaveState state(g);
+    g.addTransform(transform.followedBy(designMap().transform()));
+    g.setOpacity(juce::jmin(opacity, 1.0f));
+    art->draw(g, design, density, juce::RectanglePlacement::stretchToFit);
+}
+
+//==============================================================================
+void TarnwickEditor::layoutContent(juce::Rectangle<int>)
+{
+    overlay.setBounds(getLocalBounds());
+
+    const auto area = getDesignArea();
+    const float s = getUiScale();
+    const auto knob = rect("knobInput");
+    inputKnob.setBounds(juce::roundToInt((float) area.getX() + knob.getX() * s - 6.0f),
+                        juce::roundToInt((float) area.getY() + knob.getY() * s - 6.0f),
+                        juce::jmax(0, juce::roundToInt(knob.getWidth() * s + 12.0f)),
+                        juce::jmax(0, juce::roundToInt(knob.getHeight() * s + 12.0f)));
+
+    fader.setBounds(toScreenInt(rect("faderHit")));
+    const auto travel = rect("faderTravel");
+    fader.setMouseDragSensitivity(juce::jmax(20, juce::roundToInt(s * (travel.getHeight() - travel.getY()))));
+
+    placePlates();
+}
+
+void TarnwickEditor::paint(juce::Graphics& g)
+{
+    vy::EditorBase::paint(g);
+    paintAlien(g);
+
+    if (dragSection >= 0)
+    {
+        // Four soft layers add up to a shadow 2 to 6.5 scaled pixels below the plate.
+        const auto b = plates[(size_t) dragSection]->getBounds().toFloat();
+        const float s = getUiScale();
+        g.setColour(juce::Colours::black.withAlpha(0.11f));
+        for (int j = 0; j < 4; ++j)
+        {
+            const float e = (2.0f * (float) j + 1.0f) * s;
+            g.fillRoundedRectangle(b.getX() - e, b.getY() + (2.0f + 1.5f * (float) j) * s - e,
+                                   juce::jmax(0.0f, b.getWidth() + 2.0f * e), juce::jmax(0.0f, b.getHeight() + 2.0f * e),
+                                   (3.0f + 2.0f * (float) j) * s);
+        }
+    }
+
+    if (clipMeets(g, rect("lcd")))
+        paintLcd(g);
+}
+
+//==============================================================================
+void TarnwickEditor::mouseDown(const juce::MouseEvent& e)
+{
+    lcdMouse(e, true);
+}
+
+void TarnwickEditor::mouseDrag(const juce::MouseEvent& e)
+{
+    lcdMouse(e, true);
+}
+
+void TarnwickEditor::mouseUp(const juce::MouseEvent& e)
+{
+    lcdMouse(e, false);
+}
+
+void TarnwickEditor::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails&)
+{
+    lcdMouse(e, false);
+}

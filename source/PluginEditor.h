@@ -1,0 +1,257 @@
+#pragma once
+
+#include "PluginProcessor.h"
+#include "VyCommon.h"
+#include "editor/CapKnob.h"
+#include "editor/EditorMath.h"
+#include "editor/HitButton.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class SectionPlate;
+
+// The product's editor: a bitmap rack of five re-orderable section plates on
+// the kit's 634 x 840 design canvas, with the fader, two needle meters, the
+// LCD readout and the idle animations, all driven by one timer.
+class TarnwickEditor : public vy::EditorBase
+{
+public:
+    explicit TarnwickEditor(TarnwickProcessor& processor);
+    ~TarnwickEditor() override;
+
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    void paint(juce::Graphics& g) override;
+    void layoutContent(juce::Rectangle<int> contentArea) override;
+
+    // Invisible linear slider: the fader's cap is drawn by the overlay.
+    struct Blank : juce::LookAndFeel_V4
+    {
+        void drawLinearSlider(juce::Graphics&, int, int, int, int, float, float, float, juce::Slider::SliderStyle,
+                              juce::Slider&) override
+        {
+        }
+    };
+
+    // The fader's slider, with fine dragging while Shift is held.
+    struct FaderSlider : juce::Slider
+    {
+        float virtualY = 0.0f;
+        float lastMouseY = 0.0f;
+
+        void mouseDown(const juce::MouseEvent& e) override;
+        void mouseDrag(const juce::MouseEvent& e) override;
+    };
+
+    // Click-through child above all others that paints cap, smoke, needles, sparks.
+    struct Overlay : juce::Component
+    {
+        explicit Overlay(TarnwickEditor& owner) : editor(owner) {}
+        void paint(juce::Graphics& g) override { editor.paintOverlay(g); }
+        TarnwickEditor& editor;
+    };
+
+    struct Animator : juce::Timer
+    {
+        std::function<void()> callback;
+        void timerCallback() override
+        {
+            if (callback)
+                callback();
+        }
+    };
+
+    struct LcdEntry
+    {
+        juce::Component* component;
+        const char* paramId;
+        const char* label;
+    };
+
+    struct Step
+    {
+        int pose;
+        float seconds;
+    };
+
+    // Helpers shared with the plates, grips and tests.
+    juce::Rectangle<float> rect(const juce::String& name) const;
+    const vy::ArtImage* layer(const juce::String& name) const;
+    float param(const char* id) const;
+    juce::Rectangle<float> toScreen(juce::Rectangle<float> design) const;
+    juce::Rectangle<int> toScreenInt(juce::Rectangle<float> design) const;
+    float toDesignY(int y) const;
+    void repaintDesign(juce::Rectangle<float> design, float margin);
+    void drawLayer(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> design,
+                   juce::AffineTransform transform, float opacity) const;
+    const vy::Skin& getSkin() const { return skin; }
+
+    // Re-ordering (driven by the plates' grips).
+    void beginDrag(int section, juce::Point<int> position);
+    void continueDrag(juce::Point<int> position);
+    void endDrag();
+    void cancelDrag();
+    void moveSectionTo(int section, int position);
+    void moveSection(int section, int delta);
+    int positionOf(int section) const;
+    int shownPosition(int section) const;
+    bool dragging() const { return dragSection >= 0; }
+    void updateAnimation();
+    void setLogoRunning() { logoRunning = true; }
+
+    // Text announced when a section moved; posted by `announce`.
+    juce::String announcementText(int section) const;
+
+private:
+    friend struct TarnwickEditorProbe; // tests read and step the private state
+
+    // Layout and painting.
+    tarnwick::DesignMap designMap() const;
+    void paintOverlay(juce::Graphics& g);
+    bool clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const;
+
+    // Fader.
+    juce::Rectangle<float> capRect() const;
+    void faderMoved();
+
+    // Plates and order.
+    void updateLitLayers();
+    void computeTargets(const tarnwick::Order& order);
+    void placePlates();
+    void commitOrder(const tarnwick::Order& order);
+    void adoptOrder(int index);
+    void updateFocusOrder();
+    void announce(int section);
+
+    // Meters.
+    bool hasVu() const;
+    juce::Rectangle<float> needleArea() const;
+    void drawNeedle(juce::Graphics& g, const juce::String& prefix, float degrees) const;
+    void updateVu(float dt, bool live, bool stage3);
+
+    // LCD.
+    int lcdFind(juce::Component* component) const;
+    void lcdTouch(int row, bool held);
+    void lcdMouse(const juce::MouseEvent& e, bool held);
+    void updateLcd();
+    bool lcdLit() const;
+    void paintLcd(juce::Graphics& g);
+    void paintLcdValue(juce::Graphics& g, juce::Rectangle<float> area);
+    void paintLcdWindow(juce::Graphics& g, juce::Rectangle<float> window, juce::Colour backlight) const;
+    void lcdGlitch(bool lit, const juce::String& text, double now);
+
+    // Clock and animations.
+    void tick();
+    void step(double nowMs); // everything a visible tick does, at that time
+    void alienStep(float dt);
+    void feelerStep();
+    void paintAlien(juce::Graphics& g);
+    juce::Rectangle<float> feelerArea(const char* name) const;
+    bool stage3() const;
+    float driveOffsetY() const;
+    juce::Rectangle<float> smokeArea() const;
+    juce::Rectangle<float> sparksArea() const;
+    void stage3Step(float dt, bool on);
+    void repaintUnion(juce::Rectangle<int>& dirty, juce::Rectangle<int> now, bool keep);
+
+    float vuAngle = 0.0f, vuVelocity = 0.0f, vuDrawnAngle = 1.0e9f;
+
+    std::vector<LcdEntry> lcdEntries;
+    int lcdTouched = -1;
+    bool lcdHeld = false;
+    double lcdTouchTime = -100.0;
+    int lcdFocusRow = -1;
+    float lcdFocusValue = 0.0f;
+    juce::String lcdLabel, lcdText;
+    bool lcdShownLit = false;
+    bool glitchOn = false;
+    double glitchNext = 0.0;
+    int glitchSteps = 0;
+    juce::String glitchText;
+    int glitchMode = 0;
+    float glitchShift = 0.0f;
+    bool glitchTopHalf = true;
+    int glitchMirror = -1;
+    juce::Random lcdRandom;
+
+    bool logoRunning = false;
+
+    TarnwickProcessor& processor;
+    juce::RangedAudioParameter* orderParam = nullptr;
+    mutable std::map<juce::String, juce::Rectangle<float>> rectCache;
+
+    csface::CapKnob inputKnob;
+    Blank faderLook;
+    FaderSlider fader;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> faderAttachment;
+    csface::CapKnob driveKnob;
+    std::array<csface::HitButton, 3> stageButtons;
+    std::unique_ptr<juce::ParameterAttachment> stageAttachment;
+    csface::CapKnob hpfKnob, lpfKnob, gateThreshKnob, gateRangeKnob, gateAttackKnob, gateHoldKnob, gateReleaseKnob;
+    std::array<std::unique_ptr<csface::CapKnob>, 8> eqKnobs;
+    csface::HitButton loBellButton, hiBellButton;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> loBellAttachment, hiBellAttachment;
+    csface::CapKnob compThreshKnob, compRatioKnob, compAttackKnob, compReleaseKnob, compMakeupKnob;
+    csface::HitButton autoButton;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> autoAttachment;
+    std::array<std::unique_ptr<SectionPlate>, 5> plates;
+    Overlay overlay { *this };
+
+    int driveInLayer = -1, scorchLayer = -1, lampLayer = -1;
+    std::array<int, 3> stageLayers { -1, -1, -1 };
+    int filtersInLayer = -1, gateInLayer = -1, gateLedLayer = -1, eqInLayer = -1, loBellLayer = -1,
+        hiBellLayer = -1, compInLayer = -1, autoLayer = -1;
+
+    float bayTop = 0.0f, bayBottom = 0.0f;
+    std::array<float, 5> heights {};
+    tarnwick::Order plateOrder { 0, 1, 2, 3, 4 };
+    tarnwick::Order dragOrder { 0, 1, 2, 3, 4 };
+    std::array<float, 5> yNow {}, yTarget {};
+    int orderIndex = 0;
+    int dragSection = -1;
+    float dragY = 0.0f;
+    float grabOffset = 0.0f;
+    juce::Rectangle<int> dragDirty;
+
+    double lastTickMs = 0.0;
+    bool busy = true;
+    double total = 0.0;
+    int lastBlockCounter = 0;
+    int staleTicks = 0;
+
+    float grAngle = 0.0f, grAngleRepainted = 0.0f, gateLamp = 0.0f;
+    float faderShown = -1.0f;
+    bool stage3On = false;
+
+    std::vector<Step> steps;
+    size_t stepIndex = 0;
+    float stepLeft = 0.0f;
+    float nextBlink = 0.0f, nextGlance = 0.0f;
+    int stepPose = 0, pose = 0, prevPose = 0;
+    std::vector<juce::String> poseNames;
+    int blinkFrames = 0;
+    int glanceBase = 1;
+    std::vector<int> glanceBag;
+    float alienFade = 1.0f;
+    float feelerL = 0.0f, feelerR = 0.0f;
+
+    float lampLevel = 1.0f, lampTarget = 1.0f, lampHold = 0.0f;
+    float sparkBurst = 0.0f, sparkGap = 0.3f, sparkRot = 0.0f, sparkScale = 1.0f, sparkAlpha = 0.0f;
+    juce::Rectangle<int> smokeDirty, sparksDirty;
+
+    juce::Random animRandom;
+    Animator animator;
+
+    friend class SectionPlate;
+    friend class DragHandle;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TarnwickEditor)
+};

@@ -1,0 +1,128 @@
+#include "DragHandle.h"
+
+#include "KeyboardCue.h"
+#include "PluginEditor.h"
+#include "SectionNames.h"
+
+DragHandle::DragHandle(TarnwickEditor& owner, int sectionId) : section(sectionId), editor(owner)
+{
+    setWantsKeyboardFocus(true);
+    setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+    setTitle(juce::String(tarnwick::sectionWords[section]) + " section");
+    setHelpText("Drag up or down to move this section in the strip. With the handle focused, the Up and Down arrow "
+                "keys move it one place. Escape cancels a drag.");
+}
+
+DragHandle::~DragHandle() = default;
+
+void DragHandle::mouseDown(const juce::MouseEvent& e)
+{
+    tookFocus = !hasKeyboardFocus(false);
+    showCue = false;
+    grabKeyboardFocus();
+    repaint();
+    editor.beginDrag(section, e.getEventRelativeTo(&editor).getPosition());
+}
+
+void DragHandle::mouseDrag(const juce::MouseEvent& e)
+{
+    if (editor.dragging())
+        editor.continueDrag(e.getEventRelativeTo(&editor).getPosition());
+}
+
+void DragHandle::mouseUp(const juce::MouseEvent&)
+{
+    editor.endDrag();
+    // A click that only focused the grip for the drag hands the focus back.
+    if (tookFocus)
+        giveAwayKeyboardFocus();
+    tookFocus = false;
+}
+
+void DragHandle::paint(juce::Graphics& g)
+{
+    if (hasKeyboardFocus(false) && showCue)
+        csface::drawKeyboardCue(g, getLocalBounds().toFloat(), 5.0f);
+}
+
+bool DragHandle::keyPressed(const juce::KeyPress& key)
+{
+    if (!showCue)
+    {
+        showCue = true;
+        repaint();
+    }
+
+    if (key == juce::KeyPress::escapeKey && editor.dragging())
+    {
+        editor.cancelDrag();
+        return true;
+    }
+
+    const int p = editor.shownPosition(section);
+    if (key == juce::KeyPress::upKey)
+    {
+        editor.moveSectionTo(section, p < 0 ? -1 : p - 1);
+        return true;
+    }
+    if (key == juce::KeyPress::downKey)
+    {
+        editor.moveSectionTo(section, p < 0 ? 1 : p + 1);
+        return true;
+    }
+    return false;
+}
+
+void DragHandle::focusGained(FocusChangeType cause)
+{
+    showCue = cause == focusChangedByTabKey;
+    repaint();
+}
+
+void DragHandle::focusLost(FocusChangeType)
+{
+    repaint();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> DragHandle::createAccessibilityHandler()
+{
+    class Position : public juce::AccessibilityValueInterface
+    {
+    public:
+        explicit Position(DragHandle* h) : handle(h) {}
+
+        bool isReadOnly() const override { return false; }
+
+        double getCurrentValue() const override
+        {
+            const int p = handle->editor.shownPosition(handle->section);
+            return p < 0 ? 1.0 : p + 1.0;
+        }
+
+        juce::String getCurrentValueAsString() const override
+        {
+            return "position " + juce::String((int) getCurrentValue()) + " of 5";
+        }
+
+        void setValue(double v) override
+        {
+            handle->editor.moveSectionTo(handle->section, juce::roundToInt(v) - 1);
+        }
+
+        void setValueAsString(const juce::String& text) override
+        {
+            // Digits of several numbers run together: "3 of 5" reads as 35.
+            setValue(text.retainCharacters("0123456789").getDoubleValue());
+        }
+
+        AccessibleValueRange getRange() const override { return { { 1.0, 5.0 }, 1.0 }; }
+
+    private:
+        DragHandle* handle;
+    };
+
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::slider,
+                                                        juce::AccessibilityActions {},
+                                                        juce::AccessibilityHandler::Interfaces {
+                                                            std::make_unique<Position>(this) });
+}

@@ -1,0 +1,118 @@
+// The editor's one clock: every animation and meter moves on this tick, and
+// the tick re-chooses its own interval from what is moving.
+#include "PluginEditor.h"
+#include "SectionPlate.h"
+
+void TarnwickEditor::updateAnimation()
+{
+    const bool alienActive = !steps.empty() || alienFade < 1.0f;
+    const int interval = tarnwick::chooseInterval(isShowing(), alienActive, logoRunning, busy);
+    if (interval == animator.getTimerInterval())
+        return;
+    if (interval != 500)
+        lastTickMs = 0.0; // the first tick at the new rate steps by 1/30 s
+    animator.startTimer(interval);
+}
+
+void TarnwickEditor::visibilityChanged()
+{
+    updateAnimation();
+}
+
+void TarnwickEditor::parentHierarchyChanged()
+{
+    updateAnimation();
+}
+
+void TarnwickEditor::tick()
+{
+    updateAnimation();
+    if (!isShowing())
+        return; // hidden: nothing advances, polls or repaints
+    step(juce::Time::getMillisecondCounterHiRes());
+}
+
+void TarnwickEditor::step(double nowMs)
+{
+    const float dt = tarnwick::tickStep(nowMs, lastTickMs);
+    total += dt;
+    lastTickMs = nowMs;
+
+    // The meters go stale on the seventh tick without a new block.
+    const int counter = processor.blockCounter.load();
+    staleTicks = counter == lastBlockCounter ? staleTicks + 1 : 0;
+    lastBlockCounter = counter;
+    const bool live = staleTicks <= 6;
+
+    if (orderParam != nullptr)
+    {
+        const int index = juce::jlimit(0, 119, tarnwick::roundHalfEven(orderParam->convertFrom0to1(orderParam->getValue())));
+        if (index != orderIndex)
+            adoptOrder(index);
+    }
+
+    bool moved = false;
+    for (size_t j = 0; j < 5; ++j)
+    {
+        if (yNow[j] == yTarget[j])
+            continue;
+        yNow[j] = tarnwick::approach(yNow[j], yTarget[j], dt, 0.03f);
+        if (std::abs(yTarget[j] - yNow[j]) < 0.3f)
+            yNow[j] = yTarget[j];
+        moved = true;
+    }
+    if (moved)
+        placePlates();
+
+    updateLitLayers();
+    const bool s3 = stage3();
+
+    // Gate lamp: lights at once, falls with a short tail.
+    const float lampGoal = live ? juce::jlimit(0.0f, 1.0f, -processor.gateGrDb.load() / 6.0f) : 0.0f;
+    gateLamp = gateLamp <= lampGoal ? lampGoal : tarnwick::approach(gateLamp, lampGoal, dt, 0.08f);
+    if (gateLamp < 0.01f)
+        gateLamp = 0.0f;
+    plates[2]->setLevel(gateLedLayer, gateLamp);
+
+    // Gain-reduction needle: quick to rise with more reduction, slow to fall.
+    const auto angles = rect("grNeedleAngles");
+    const float rest = angles.getX();
+    const float grGoal = tarnwick::grTarget(rest, angles.getWidth(), param("comp_in") > 0.5f, live,
+                                            processor.compGrDb.load());
+    grAngle = tarnwick::approach(grAngle, grGoal, dt, grGoal > grAngle ? 0.02f : 0.3f);
+    if (std::abs(grGoal - grAngle) < 0.05f)
+        grAngle = grGoal;
+    if (std::abs(grAngle - grAngleRepainted) >= 0.05f)
+    {
+        grAngleRepainted = grAngle;
+        repaintDesign(rect("grWindow"), 1.0f);
+    }
+
+    updateVu(dt, live, s3);
+    faderMoved();
+    updateLcd();
+
+    if (logoRunning)
+    {
+        logoRunning = false;
+        const double now = nowMs * 0.001;
+        for (auto& plate : plates)
+            if (plate->logoTick(now))
+                logoRunning = true;
+    }
+
+    alienStep(dt);
+    feelerStep();
+
+    stage3Step(dt, s3);
+    if (s3)
+    {
+        busy = true;
+        return;
+    }
+    plates[0]->setLevel(scorchLayer, 0.0f);
+    plates[0]->setLevel(lampLayer, 0.0f);
+
+    busy = moved || dragSection >= 0 || !steps.empty() || gateLamp > 0.0f || lcdShownLit || (live && hasVu())
+        || grAngle != rest || (live && param("comp_in") > 0.5f);
+}

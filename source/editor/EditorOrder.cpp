@@ -1,0 +1,221 @@
+// Re-ordering the sections: dragging plates by their grips, moving them from
+// the keyboard or a screen reader, and adopting an order set from outside.
+#include "PluginEditor.h"
+#include "SectionNames.h"
+#include "SectionPlate.h"
+
+void TarnwickEditor::computeTargets(const tarnwick::Order& order)
+{
+    float y = bayTop;
+    for (int section : order)
+    {
+        yTarget[(size_t) section] = y;
+        y += heights[(size_t) section];
+    }
+}
+
+void TarnwickEditor::placePlates()
+{
+    const auto area = getDesignArea();
+    const float s = getUiScale();
+    for (int j = 0; j < 5; ++j)
+    {
+        auto& plate = *plates[(size_t) j];
+        const float y = j == dragSection ? dragY : yNow[(size_t) j];
+        plate.setCurrentY(y);
+        const auto home = plate.getDesignRect();
+        // Rounding each edge, not the size, lets neighbouring plates tile without gaps.
+        const float x0 = (float) area.getX() + home.getX() * s, y0 = (float) area.getY() + y * s;
+        const int left = tarnwick::roundHalfEven(x0), right = tarnwick::roundHalfEven(x0 + home.getWidth() * s);
+        const int top = tarnwick::roundHalfEven(y0), bottom = tarnwick::roundHalfEven(y0 + home.getHeight() * s);
+        const juce::Rectangle<int> bounds(left, top, right - left, bottom - top);
+        if (bounds != plate.getBounds())
+            plate.setBounds(bounds);
+    }
+
+    if (dragSection >= 0)
+    {
+        // Cover the drag shadow round the dragged plate, old and new.
+        const int pad = juce::roundToInt(10.0f * s);
+        const auto b = plates[(size_t) dragSection]->getBounds();
+        const juce::Rectangle<int> shadow(b.getX() - pad, b.getY() - pad, juce::jmax(0, b.getWidth() + 2 * pad),
+                                          juce::jmax(0, b.getHeight() + 2 * pad));
+        repaint(dragDirty.isEmpty() ? shadow : (shadow.isEmpty() ? dragDirty : dragDirty.getUnion(shadow)));
+        dragDirty = shadow;
+    }
+}
+
+void TarnwickEditor::beginDrag(int section, juce::Point<int> position)
+{
+    const auto area = getDesignArea();
+    const float s = getUiScale();
+    dragOrder = plateOrder;
+    dragSection = section;
+    grabOffset = (float) (position.y - area.getY()) / s - yNow[(size_t) section];
+    dragY = yNow[(size_t) section];
+    plates[(size_t) section]->toBehind(&overlay); // passes over the other plates
+    dragDirty = {};
+    placePlates();
+}
+
+void TarnwickEditor::continueDrag(juce::Point<int> position)
+{
+    if (dragSection < 0)
+        return;
+    const auto area = getDesignArea();
+    const float s = getUiScale();
+    const float h = heights[(size_t) dragSection];
+    const float o = (float) (position.y - area.getY()) / s - grabOffset;
+    // The plate may sink 12 design pixels below the bay, never above its top.
+    dragY = o < bayTop ? bayTop : juce::jmin(o, bayBottom - h + 12.0f);
+
+    std::array<int, 4> others {};
+    std::array<float, 4> otherHeights {};
+    size_t n = 0;
+    for (int section : plateOrder)
+        if (section != dragSection)
+        {
+            others[n] = section;
+            otherHeights[n] = heights[(size_t) section];
+            ++n;
+        }
+    const int slot = tarnwick::dropSlot(dragY, bayTop, otherHeights);
+    size_t k = 0;
+    for (int pos = 0; pos < 5; ++pos)
+        dragOrder[(size_t) pos] = pos == slot ? dragSection : others[k++];
+    computeTargets(dragOrder);
+    placePlates();
+}
+
+void TarnwickEditor::endDrag()
+{
+    if (dragSection < 0)
+        return;
+    const int section = dragSection;
+    yNow[(size_t) section] = dragY; // glides on from where it was dropped
+    dragSection = -1;
+    repaint(dragDirty);
+    dragDirty = {};
+    if (dragOrder != plateOrder)
+    {
+        commitOrder(dragOrder);
+        announce(section);
+    }
+    else
+        computeTargets(plateOrder);
+    placePlates();
+}
+
+void TarnwickEditor::cancelDrag()
+{
+    if (dragSection < 0)
+        return;
+    yNow[(size_t) dragSection] = dragY;
+    dragSection = -1;
+    repaint(dragDirty);
+    dragDirty = {};
+    dragOrder = plateOrder;
+    computeTargets(plateOrder);
+    placePlates();
+}
+
+void TarnwickEditor::commitOrder(const tarnwick::Order& order)
+{
+    const int index = tarnwick::encodeOrder(order);
+    if (orderParam != nullptr)
+    {
+        orderParam->beginChangeGesture();
+        orderParam->setValueNotifyingHost(orderParam->convertTo0to1((float) index));
+        orderParam->endChangeGesture();
+    }
+    orderIndex = index;
+    plateOrder = dragOrder = order;
+    computeTargets(order);
+    updateFocusOrder();
+}
+
+void TarnwickEditor::adoptOrder(int index)
+{
+    orderIndex = index;
+    plateOrder = tarnwick::decodeOrder(index);
+    if (dragSection < 0)
+    {
+        dragOrder = plateOrder;
+        computeTargets(plateOrder);
+    }
+    updateFocusOrder();
+    for (auto& plate : plates)
+        if (auto* handler = plate->getHandle().getAccessibilityHandler())
+            handler->notifyAccessibilityEvent(juce::AccessibilityEvent::valueChanged);
+}
+
+void TarnwickEditor::moveSectionTo(int section, int position)
+{
+    if (dragSection >= 0 || section < 0 || section > 4)
+        return;
+    const int current = positionOf(section);
+    const int wanted = juce::jlimit(0, 4, position);
+    if (wanted == current)
+        return;
+
+    std::vector<int> rest;
+    for (int s : plateOrder)
+        if (s != section)
+            rest.push_back(s);
+    rest.insert(rest.begin() + wanted, section);
+    tarnwick::Order order {};
+    std::copy(rest.begin(), rest.end(), order.begin());
+
+    commitOrder(order);
+    announce(section);
+    plates[(size_t) section]->getHandle().grabKeyboardFocus();
+}
+
+void TarnwickEditor::moveSection(int section, int delta)
+{
+    moveSectionTo(section, positionOf(section) + delta);
+}
+
+int TarnwickEditor::shownPosition(int section) const
+{
+    const auto& shown = dragSection >= 0 ? dragOrder : plateOrder;
+    for (int pos = 0; pos < 5; ++pos)
+        if (shown[(size_t) pos] == section)
+            return pos;
+    return -1;
+}
+
+int TarnwickEditor::positionOf(int section) const
+{
+    return juce::jmax(0, shownPosition(section));
+}
+
+void TarnwickEditor::updateFocusOrder()
+{
+    inputKnob.setExplicitFocusOrder(1);
+    for (int pos = 0; pos < 5; ++pos)
+        plates[(size_t) plateOrder[(size_t) pos]]->setExplicitFocusOrder(pos + 2);
+    fader.setExplicitFocusOrder(7);
+}
+
+juce::String TarnwickEditor::announcementText(int section) const
+{
+    int position = 1;
+    juce::StringArray words;
+    for (int pos = 0; pos < 5; ++pos)
+    {
+        if (plateOrder[(size_t) pos] == section)
+            position = pos + 1;
+        words.add(tarnwick::sectionWords[plateOrder[(size_t) pos]]);
+    }
+    return juce::String(tarnwick::sectionWords[section]) + " moved to position " + juce::String(position) + ": "
+         + words.joinIntoString(", ");
+}
+
+void TarnwickEditor::announce(int section)
+{
+    juce::AccessibilityHandler::postAnnouncement(announcementText(section),
+                                                 juce::AccessibilityHandler::AnnouncementPriority::high);
+    if (auto* handler = plates[(size_t) section]->getHandle().getAccessibilityHandler())
+        handler->notifyAccessibilityEvent(juce::AccessibilityEvent::valueChanged);
+}

@@ -1,0 +1,232 @@
+#include "SectionPlate.h"
+
+#include "PluginEditor.h"
+#include "SectionNames.h"
+
+#include <cmath>
+
+namespace
+{
+void setParameterIndex(juce::Component& c, juce::AudioProcessorValueTreeState& state, const juce::String& id)
+{
+    if (auto* p = state.getParameter(id); p != nullptr && p->getParameterIndex() >= 0)
+        c.getProperties().set(vy::controlParameterProperty(), p->getParameterIndex());
+}
+} // namespace
+
+SectionPlate::SectionPlate(TarnwickEditor& owner, int sectionId, juce::AudioProcessorValueTreeState& state)
+    : handle(owner, sectionId), section(sectionId), designRect(owner.rect(tarnwick::plateNames[sectionId])),
+      currentY(designRect.getY()), editor(owner)
+{
+    setOpaque(false);
+    const juce::String word = tarnwick::sectionWords[section];
+    setTitle(word + " section");
+    setDescription(word + " section of the strip");
+    setFocusContainerType(FocusContainerType::focusContainer);
+
+    setParameterIndex(handle, state, "order");
+
+    inButton.setClickingTogglesState(true);
+    inButton.setMouseClickGrabsKeyboardFocus(false);
+    setParameterIndex(inButton, state, TarnwickProcessor::sectionInIDs[section]);
+    inButton.setTitle(word + " in");
+    inButton.setDescription(word + " in");
+    inButton.setHelpText("Puts the " + word.toLowerCase()
+                         + " section in the signal path. Out, it is bypassed exactly: not run at all.");
+    inButton.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    inAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(
+        state, TarnwickProcessor::sectionInIDs[section], inButton);
+
+    addPiece(handle, tarnwick::gripNames[section], false);
+    addPiece(inButton, tarnwick::inNames[section], false);
+}
+
+SectionPlate::~SectionPlate()
+{
+    for (auto& p : pressables)
+    {
+        p.button->onStateChange = nullptr;
+        p.button->onClick = nullptr;
+    }
+}
+
+void SectionPlate::addPiece(juce::Component& component, const juce::String& name, bool padded)
+{
+    pieces.push_back({ &component, name, padded });
+    component.setExplicitFocusOrder((int) pieces.size());
+    addAndMakeVisible(component);
+}
+
+void SectionPlate::addPressable(juce::Button& button, juce::Rectangle<float> hit, const juce::String& downName)
+{
+    auto area = hit;
+    if (editor.layer(downName) != nullptr)
+    {
+        const auto down = editor.rect(downName);
+        area = down.isEmpty() ? hit : (hit.isEmpty() ? down : down.getUnion(hit));
+    }
+    pressables.push_back({ &button, area, 0.0, downName });
+    const size_t index = pressables.size() - 1;
+
+    button.onStateChange = [this, index] { repaintPressable(pressables[index]); };
+    button.onClick = [this, index, &button]
+    {
+        // Mouse presses show the art while held; a key press shows it briefly.
+        if (!button.hasKeyboardFocus(false) || button.isDown())
+            return;
+        pressables[index].pressedUntilMs = juce::Time::getMillisecondCounterHiRes() + 140.0;
+        repaintPressable(pressables[index]);
+        juce::Component::SafePointer<SectionPlate> safe(this);
+        juce::Timer::callAfterDelay(160,
+                                    [safe, index]
+                                    {
+                                        if (safe != nullptr)
+                                            safe->repaintPressable(safe->pressables[index]);
+                                    });
+    };
+}
+
+int SectionPlate::addLayer(const juce::String& name)
+{
+    layers.push_back({ name, editor.rect(name), 0.0f });
+    return (int) layers.size() - 1;
+}
+
+void SectionPlate::setLevel(int index, float level)
+{
+    if (index < 0 || index >= (int) layers.size())
+        return;
+    auto& l = layers[(size_t) index];
+    level = juce::jlimit(0.0f, 1.0f, level);
+    if (level == l.level || (level > 0.0f && l.level > 0.0f && std::abs(level - l.level) < 0.004f))
+        return;
+    l.level = level;
+    repaint(localEnclosing(l.bounds).expanded(1));
+}
+
+float SectionPlate::getLevel(int index) const
+{
+    return index >= 0 && index < (int) layers.size() ? layers[(size_t) index].level : 0.0f;
+}
+
+juce::Rectangle<float> SectionPlate::toLocal(juce::Rectangle<float> d) const
+{
+    const float s = editor.getUiScale();
+    const auto area = editor.getDesignArea();
+    return { d.getX() * s + (float) area.getX() - (float) getX(),
+             (currentY - designRect.getY() + d.getY()) * s + (float) area.getY() - (float) getY(), d.getWidth() * s,
+             d.getHeight() * s };
+}
+
+juce::AffineTransform SectionPlate::designToLocal() const
+{
+    const float s = editor.getUiScale();
+    const auto area = editor.getDesignArea();
+    return juce::AffineTransform::translation(0.0f, currentY - designRect.getY())
+        .scaled(s)
+        .translated((float) (area.getX() - getX()), (float) (area.getY() - getY()));
+}
+
+juce::Rectangle<int> SectionPlate::localEnclosing(juce::Rectangle<float> design) const
+{
+    return toLocal(design).getSmallestIntegerContainer();
+}
+
+void SectionPlate::repaintPressable(const Pressable& p)
+{
+    repaint(localEnclosing(p.area).expanded(2));
+}
+
+void SectionPlate::resized()
+{
+    for (auto& piece : pieces)
+    {
+        auto r = toLocal(editor.rect(piece.name));
+        if (piece.padded)
+            r = { r.getX() - 6.0f, r.getY() - 6.0f, juce::jmax(0.0f, r.getWidth() + 12.0f),
+                  juce::jmax(0.0f, r.getHeight() + 12.0f) };
+        piece.component->setBounds(juce::roundToInt(r.getX()), juce::roundToInt(r.getY()),
+                                   juce::roundToInt(r.getWidth()), juce::roundToInt(r.getHeight()));
+    }
+}
+
+bool SectionPlate::drawArt(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> local,
+                           float pixelScale) const
+{
+    const auto* art = editor.layer(name);
+    return art != nullptr && art->draw(g, local, pixelScale, juce::RectanglePlacement::stretchToFit);
+}
+
+void SectionPlate::paintPlate(juce::Graphics& g, float pixelScale)
+{
+    const auto bounds = getLocalBounds();
+    if (drawArt(g, tarnwick::plateNames[section], bounds.toFloat(), pixelScale))
+        return;
+
+    const float s = editor.getUiScale();
+    g.setColour(vy::colours::panel);
+    g.fillRect(bounds);
+    g.setColour(vy::colours::outline);
+    g.drawRect(bounds, 1);
+    g.setColour(vy::colours::text);
+    g.setFont(vy::LookAndFeel::titleFont(13.0f * s));
+    const int inset = juce::roundToInt(90.0f * s);
+    const juce::Rectangle<int> textArea(inset, 4, juce::jmax(0, bounds.getWidth() - 2 * inset),
+                                        juce::jmax(0, bounds.getHeight() - 8));
+    g.drawText(juce::String(tarnwick::sectionWords[section]).toUpperCase(), textArea, juce::Justification::topLeft,
+               true);
+}
+
+void SectionPlate::paint(juce::Graphics& g)
+{
+    const float pixelScale = editor.getSkin().pixelScale(g);
+    const float s = editor.getUiScale();
+    paintPlate(g, pixelScale);
+    paintLogo(g, pixelScale);
+
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    for (const auto& p : pressables)
+    {
+        if (!p.button->isDown() && now >= p.pressedUntilMs)
+            continue;
+        if (drawArt(g, p.downName, toLocal(editor.rect(p.downName)), pixelScale))
+            continue;
+        // Drawn pressed-in shadow when the art has no held-down switch.
+        const auto r = toLocal(p.area);
+        g.setColour(juce::Colours::black.withAlpha(0.28f));
+        g.fillRoundedRectangle(r, 3.0f * s);
+        g.setGradientFill(juce::ColourGradient(juce::Colours::black.withAlpha(0.45f), 0.0f, r.getY(),
+                                               juce::Colours::transparentBlack, 0.0f, r.getY() + 6.0f * s, false));
+        g.fillRoundedRectangle(r, 3.0f * s);
+    }
+
+    for (const auto& l : layers)
+    {
+        if (l.level <= 0.0f || !g.clipRegionIntersects(localEnclosing(l.bounds)))
+            continue;
+        const auto r = toLocal(l.bounds);
+        juce::Graphics::ScopedSaveState state(g);
+        g.setOpacity(l.level);
+        if (drawArt(g, l.name, r, pixelScale))
+            continue;
+        g.setColour(vy::colours::accent.withAlpha(0.5f * l.level));
+        g.fillRoundedRectangle(r.getX() + 2.0f, r.getY() + 2.0f, juce::jmax(0.0f, r.getWidth() - 4.0f),
+                               juce::jmax(0.0f, r.getHeight() - 4.0f), 3.0f);
+    }
+}
+
+void TarnwickEditor::updateLitLayers()
+{
+    auto on = [this](const char* id) { return param(id) > 0.5f ? 1.0f : 0.0f; };
+    plates[0]->setLevel(driveInLayer, on("drive_in"));
+    const int stage = tarnwick::roundHalfEven(param("drive_stage"));
+    for (int j = 0; j < 3; ++j)
+        plates[0]->setLevel(stageLayers[(size_t) j], j == stage ? 1.0f : 0.0f);
+    plates[1]->setLevel(filtersInLayer, on("filt_in"));
+    plates[2]->setLevel(gateInLayer, on("gate_in"));
+    plates[3]->setLevel(eqInLayer, on("eq_in"));
+    plates[3]->setLevel(loBellLayer, on("eq_lf_bell"));
+    plates[3]->setLevel(hiBellLayer, on("eq_hf_bell"));
+    plates[4]->setLevel(compInLayer, on("comp_in"));
+    plates[4]->setLevel(autoLayer, on("comp_auto"));
+}

@@ -1,0 +1,368 @@
+// The plates' emblem animations: every frame is a function of the time since
+// the click, so any repaint draws the right frame and nothing is stored.
+#include "SectionPlate.h"
+
+#include "PluginEditor.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double pi = juce::MathConstants<double>::pi;
+
+double smooth(double s)
+{
+    return s * s * (3.0 - 2.0 * s);
+}
+
+double nowSeconds()
+{
+    return juce::Time::getMillisecondCounterHiRes() * 0.001;
+}
+
+juce::AffineTransform rotationAbout(double degrees, juce::Point<float> pivot)
+{
+    return juce::AffineTransform::rotation((float) (degrees * pi / 180.0), pivot.x, pivot.y);
+}
+} // namespace
+
+void SectionPlate::setLogo(Logo kind, const juce::String& hitName, const juce::StringArray& names)
+{
+    logoKind = kind;
+    logoHit = editor.rect(hitName);
+    logoNames = names;
+    juce::Rectangle<float> area;
+    for (const auto& name : names)
+    {
+        const auto r = editor.rect(name);
+        if (!r.isEmpty())
+            area = area.isEmpty() ? r : area.getUnion(r);
+    }
+    area = { area.getX() - 6.0f, area.getY() - 6.0f, juce::jmax(0.0f, area.getWidth() + 12.0f),
+             juce::jmax(0.0f, area.getHeight() + 12.0f) };
+    if (kind == Logo::tilt)
+        area = area.getUnion(editor.rect("logoTiltZone"));
+    logoArea = area;
+}
+
+double SectionPlate::logoLength() const
+{
+    switch (logoKind)
+    {
+        case Logo::potLid: return 1.1;
+        case Logo::tollArm: return 1.4;
+        case Logo::sieve: return 0.75;
+        case Logo::vice: return 1.25;
+        case Logo::tilt: return 2.3;
+        case Logo::none: break;
+    }
+    return 0.0;
+}
+
+void SectionPlate::mouseDown(const juce::MouseEvent& e)
+{
+    if (logoKind == Logo::none || logoStart >= 0.0 || !e.mods.isLeftButtonDown())
+        return;
+    if (!toLocal(logoHit).contains(e.position)) // left and top inclusive, right and bottom not
+        return;
+    logoStart = nowSeconds();
+    repaint(localEnclosing(logoArea));
+    editor.setLogoRunning();
+    editor.updateAnimation();
+}
+
+bool SectionPlate::logoTick(double now)
+{
+    if (logoStart < 0.0)
+        return false;
+    repaint(localEnclosing(logoArea));
+    if (now - logoStart > logoLength())
+    {
+        logoStart = -1.0; // this last repaint brings the plate art back
+        return false;
+    }
+    return true;
+}
+
+double SectionPlate::viceTurn(double t)
+{
+    if (t < 0.0)
+        return 0.0;
+    if (t < 0.12)
+        return 40.0 * (t / 0.12) * (t / 0.12);
+    if (t < 0.55)
+    {
+        const double a = t - 0.12;
+        return 40.0 - 5.0 * std::exp(-a / 0.05) * std::abs(std::sin(44.0 * pi * a));
+    }
+    const double s = (t - 0.55) / 0.4;
+    return s <= 1.0 ? 40.0 * (1.0 - smooth(s)) : 0.0;
+}
+
+void SectionPlate::paintLogo(juce::Graphics& g, float pixelScale)
+{
+    if (logoKind == Logo::none)
+        return;
+    const bool running = logoStart >= 0.0;
+    const double t = running ? nowSeconds() - logoStart : 0.0;
+
+    if (!running)
+    {
+        bool anyBase = false;
+        for (const auto& name : logoNames)
+            anyBase = anyBase || editor.layer(name + "Base") != nullptr;
+        if (!anyBase)
+            return; // the plate art shows the emblem at rest
+    }
+
+    if (logoKind == Logo::vice && running && t > 0.95)
+    {
+        // The whole vice fades into the plate art over its last 0.3 s.
+        const double f = (t - 0.95) / 0.3;
+        if (f > 1.0)
+            return;
+        const double v = 1.0 - smooth(f);
+        if (v <= 0.0)
+            return;
+        if (v < 1.0)
+        {
+            g.beginTransparencyLayer((float) v);
+            paintLogoLayers(g, pixelScale, running, t);
+            g.endTransparencyLayer();
+            return;
+        }
+    }
+    paintLogoLayers(g, pixelScale, running, t);
+}
+
+void SectionPlate::paintLogoLayers(juce::Graphics& g, float pixelScale, bool running, double t)
+{
+    const auto d = designToLocal();
+
+    // Cover pass: a base is drawn always, an under-layer hides the painted
+    // emblem while the moving copy runs.
+    for (const auto& name : logoNames)
+    {
+        if (editor.layer(name + "Base") != nullptr)
+            drawArt(g, name + "Base", toLocal(editor.rect(name + "Base")), pixelScale);
+        else if (running)
+            drawArt(g, name + "Under", toLocal(editor.rect(name + "Under")), pixelScale);
+    }
+
+    if (logoKind == Logo::tilt)
+    {
+        paintTilt(g, pixelScale, t, d);
+        return;
+    }
+
+    for (int i = 0; i < logoNames.size(); ++i)
+    {
+        const auto& name = logoNames[i];
+        if (editor.layer(name) == nullptr)
+            continue;
+        if (logoKind == Logo::vice && i == 0)
+        {
+            paintViceBody(g, pixelScale, t, d);
+            continue;
+        }
+        const bool hasBase = editor.layer(name + "Base") != nullptr;
+        const auto rest = hasBase ? editor.rect(name + "Rest").getPosition() : juce::Point<float>();
+        const auto pivot = editor.rect(name + "Pivot").getPosition() + rest;
+        const auto motion = running ? logoMotion(i, t, pivot) : juce::AffineTransform();
+
+        juce::Graphics::ScopedSaveState state(g);
+        g.addTransform(d.inverted().translated(rest).followedBy(motion).followedBy(d));
+        drawArt(g, name, toLocal(editor.rect(name)), pixelScale);
+    }
+
+    if (logoKind == Logo::potLid && running && !logoNames.isEmpty())
+        paintDroplets(g, t, d);
+}
+
+juce::AffineTransform SectionPlate::logoMotion(int layerIndex, double t, juce::Point<float> pivot) const
+{
+    switch (logoKind)
+    {
+        case Logo::potLid:
+        {
+            // Rocks at 17 Hz, slides at 23 Hz, jumps at 9 Hz under an envelope 0 at both ends.
+            const double o = std::pow(std::sin(pi * juce::jlimit(0.0, 1.0, t / 1.1)), 0.6);
+            return rotationAbout(4.0 * o * std::sin(34.0 * pi * t), pivot)
+                .translated((float) (0.7 * o * std::sin(46.0 * pi * t + 1.3)),
+                            (float) (-1.5 * o * (0.55 + 0.45 * std::abs(std::sin(18.0 * pi * t)))));
+        }
+        case Logo::tollArm:
+        {
+            double theta = 0.0;
+            if (t < 0.0)
+                theta = 0.0;
+            else if (t < 0.3)
+                theta = 16.5 * (t / 0.3) * (t / 0.3);
+            else if (t < 0.5)
+                theta = 16.5 - 2.5 * std::sin(pi * (t - 0.3) / 0.2);
+            else if (t < 0.8)
+                theta = 16.5;
+            else if (t < 1.15)
+                theta = 16.5 * (1.0 - smooth((t - 0.8) / 0.35));
+            else
+            {
+                const double o = 4.0 * (t - 1.15);
+                theta = o <= 1.0 ? -1.8 * std::sin(pi * o) : 0.0;
+            }
+            return rotationAbout(theta, pivot);
+        }
+        case Logo::sieve:
+        {
+            const double l = std::exp(-3.5 * t);
+            return rotationAbout(1.5 * l * std::sin(16.0 * pi * t + 0.6), pivot)
+                .translated((float) (2.2 * l * std::sin(16.0 * pi * t)), 0.0f);
+        }
+        case Logo::vice:
+        {
+            const float m = (float) std::cos(viceTurn(t) * pi / 180.0);
+            const float h = editor.rect("logoViceHandlePivot").getY();
+            if (layerIndex == 1) // the handle foreshortens as it turns about the screw
+                return juce::AffineTransform::scale(1.0f, m, pivot.x, h);
+            if (layerIndex == 2) // the knob follows the handle's end
+                return juce::AffineTransform::translation(0.0f, (m - 1.0f) * (pivot.y - h));
+            return {};
+        }
+        case Logo::none:
+        case Logo::tilt: break;
+    }
+    return {};
+}
+
+void SectionPlate::paintViceBody(juce::Graphics& g, float pixelScale, double t, juce::AffineTransform d)
+{
+    // The body ripples sideways by up to 0.6 px in step with the handle.
+    const auto b = editor.rect(logoNames[0]);
+    if (b.getWidth() <= 0.0f)
+        return;
+    const double amp = 0.6 * juce::jlimit(0.0, 1.0, viceTurn(t) / 40.0);
+    auto shift = [&](double x) { return x + amp * std::sin(2.0 * pi * (x - b.getX()) / b.getWidth()); };
+    const auto whole = toLocal(b);
+
+    for (int j = 0; j < 48; ++j)
+    {
+        const double x0 = b.getX() + j * b.getWidth() / 48.0, x1 = b.getX() + (j + 1) * b.getWidth() / 48.0;
+        const float left = (float) shift(x0), right = (float) shift(x1);
+        juce::Path corners;
+        corners.addRectangle(left, b.getY(), right - left, b.getHeight());
+        corners.applyTransform(d);
+
+        juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(corners.getBounds().getSmallestIntegerContainer());
+        g.addTransform(d.inverted()
+                           .translated((float) -x0, 0.0f)
+                           .scaled((right - left) / (float) (x1 - x0), 1.0f)
+                           .translated(left, 0.0f)
+                           .followedBy(d));
+        drawArt(g, logoNames[0], whole, pixelScale);
+    }
+}
+
+void SectionPlate::paintDroplets(juce::Graphics& g, double t, juce::AffineTransform d)
+{
+    // Seeded afresh on every paint, so the same t always draws the same drops.
+    const auto b = editor.rect(logoNames[0]);
+    const float s = editor.getUiScale();
+    const double baseY = b.getY() + b.getHeight() - 0.6, centreX = b.getX() + 0.5 * b.getWidth();
+    juce::Random rng(28775);
+
+    for (int j = 0; j < 9; ++j)
+    {
+        const double side = (j % 2 == 1) ? 1.0 : -1.0;
+        const double e = rng.nextFloat();
+        const double p = (t - (0.08 + 0.07 * j)) / 0.65;
+        if (p <= 0.0 || p >= 1.0)
+            continue;
+        const double x = (0.18 + 0.3 * e) * b.getWidth() * side + centreX + 2.6 * p * side;
+        const double y = baseY - 1.2 * std::sin(3.1416 * p) + 3.0 * p * p;
+        const double big = rng.nextFloat();
+        const float radius = (float) ((0.7 + 0.8 * big) * (1.0 - 0.35 * p)) * s;
+
+        auto centre = juce::Point<float>((float) x, (float) y).transformedBy(d);
+        const auto circle = juce::Rectangle<float>(2.0f * radius, 2.0f * radius).withCentre(centre);
+        const float fade = (float) (1.0 - p * p);
+        g.setColour(juce::Colour(0xfff4ecd6).withMultipliedAlpha(fade));
+        g.fillEllipse(circle);
+        g.setColour(juce::Colour(0xff1c1612).withMultipliedAlpha(0.9f * fade));
+        g.drawEllipse(circle, 0.35f * s);
+    }
+}
+
+void SectionPlate::paintTilt(juce::Graphics& g, float pixelScale, double t, juce::AffineTransform d)
+{
+    struct State
+    {
+        const char* poseName;
+        float pivotX, pivotY;
+        double degrees;
+    };
+
+    auto draw = [&](const State& st, double opacity)
+    {
+        if (editor.layer(st.poseName) == nullptr || opacity <= 0.0)
+            return;
+        const auto anchor = editor.rect(juce::String(st.poseName) + "Anchor").getPosition();
+        juce::Graphics::ScopedSaveState state(g);
+        g.addTransform(d.inverted()
+                           .translated(st.pivotX - anchor.x, st.pivotY - anchor.y)
+                           .followedBy(rotationAbout(st.degrees, { st.pivotX, st.pivotY }))
+                           .followedBy(d));
+        g.setOpacity((float) juce::jmin(opacity, 1.0));
+        drawArt(g, st.poseName, toLocal(editor.rect(st.poseName)), pixelScale);
+    };
+
+    const auto p = editor.rect("logoTiltFigurePivot").getPosition();
+    const double starts[5] = { 0.0, 0.35, 0.8, 1.35, 1.8 };
+
+    auto stateAt = [&](int pose, double time) -> State
+    {
+        switch (pose)
+        {
+            case 0:
+            {
+                const double e = smooth(juce::jmax(0.0, time / 0.35));
+                return { "logoTiltPoseB", p.x + (float) (4.0 * e), p.y, 14.0 * e };
+            }
+            case 1:
+            {
+                const double s = juce::jmin(1.0, (time - 0.35) / 0.45), q = s * s;
+                return { "logoTiltPoseC", (float) (p.x + 12.0 + q * (105.8 - p.x - 12.0)),
+                         (float) (p.y - 14.0 + q * (583.4 - p.y + 14.0) - 6.0 * std::sin(pi * q)), 10.0 + 30.0 * q };
+            }
+            case 2:
+            {
+                const double s = (time - 0.8) / 0.55;
+                return { "logoTiltPoseD", 102.8f, 574.4f, 10.0 * std::exp(-4.0 * s) * std::cos(4.4 * pi * s) };
+            }
+            case 3:
+            {
+                const double s = (time - 1.35) / 0.45;
+                return { "logoTiltPoseE", (float) (s < 0.0 ? 102.8 : 102.8 - 7.0 * smooth(s)), 574.4f, 0.0 };
+            }
+            default:
+            {
+                const double u = 2.0 * (time - 1.8);
+                return { "logoTiltPoseF", p.x, p.y, 8.0 * std::exp(-3.0 * u) * std::sin(6.0 * pi * u) };
+            }
+        }
+    };
+
+    int current = 0;
+    while (current < 4 && t >= starts[current + 1])
+        ++current;
+
+    const double k = (t - starts[current]) / 0.09;
+    if (current > 0 && k < 1.0)
+    {
+        // Cross-fade from the previous pose, held in its final state.
+        const double finals[4] = { 0.35, 0.8, 1.35, 1.8 };
+        draw(stateAt(current - 1, finals[current - 1]), 1.0 - k);
+        draw(stateAt(current, t), k);
+    }
+    else
+        draw(stateAt(current, t), 1.0);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+#include "FilterWindow.h"
+#include "PluginHolder.h"
+#include "QuitSignals.h"
+
+namespace vy::standalone
+{
+// The standalone program: opens the settings file, creates the holder with
+// the processor and its saved state, shows the window (or, without a display,
+// runs windowless), opens the devices, and quits in order, saving everything.
+class App : public juce::JUCEApplication
+{
+public:
+    App();
+    ~App() override;
+
+    const juce::String getApplicationName() override { return "Tarnwick"; }
+    const juce::String getApplicationVersion() override { return "0.1.3"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+    void initialise(const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted(const juce::String&) override {}
+    void systemRequestedQuit() override;
+
+    juce::PropertiesFile::Options options;
+    std::unique_ptr<juce::PropertiesFile> settings;
+    std::unique_ptr<FilterWindow> window;
+    std::unique_ptr<PluginHolder> holder;
+
+protected:
+    // The three ways out of the application's own code; tests replace them.
+    virtual std::unique_ptr<PluginHolder> createHolder();
+    virtual void requestQuit();
+    virtual void endProcessNow();
+
+private:
+    void restoreState();
+
+    std::unique_ptr<QuitSignals> quitSignals;
+};
+} // namespace vy::standalone

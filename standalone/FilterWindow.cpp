@@ -1,0 +1,146 @@
+#include "FilterWindow.h"
+
+#include "Settings.h"
+
+namespace vy::standalone
+{
+namespace
+{
+// The default of an absent position key: "not set".
+constexpr int unsetPosition = -100;
+
+// Pulls one coordinate of a saved position back into the user area.
+int clampInto(int saved, int areaStart, int areaLength, int windowLength)
+{
+    return saved < areaStart ? areaStart : juce::jmin(saved, juce::jmax(areaStart, areaStart + areaLength - windowLength));
+}
+} // namespace
+
+FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHolder> holderToOwn)
+    : juce::DocumentWindow(title,
+                           juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
+                           juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
+      holder(std::move(holderToOwn))
+{
+    setTitleBarButtonsRequired(juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
+    setUsingNativeTitleBar(false);
+
+    Component::addAndMakeVisible(optionsButton);
+    optionsButton.addListener(this);
+    optionsButton.setTriggeredOnMouseDown(true);
+
+    setEditorContent();
+    placeWindow();
+
+    if (auto* editor = holder->processor->getActiveEditor(); editor != nullptr && editor->isResizable())
+        setResizable(true, false);
+}
+
+FilterWindow::~FilterWindow()
+{
+    if (holder->settings != nullptr)
+    {
+        holder->settings->setValue(settings::windowX, getX());
+        holder->settings->setValue(settings::windowY, getY());
+    }
+
+    holder->player.setProcessor(nullptr);
+    clearContentComponent();
+    holder = nullptr;
+}
+
+void FilterWindow::setEditorContent()
+{
+    auto& processor = *holder->processor;
+    juce::AudioProcessorEditor* editor = processor.hasEditor() ? processor.createEditorIfNeeded() : nullptr;
+    if (editor == nullptr)
+        editor = new juce::GenericAudioProcessorEditor(processor);
+    setContentOwned(editor, true);
+}
+
+void FilterWindow::placeWindow()
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (displays.displays.isEmpty())
+        return;
+
+    const int w = getWidth(), h = getHeight();
+    const auto* settings = holder->settings;
+    const int savedX = settings != nullptr ? settings->getIntValue(settings::windowX, unsetPosition) : unsetPosition;
+    const int savedY = settings != nullptr ? settings->getIntValue(settings::windowY, unsetPosition) : unsetPosition;
+
+    juce::Rectangle<int> bounds;
+    if (savedX != unsetPosition && savedY != unsetPosition)
+    {
+        const auto* display = displays.getDisplayForRect({ savedX, savedY, w, h });
+        const auto area = display != nullptr ? display->userArea : juce::Rectangle<int>();
+        bounds = { clampInto(savedX, area.getX(), area.getWidth(), w), clampInto(savedY, area.getY(), area.getHeight(), h), w, h };
+    }
+    else
+    {
+        const auto* primary = displays.getPrimaryDisplay();
+        const auto area = primary != nullptr ? primary->userArea : juce::Rectangle<int>();
+        bounds = { area.getX() + area.getWidth() / 2 - w / 2, area.getY() + area.getHeight() / 2 - h / 2, w, h };
+    }
+
+    setBoundsConstrained(bounds);
+}
+
+void FilterWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    optionsButton.setBounds(8, 6, 60, getTitleBarHeight() - 8);
+}
+
+void FilterWindow::buttonClicked(juce::Button*)
+{
+    juce::PopupMenu menu;
+    menu.addItem(1, TRANS("Audio/MIDI Settings..."));
+    menu.addSeparator();
+    menu.addItem(2, TRANS("Save current state..."));
+    menu.addItem(3, TRANS("Load a saved state..."));
+    menu.addSeparator();
+    menu.addItem(4, TRANS("Reset to default state"));
+    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(optionsButton),
+                       juce::ModalCallbackFunction::forComponent(menuCallback, this));
+}
+
+void FilterWindow::menuCallback(int result, FilterWindow* window)
+{
+    if (window == nullptr)
+        return;
+
+    switch (result)
+    {
+        case 1: window->holder->showAudioSettingsDialog(); break;
+        case 2: window->holder->askUserToSaveState(); break;
+        case 3: window->holder->askUserToLoadState(); break;
+        case 4: window->resetToDefaultState(); break;
+        default: break;
+    }
+}
+
+void FilterWindow::resetToDefaultState()
+{
+    // The player lets go first, so no block runs into a deleted processor;
+    // the editor goes before its processor.
+    holder->player.setProcessor(nullptr);
+    clearContentComponent();
+    holder->processor = nullptr;
+
+    if (holder->settings != nullptr)
+        holder->settings->removeValue(settings::filterState);
+
+    holder->handleCreatePlugin();
+    setEditorContent();
+
+    if (holder->devicesOpened)
+        holder->player.setProcessor(holder->processor.get());
+}
+
+void FilterWindow::closeButtonPressed()
+{
+    holder->savePluginState();
+    juce::JUCEApplicationBase::quit();
+}
+} // namespace vy::standalone

@@ -1,0 +1,3 @@
+#include "App.h"
+
+START_JUCE_APPLICATION(vy::standalone::App)

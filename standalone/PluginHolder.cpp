@@ -1,0 +1,253 @@
+#include "PluginHolder.h"
+
+#include "Settings.h"
+#include "SettingsComponent.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
+
+namespace vy::standalone
+{
+namespace
+{
+int mainBusChannels(const juce::AudioProcessor& processor, bool isInput)
+{
+    const auto* bus = processor.getBus(isInput, 0);
+    return bus != nullptr ? bus->getNumberOfChannels() : 0;
+}
+
+int defaultBusChannels(const juce::AudioProcessor& processor, bool isInput)
+{
+    const auto* bus = processor.getBus(isInput, 0);
+    return bus != nullptr ? juce::jmax(0, bus->getDefaultLayout().size()) : 0;
+}
+
+std::unique_ptr<juce::XmlElement> savedDeviceSetup(const juce::PropertySet* settings)
+{
+    return settings != nullptr ? settings->getXmlValue(settings::audioSetup) : nullptr;
+}
+
+midi::Device deviceFrom(const juce::XmlElement& element, const char* nameAttribute, const char* idAttribute)
+{
+    return { element.getStringAttribute(nameAttribute).toStdString(),
+             element.getStringAttribute(idAttribute).toStdString() };
+}
+} // namespace
+
+PluginHolder::PluginHolder(juce::PropertySet* settingsToUse) : settings(settingsToUse)
+{
+    shouldMuteInput.addListener(this);
+    shouldMuteInput = true;
+    handleCreatePlugin();
+}
+
+PluginHolder::~PluginHolder()
+{
+    player.setProcessor(nullptr);
+    processor = nullptr;
+
+    if (devicesOpened)
+    {
+        if (settings != nullptr)
+        {
+            auto setup = deviceManager.createStateXml();
+            if (setup == nullptr)
+                setup = std::make_unique<juce::XmlElement>("DEVICESETUP");
+            if (restorer != nullptr)
+                restorer->addUnopenedTo(*setup);
+            settings->setValue(settings::audioSetup, setup.get());
+            settings->setValue(settings::shouldMuteInput, (bool) shouldMuteInput.getValue());
+        }
+
+        deviceManager.removeMidiInputDeviceCallback({}, &player);
+        deviceManager.removeAudioCallback(this);
+    }
+
+    shouldMuteInput.removeListener(this);
+}
+
+void PluginHolder::handleCreatePlugin()
+{
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_Standalone;
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Standalone);
+    processor.reset(createPluginFilter());
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+
+    processor->disableNonMainBuses();
+    processor->setRateAndBufferSizeDetails(44100.0, 512);
+
+    feedbackPossible = mainBusChannels(*processor, true) > 0 && mainBusChannels(*processor, false) > 0;
+}
+
+void PluginHolder::openDevices()
+{
+    if (devicesOpened)
+        return;
+
+    devicesOpened = true;
+
+    std::vector<midi::Device> savedInputs;
+    midi::Device savedOutput;
+    if (auto setup = savedDeviceSetup(settings))
+    {
+        for (auto* input : setup->getChildWithTagNameIterator("MIDIINPUT"))
+            savedInputs.push_back(deviceFrom(*input, "name", "identifier"));
+        savedOutput = deviceFrom(*setup, "defaultMidiOutput", "defaultMidiOutputDevice");
+    }
+
+    restorer = std::make_unique<MidiRestorer>(deviceManager, noteText);
+    restorer->logic.start(savedInputs, savedOutput);
+    restorer->updateTimer();
+
+    // Linux needs no permission to record, so the devices open at once.
+    init(mainBusChannels(*processor, true) > 0);
+}
+
+void PluginHolder::init(bool enableAudioInput)
+{
+    deviceManager.addAudioCallback(this);
+    deviceManager.addMidiInputDeviceCallback({}, &player);
+
+    auto setup = savedDeviceSetup(settings);
+    if (settings != nullptr)
+        shouldMuteInput = settings::readMuteChoice(*settings);
+
+    // The restorer opens the saved MIDI devices; the device manager would
+    // open them here, on the message thread, where a hanging one blocks.
+    if (setup != nullptr)
+    {
+        setup->deleteAllChildElementsWithTagName("MIDIINPUT");
+        setup->removeAttribute("defaultMidiOutput");
+        setup->removeAttribute("defaultMidiOutputDevice");
+    }
+
+    deviceManager.initialise(enableAudioInput ? mainBusChannels(*processor, true) : 0,
+                             mainBusChannels(*processor, false), setup.get(), true, {}, nullptr);
+
+    if (devicesOpened)
+        player.setProcessor(processor.get());
+
+    restorer->logic.audioReady = true;
+}
+
+void PluginHolder::savePluginState()
+{
+    if (settings == nullptr || processor == nullptr)
+        return;
+
+    juce::MemoryBlock state;
+    processor->getStateInformation(state);
+    settings->setValue(settings::filterState, state.toBase64Encoding());
+}
+
+juce::File PluginHolder::getLastFile() const
+{
+    const juce::File last = settings != nullptr ? juce::File(settings->getValue(settings::lastStateFile)) : juce::File();
+    return last != juce::File() ? last : juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+}
+
+void PluginHolder::askUserToSaveState()
+{
+    fileChooser = std::make_unique<juce::FileChooser>(TRANS("Save current state"), getLastFile(), juce::String(), true, false, nullptr);
+    fileChooser->launchAsync(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                 | juce::FileBrowserComponent::warnAboutOverwriting,
+                             [this](const juce::FileChooser& chooser) { saveStateTo(chooser.getResult()); });
+}
+
+void PluginHolder::askUserToLoadState()
+{
+    fileChooser = std::make_unique<juce::FileChooser>(TRANS("Load a saved state"), getLastFile(), juce::String(), true, false, nullptr);
+    fileChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                             [this](const juce::FileChooser& chooser) { loadStateFrom(chooser.getResult()); });
+}
+
+void PluginHolder::saveStateTo(const juce::File& file)
+{
+    if (file == juce::File())
+        return;
+
+    if (settings != nullptr)
+        settings->setValue(settings::lastStateFile, file.getFullPathName());
+
+    juce::MemoryBlock state;
+    processor->getStateInformation(state);
+    if (! file.replaceWithData(state.getData(), state.getSize()))
+        warningBox.show("Error whilst saving", "Couldn't write to the specified file!");
+}
+
+void PluginHolder::loadStateFrom(const juce::File& file)
+{
+    if (file == juce::File())
+        return;
+
+    if (settings != nullptr)
+        settings->setValue(settings::lastStateFile, file.getFullPathName());
+
+    juce::MemoryBlock data;
+    if (file.loadFileAsData(data))
+        processor->setStateInformation(data.getData(), (int) data.getSize());
+    else
+        warningBox.show("Error whilst loading", "Couldn't read from the specified file!");
+}
+
+void PluginHolder::showAudioSettingsDialog()
+{
+    auto content = std::make_unique<SettingsComponent>(*this, defaultBusChannels(*processor, true),
+                                                       defaultBusChannels(*processor, false));
+    content->setSize(500, 550);
+    content->setToRecommendedSize();
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogBackgroundColour = content->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);
+    options.content.setOwned(content.release());
+    options.dialogTitle = TRANS("Audio/MIDI Settings");
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    options.launchAsync();
+}
+
+void PluginHolder::valueChanged(juce::Value& value)
+{
+    muteInput.exchange((bool) value.getValue());
+}
+
+void PluginHolder::audioDeviceAboutToStart(juce::AudioIODevice* device)
+{
+    silentInput.setSize(device->getActiveInputChannels().countNumberOfSetBits(), device->getCurrentBufferSizeSamples());
+    silentInput.clear();
+    player.audioDeviceAboutToStart(device);
+    player.setMidiOutput(deviceManager.getDefaultMidiOutput());
+}
+
+void PluginHolder::audioDeviceIOCallbackWithContext(const float* const* inputs, int numInputs, float* const* outputs,
+                                                    int numOutputs, int numSamples,
+                                                    const juce::AudioIODeviceCallbackContext& context)
+{
+    if (muteInput.load())
+    {
+        // A device may deliver more than it announced. The silent buffer
+        // cannot cover such a block; no input channels at all are just as
+        // silent, and the player fills the processor's inputs with zeros.
+        if (numSamples <= silentInput.getNumSamples() && numInputs <= silentInput.getNumChannels())
+        {
+            if (! silentInput.hasBeenCleared())
+                silentInput.clear();
+            inputs = silentInput.getArrayOfReadPointers();
+        }
+        else
+        {
+            inputs = nullptr;
+            numInputs = 0;
+        }
+    }
+
+    player.audioDeviceIOCallbackWithContext(inputs, numInputs, outputs, numOutputs, numSamples, context);
+}
+
+void PluginHolder::audioDeviceStopped()
+{
+    player.setMidiOutput(nullptr);
+    player.audioDeviceStopped();
+    silentInput.setSize(0, 0);
+}
+} // namespace vy::standalone

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <atomic>
+#include <memory>
+
+#include "MidiRestorer.h"
+#include "WarningBox.h"
+
+namespace vy::standalone
+{
+// Runs the processor as a standalone program: owns it, the audio device
+// manager and the processor player, and sits between the device and the
+// player so that the input can be replaced by silence while muted. Opens the
+// devices from the saved setup once, and on destruction saves the device setup
+// and the mute choice, but only if it had opened the devices.
+class PluginHolder : public juce::AudioIODeviceCallback, private juce::Value::Listener
+{
+public:
+    // The settings are not owned; null means nothing is read or saved.
+    explicit PluginHolder(juce::PropertySet* settings);
+    ~PluginHolder() override;
+
+    // Creates (or re-creates) the processor, prepared for 44100 Hz and 512
+    // samples until a device runs.
+    void handleCreatePlugin();
+
+    // Opens the MIDI and audio devices; only the first call does anything.
+    void openDevices();
+
+    // Stores the processor's state blob under "filterState".
+    void savePluginState();
+
+    // The state file last saved or loaded, else the documents folder.
+    juce::File getLastFile() const;
+    void askUserToSaveState();
+    void askUserToLoadState();
+    // What the file dialogs do with the file the user chose.
+    void saveStateTo(const juce::File& file);
+    void loadStateFrom(const juce::File& file);
+
+    void showAudioSettingsDialog();
+
+    class SettingsComponent;
+
+    juce::PropertySet* settings;
+    std::unique_ptr<juce::AudioProcessor> processor;
+    juce::AudioDeviceManager deviceManager;
+    juce::AudioProcessorPlayer player { false };
+    bool feedbackPossible = true;
+    std::atomic<bool> muteInput { true };
+    juce::Value shouldMuteInput;
+    juce::AudioBuffer<float> silentInput;
+    std::unique_ptr<juce::FileChooser> fileChooser;
+    WarningBox warningBox;
+    bool devicesOpened = false;
+    juce::Value noteText;
+    std::unique_ptr<MidiRestorer> restorer;
+
+    void audioDeviceIOCallbackWithContext(const float* const* inputs, int numInputs, float* const* outputs,
+                                          int numOutputs, int numSamples,
+                                          const juce::AudioIODeviceCallbackContext& context) override;
+    void audioDeviceAboutToStart(juce::AudioIODevice* device) override;
+    void audioDeviceStopped() override;
+
+private:
+    void init(bool enableAudioInput);
+    void valueChanged(juce::Value& value) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginHolder)
+};
+} // namespace vy::standalone

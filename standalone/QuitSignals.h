@@ -1,0 +1,26 @@
+#pragma once
+
+#include <csignal>
+#include <functional>
+
+namespace vy::standalone
+{
+// Turns SIGINT, SIGTERM and SIGHUP into a quit request on the message thread,
+// so that a terminal's Ctrl-C, a logout or `kill` end the program through the
+// same orderly quit as its window, saving what it would save there. The
+// framework alone would end the process without saving on these signals.
+class QuitSignals
+{
+public:
+    explicit QuitSignals(std::function<void()> onQuitRequest);
+    ~QuitSignals();
+
+private:
+    static constexpr int signalNumbers[] = { SIGINT, SIGTERM, SIGHUP };
+
+    std::function<void()> onQuitRequest;
+    int readFd = -1;
+    int writeFd = -1;
+    struct sigaction previous[3] {};
+};
+} // namespace vy::standalone

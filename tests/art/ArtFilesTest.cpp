@@ -1,0 +1,173 @@
+// The baked art as the editor needs it: every layer it draws exists at three
+// densities with sizes that match its layout rect, the manifest describes the
+// design canvas, and knob art carries no light that would turn with the knob.
+
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include "ArtNames.h"
+
+#include <set>
+
+namespace
+{
+using namespace tarnwick::art;
+
+const juce::File sourceDir { TARNWICK_SOURCE_DIR };
+const juce::File artDir = sourceDir.getChildFile ("art");
+const juce::File commonArtDir = sourceDir.getChildFile ("common/art");
+
+const juce::var& manifest()
+{
+    static const juce::var parsed = juce::JSON::parse (artDir.getChildFile ("art.json"));
+    return parsed;
+}
+
+juce::Rectangle<float> layoutRect (const juce::String& name)
+{
+    const auto entry = manifest()["layout"][juce::Identifier (name)];
+    if (! entry.isArray() || entry.size() != 4)
+        return {};
+    return { (float) entry[0], (float) entry[1], (float) entry[2], (float) entry[3] };
+}
+
+juce::File layerFile (const juce::String& name, int density)
+{
+    const auto& dir = name == "logo" ? commonArtDir : artDir;
+    return dir.getChildFile (name + "@" + juce::String (density) + "x.png");
+}
+
+juce::Image loadLayer (const juce::String& name, int density)
+{
+    return juce::ImageFileFormat::loadFrom (layerFile (name, density));
+}
+} // namespace
+
+TEST (ArtManifest, DescribesTheDesignCanvas)
+{
+    ASSERT_TRUE (manifest().isObject());
+    EXPECT_EQ ((int) manifest()["design"]["width"], 634);
+    EXPECT_EQ ((int) manifest()["design"]["height"], 840);
+    EXPECT_EQ (layoutRect ("content"), juce::Rectangle<float> (0, 0, 634, 840));
+    EXPECT_EQ (layoutRect ("logo"), juce::Rectangle<float> (584, 790, 44, 44));
+}
+
+TEST (ArtManifest, EveryLayoutEntryIsFourNumbers)
+{
+    auto* layout = manifest()["layout"].getDynamicObject();
+    ASSERT_NE (layout, nullptr);
+    // The editor's 146 entries plus the kit's "content" and "logo".
+    EXPECT_EQ (layout->getProperties().size(), 148);
+    for (const auto& entry : layout->getProperties())
+    {
+        ASSERT_TRUE (entry.value.isArray()) << entry.name.toString();
+        ASSERT_EQ (entry.value.size(), 4) << entry.name.toString();
+        for (const auto& v : *entry.value.getArray())
+            EXPECT_TRUE (v.isInt() || v.isDouble()) << entry.name.toString();
+    }
+}
+
+TEST (ArtFolders, HoldOnlyTheLayersTheEditorDraws)
+{
+    std::set<std::string> found;
+    for (const auto& dir : { artDir, commonArtDir })
+        for (const auto& file : dir.findChildFiles (juce::File::findFiles, false, "*.png"))
+        {
+            const auto name = file.getFileNameWithoutExtension();
+            ASSERT_TRUE (name.matchesWildcard ("*@?x", false)) << file.getFileName();
+            found.insert (name.upToLastOccurrenceOf ("@", false, false).toStdString());
+        }
+    const auto expected = allLayerNames();
+    EXPECT_EQ (found, std::set<std::string> (expected.begin(), expected.end()));
+}
+
+class ArtLayer : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P (ArtLayer, HasThreeDensitiesSizedFromItsRect)
+{
+    const juce::String name (GetParam());
+    const auto one = loadLayer (name, 1);
+    ASSERT_TRUE (one.isValid()) << layerFile (name, 1).getFullPathName();
+
+    for (int density : { 2, 3 })
+    {
+        const auto image = loadLayer (name, density);
+        ASSERT_TRUE (image.isValid()) << layerFile (name, density).getFullPathName();
+        EXPECT_EQ (image.getWidth(), one.getWidth() * density) << name;
+        EXPECT_EQ (image.getHeight(), one.getHeight() * density) << name;
+    }
+
+    // A layer is stretched over its rect, so its 1x image is the rect in whole pixels.
+    const auto area = name == "panel" ? juce::Rectangle<float> (0, 0, 634, 840) : layoutRect (name);
+    if (name != "glyphs")
+    {
+        ASSERT_FALSE (area.isEmpty()) << name << " has no layout rect";
+        EXPECT_EQ (one.getWidth(), juce::roundToInt (area.getWidth())) << name;
+        EXPECT_EQ (one.getHeight(), juce::roundToInt (area.getHeight())) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Every, ArtLayer, ::testing::ValuesIn (allLayerNames()),
+                          [] (const auto& info) { return info.param; });
+
+TEST (GlyphSheet, FollowsTheCharsetTemplate)
+{
+    const auto charset = juce::JSON::parse (commonArtDir.getChildFile ("charset.json"));
+    const auto order = manifest()["glyphs"]["order"].toString();
+    ASSERT_TRUE (order.isNotEmpty());
+    EXPECT_EQ (order, charset["order"].toString());
+
+    const auto sheet = loadLayer ("glyphs", 1);
+    ASSERT_TRUE (sheet.isValid());
+    EXPECT_EQ (sheet.getWidth(), (int) charset["sheet"]["width"]);
+    EXPECT_EQ (sheet.getHeight(), (int) charset["sheet"]["height"]);
+    EXPECT_EQ (sheet.getWidth(), order.length() * (int) charset["cell"]["width"]);
+}
+
+class KnobArt : public ::testing::TestWithParam<const char*>
+{
+};
+
+// The knob's image is turned as a whole; light that is not the same all round
+// would turn with it. Away from the pointer (at twelve o'clock) the picture
+// must look the same at three, six and nine o'clock, and the corners outside
+// the knob stay clear for the plate underneath.
+TEST_P (KnobArt, IsSquareAndLitTheSameAllRound)
+{
+    const auto image = loadLayer (GetParam(), 3);
+    ASSERT_TRUE (image.isValid());
+    ASSERT_EQ (image.getWidth(), image.getHeight());
+
+    const int size = image.getWidth();
+    const float c = (float) size * 0.5f;
+    auto at = [&] (float radius, float degrees)
+    {
+        const auto a = juce::degreesToRadians (degrees);
+        return image.getPixelAt (juce::roundToInt (c + radius * std::sin (a) - 0.5f),
+                                 juce::roundToInt (c - radius * std::cos (a) - 0.5f));
+    };
+
+    for (float share : { 0.12f, 0.2f, 0.3f, 0.36f, 0.43f })
+    {
+        const float radius = share * (float) size;
+        const auto right = at (radius, 90.0f);
+        for (float degrees : { 180.0f, 270.0f })
+        {
+            const auto other = at (radius, degrees);
+            EXPECT_NEAR (right.getBrightness(), other.getBrightness(), 0.04f)
+                << GetParam() << " at radius " << share << ", " << degrees << " degrees";
+            EXPECT_NEAR (right.getFloatAlpha(), other.getFloatAlpha(), 0.04f) << GetParam();
+        }
+    }
+
+    EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (size - 1, size - 1).getAlpha(), 0);
+    // The pointer is lighter than the cap beside it.
+    EXPECT_GT (at (0.32f * (float) size, 0.0f).getBrightness(), at (0.32f * (float) size, 90.0f).getBrightness() + 0.2f)
+        << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P (Every, KnobArt, ::testing::ValuesIn (knobNames),
+                          [] (const auto& info) { return std::string (info.param); });

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "PluginEditor.h"
+#include "editor/SectionPlate.h"
+
+// Test access to the editor's private state and steps.
+struct TarnwickEditorProbe
+{
+    explicit TarnwickEditorProbe(TarnwickEditor& e) : ed(e) {}
+
+    TarnwickEditor& ed;
+
+    SectionPlate& plate(int section) const { return *ed.plates[(size_t) section]; }
+    const tarnwick::Order& plateOrder() const { return ed.plateOrder; }
+    const tarnwick::Order& dragOrder() const { return ed.dragOrder; }
+    float yNow(int s) const { return ed.yNow[(size_t) s]; }
+    float yTarget(int s) const { return ed.yTarget[(size_t) s]; }
+    int orderIndex() const { return ed.orderIndex; }
+    int dragSection() const { return ed.dragSection; }
+    float dragY() const { return ed.dragY; }
+    float bayTop() const { return ed.bayTop; }
+    float bayBottom() const { return ed.bayBottom; }
+
+    void step(double nowMs) const { ed.step(nowMs); }
+    double total() const { return ed.total; }
+    bool busy() const { return ed.busy; }
+    int staleTicks() const { return ed.staleTicks; }
+    float gateLamp() const { return ed.gateLamp; }
+    float grAngle() const { return ed.grAngle; }
+    float vuAngle() const { return ed.vuAngle; }
+    float faderShown() const { return ed.faderShown; }
+    juce::Rectangle<float> capRect() const { return ed.capRect(); }
+    void faderMoved() const { ed.faderMoved(); }
+    TarnwickEditor::FaderSlider& fader() const { return ed.fader; }
+
+    csface::CapKnob& inputKnob() const { return ed.inputKnob; }
+    csface::CapKnob& ratioKnob() const { return ed.compRatioKnob; }
+    csface::HitButton& stageButton(int j) const { return ed.stageButtons[(size_t) j]; }
+    csface::HitButton& loBell() const { return ed.loBellButton; }
+    csface::HitButton& autoButton() const { return ed.autoButton; }
+    const std::vector<TarnwickEditor::LcdEntry>& lcdEntries() const { return ed.lcdEntries; }
+    int lcdFind(juce::Component* c) const { return ed.lcdFind(c); }
+    void lcdTouch(int row, bool held) const { ed.lcdTouch(row, held); }
+    void updateLcd() const { ed.updateLcd(); }
+    const juce::String& lcdText() const { return ed.lcdText; }
+    const juce::String& lcdLabel() const { return ed.lcdLabel; }
+    bool lcdShownLit() const { return ed.lcdShownLit; }
+    void setLcdTouchTime(double t) const { ed.lcdTouchTime = t; }
+    bool glitchOn() const { return ed.glitchOn; }
+    const juce::String& glitchText() const { return ed.glitchText; }
+    int glitchMode() const { return ed.glitchMode; }
+
+    const std::vector<juce::String>& poseNames() const { return ed.poseNames; }
+    int blinkFrames() const { return ed.blinkFrames; }
+    int glanceBase() const { return ed.glanceBase; }
+    float nextBlink() const { return ed.nextBlink; }
+    void setNextBlink(float v) const { ed.nextBlink = v; }
+    void setNextGlance(float v) const { ed.nextGlance = v; }
+    int pose() const { return ed.pose; }
+    float alienFade() const { return ed.alienFade; }
+    bool alienRunning() const { return !ed.steps.empty(); }
+    float feelerL() const { return ed.feelerL; }
+    float feelerR() const { return ed.feelerR; }
+
+    bool stage3On() const { return ed.stage3On; }
+    int layerIndex(const char* which) const
+    {
+        const juce::String w(which);
+        if (w == "scorch") return ed.scorchLayer;
+        if (w == "lamp") return ed.lampLayer;
+        if (w == "gateLed") return ed.gateLedLayer;
+        if (w == "driveIn") return ed.driveInLayer;
+        if (w == "loBell") return ed.loBellLayer;
+        if (w == "auto") return ed.autoLayer;
+        if (w == "stage1") return ed.stageLayers[0];
+        if (w == "stage2") return ed.stageLayers[1];
+        if (w == "stage3") return ed.stageLayers[2];
+        return -1;
+    }
+    int interval() const { return ed.animator.getTimerInterval(); }
+    void stopClock() const { ed.animator.stopTimer(); }
+
+    // Swaps the product's manifest layers for a test's own; rects are looked
+    // up afresh afterwards.
+    void setManifestLayers(std::vector<juce::var> layers) const
+    {
+        ed.skin.manifest.layers = std::move(layers);
+        ed.rectCache.clear();
+    }
+    std::vector<juce::var> manifestLayers() const { return ed.skin.manifest.layers; }
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "EditorProbe.h"
+#include "PluginEditor.h"
+#include "ProcessorProbe.h"
+
+#include <gtest/gtest.h>
+
+// A processor with its editor, built headless; the clock is stopped so the
+// tests step it themselves.
+struct EditorFixture : ::testing::Test
+{
+    TarnwickProcessor processor;
+    std::unique_ptr<TarnwickEditor> editor;
+
+    void SetUp() override { open(); }
+    void TearDown() override { editor.reset(); }
+
+    void open()
+    {
+        editor.reset();
+        editor = std::make_unique<TarnwickEditor>(processor);
+        editor->setSize(634, 840);
+        TarnwickEditorProbe(*editor).stopClock();
+    }
+
+    TarnwickEditorProbe probe() const { return TarnwickEditorProbe(*editor); }
+    TarnwickProcessorProbe proc() { return TarnwickProcessorProbe(processor); }
+
+    juce::Image render(float scale = 1.0f) const
+    {
+        const int w = editor->getWidth(), h = editor->getHeight();
+        juce::Image image(juce::Image::ARGB, juce::roundToInt((float) w * scale), juce::roundToInt((float) h * scale),
+                          true);
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        editor->paintEntireComponent(g, true);
+        return image;
+    }
+};

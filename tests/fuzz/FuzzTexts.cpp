@@ -1,0 +1,28 @@
+// Any typed text, for every parameter: the parse gives a normalised value in
+// 0..1 (never NaN), and that value has a text.
+
+#include "FuzzSupport.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    auto& proc = fuzzsupport::processor();
+    const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(data), static_cast<int>(size));
+
+    for (auto* param : proc.getParameters())
+    {
+        const float v = param->getValueForText(text);
+        if (! std::isfinite(v) || v < 0.0f || v > 1.0f)
+            std::abort();
+        if (param->getText(v, 0).isEmpty())
+            std::abort();
+    }
+
+    const int order = TarnwickProcessor::orderFromText(text);
+    if (order < 0 || order > 119)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,111 @@
+#include "KitFixtures.h"
+
+#include <VYArt.h>
+
+#include <map>
+
+namespace kittest
+{
+namespace
+{
+std::map<const char*, const juce::MemoryBlock*>& registry()
+{
+    static std::map<const char*, const juce::MemoryBlock*> entries;
+    return entries;
+}
+
+juce::MemoryBlock encode(const juce::Image& image)
+{
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream(image, out);
+    return out.getMemoryBlock();
+}
+} // namespace
+
+juce::MemoryBlock pngBytes(int width, int height, juce::Colour colour)
+{
+    juce::Image image(juce::Image::ARGB, width, height, false);
+    image.clear(image.getBounds(), colour);
+    return encode(image);
+}
+
+juce::MemoryBlock stripBytes(int cellWidth, int height, const std::vector<juce::Colour>& colours)
+{
+    juce::Image image(juce::Image::ARGB, cellWidth * (int) colours.size(), height, false);
+    for (size_t i = 0; i < colours.size(); ++i)
+        image.clear({ (int) i * cellWidth, 0, cellWidth, height }, colours[i]);
+    return encode(image);
+}
+
+juce::MemoryBlock textBytes(const juce::String& text) { return { text.toRawUTF8(), text.getNumBytesAsUTF8() }; }
+
+FixtureArt::~FixtureArt()
+{
+    for (const auto* name : table)
+        registry().erase(name);
+}
+
+FixtureArt& FixtureArt::add(const juce::String& name, juce::MemoryBlock bytes)
+{
+    names.push_back(std::make_unique<std::string>(name.toStdString()));
+    data.push_back(std::move(bytes));
+    table.push_back(names.back()->c_str());
+    // Re-register every entry: the data vector may have moved its blocks.
+    for (size_t i = 0; i < table.size(); ++i)
+        registry()[table[i]] = &data[i];
+    return *this;
+}
+
+FixtureArt& FixtureArt::addJson(const juce::String& name, const juce::String& json)
+{
+    return add(name, textBytes(json));
+}
+
+FixtureArt& FixtureArt::addLayer(const juce::String& artName, int width, int height, juce::Colour colour,
+                                 std::vector<int> densities)
+{
+    for (const int d : densities)
+        add(artName + juce::String(d) + "x_png", pngBytes(width * d, height * d, colour));
+    return *this;
+}
+
+FixtureArt& FixtureArt::addSharedManifest()
+{
+    int size = 0;
+    const auto* bytes = VYArt::getNamedResource("common_json", size);
+    return add("common_json", juce::MemoryBlock(bytes, (size_t) size));
+}
+
+vy::ArtSource FixtureArt::source() const { return { table.data(), (int) table.size(), &FixtureArt::get }; }
+
+const char* FixtureArt::get(const char* name, int& size)
+{
+    const auto found = registry().find(name);
+    if (found == registry().end())
+    {
+        size = 0;
+        return nullptr;
+    }
+    size = (int) found->second->getSize();
+    return static_cast<const char*>(found->second->getData());
+}
+
+TestProcessor::TestProcessor()
+    : state(*this, nullptr, "STATE",
+            { std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{ "gain", 1 }, "Gain",
+                                                          juce::NormalisableRange<float>(-24.0f, 24.0f), 0.0f),
+              std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{ "mix", 1 }, "Mix",
+                                                          juce::NormalisableRange<float>(0.0f, 100.0f), 50.0f) })
+{
+}
+
+int countPainted(const juce::Image& image, juce::Rectangle<int> region)
+{
+    int count = 0;
+    const auto area = region.getIntersection(image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += image.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
+    return count;
+}
+} // namespace kittest

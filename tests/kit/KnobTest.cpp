@@ -1,0 +1,267 @@
+#include "TestEditor.h"
+
+#include <ArtStore.h>
+#include <Colours.h>
+#include <Knob.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using kittest::FixtureArt;
+using kittest::TestProcessor;
+
+constexpr float degrees = 0.017453292f;
+
+// A knob art set with the shared manifest, optionally with panel art and a
+// product manifest of its own.
+struct KnobSet
+{
+    explicit KnobSet(bool panel, const char* product = nullptr)
+    {
+        art.addSharedManifest().addLayer("knobGain", 20, 20, juce::Colours::orange);
+        if (product != nullptr)
+            art.addJson("art_json", product);
+        if (panel)
+            art.addLayer("panel", 10, 10, juce::Colours::grey, { 1 });
+        store = std::make_unique<vy::ArtStore>(art.source());
+        skin = store->makeSkin();
+    }
+
+    FixtureArt art;
+    std::unique_ptr<vy::ArtStore> store;
+    vy::Skin skin;
+};
+
+TEST(Knob, WithoutSkinLabelAboveAndTextBoxBelow)
+{
+    TestProcessor processor;
+    vy::Knob knob(processor.state, "mix", "Mix");
+    knob.setSize(80, 100);
+    EXPECT_EQ(knob.nameLabel.getText(), "Mix");
+    EXPECT_TRUE(knob.nameLabel.isVisible());
+    EXPECT_EQ(knob.nameLabel.getBounds(), juce::Rectangle<int>(0, 0, 80, 18));
+    EXPECT_EQ(knob.slider.getBounds(), juce::Rectangle<int>(0, 18, 80, 82));
+    EXPECT_EQ(knob.slider.getTextBoxPosition(), juce::Slider::TextBoxBelow);
+    EXPECT_EQ(knob.slider.getTextBoxWidth(), 72);
+    EXPECT_EQ(knob.slider.getTextBoxHeight(), 18);
+    EXPECT_FALSE(knob.slider.isTextBoxEditable() == false);
+    EXPECT_EQ(knob.slider.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+    EXPECT_EQ(knob.slider.getTitle(), "Mix");
+    EXPECT_EQ(knob.valueWindow.getTitle(), "Mix");
+    EXPECT_FALSE(knob.artMode());
+    EXPECT_EQ((int) knob.getProperties()[vy::controlParameterProperty()], 1);
+    EXPECT_DOUBLE_EQ(knob.slider.getValue(), 50.0); // attached to the parameter
+
+    // Value window on a knob without art stays hidden.
+    knob.setValueWindowEnabled(true);
+    knob.mouseEnter({ juce::Desktop::getInstance().getMainMouseSource(),
+                      {},
+                      {},
+                      1.0f,
+                      0.0f,
+                      0.0f,
+                      0.0f,
+                      0.0f,
+                      &knob.slider,
+                      &knob.slider,
+                      juce::Time(),
+                      {},
+                      juce::Time(),
+                      1,
+                      false });
+    EXPECT_FALSE(knob.valueWindow.isVisible());
+}
+
+TEST(Knob, UnknownParameterLeavesItUnbound)
+{
+    TestProcessor processor;
+    vy::Knob knob(processor.state, "nope", "Nope");
+    EXPECT_FALSE(knob.getProperties().contains(vy::controlParameterProperty()));
+    knob.slider.setValue(0.3);
+    EXPECT_DOUBLE_EQ(knob.slider.getValue(), 0.3);
+}
+
+TEST(Knob, ShortKnobGivesItAllToTheLabel)
+{
+    TestProcessor processor;
+    vy::Knob knob(processor.state, "gain", "Gain");
+    knob.setSize(50, 12);
+    EXPECT_EQ(knob.nameLabel.getHeight(), 12);
+    EXPECT_TRUE(knob.slider.getBounds().isEmpty());
+    knob.setNameVisible(false);
+    EXPECT_EQ(knob.slider.getBounds(), juce::Rectangle<int>(0, 0, 50, 12));
+}
+
+TEST(Knob, ArtWithPanelFillsTheWholeKnobAndTurns210To510Degrees)
+{
+    TestProcessor processor;
+    KnobSet set(true);
+    vy::Knob knob(processor.state, "gain", "Gain");
+    knob.setSize(90, 90);
+    knob.setSkin(&set.skin, "knobGain");
+    EXPECT_TRUE(knob.artMode());
+    EXPECT_FALSE(knob.nameLabel.isVisible());
+    EXPECT_EQ(knob.slider.getTextBoxPosition(), juce::Slider::NoTextBox);
+    EXPECT_EQ(knob.slider.getBounds(), knob.getLocalBounds());
+    EXPECT_EQ(knob.slider.getProperties()[vy::knobArtProperty()].toString(), "knobGain");
+
+    const auto rotary = knob.slider.getRotaryParameters();
+    EXPECT_NEAR(rotary.startAngleRadians, 210.0f * degrees, 1.0e-5f);
+    EXPECT_NEAR(rotary.endAngleRadians, 510.0f * degrees, 1.0e-5f);
+    EXPECT_TRUE(rotary.stopAtEnd);
+
+    // The value window: 62 % by 24 % of the slider area, centred, 22 % lower.
+    EXPECT_EQ(knob.valueWindow.getBounds(), juce::Rectangle<int>(17, 54, 56, 22));
+}
+
+TEST(Knob, ArtWithoutPanelKeepsTheLabel)
+{
+    TestProcessor processor;
+    KnobSet set(false);
+    vy::Knob knob(processor.state, "gain", "Gain");
+    knob.setSize(90, 108);
+    knob.setSkin(&set.skin, "knobGain");
+    EXPECT_TRUE(knob.nameLabel.isVisible());
+    EXPECT_EQ(knob.slider.getBounds(), juce::Rectangle<int>(0, 18, 90, 90));
+
+    // Back to a skin without that art: text box and label return.
+    knob.setSkin(&set.skin, "knobMissing");
+    EXPECT_FALSE(knob.artMode());
+    EXPECT_EQ(knob.slider.getTextBoxPosition(), juce::Slider::TextBoxBelow);
+    knob.setSkin(nullptr, "knobGain");
+    EXPECT_FALSE(knob.artMode());
+}
+
+struct AngleCase
+{
+    const char* product;
+    float start, end; // degrees; the slider's own defaults when the manifest gives nothing usable
+};
+
+class KnobAngles : public ::testing::TestWithParam<AngleCase>
+{
+};
+
+// Whatever the manifest says, setting the skin ends and leaves the slider with
+// angles it can use.
+TEST_P(KnobAngles, NormalisedOrLeftAsTheyWere)
+{
+    const auto& c = GetParam();
+    TestProcessor processor;
+    KnobSet set(true, c.product);
+    vy::Knob knob(processor.state, "gain", "Gain");
+    const auto before = knob.slider.getRotaryParameters();
+    knob.setSkin(&set.skin, "knobGain");
+    const auto after = knob.slider.getRotaryParameters();
+    if (c.start < 0)
+    {
+        EXPECT_EQ(after.startAngleRadians, before.startAngleRadians) << c.product;
+        EXPECT_EQ(after.endAngleRadians, before.endAngleRadians) << c.product;
+        return;
+    }
+    EXPECT_NEAR(after.startAngleRadians, c.start * degrees, 1.0e-4f) << c.product;
+    EXPECT_NEAR(after.endAngleRadians, c.end * degrees, 1.0e-4f) << c.product;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Manifests, KnobAngles,
+    ::testing::Values(AngleCase{ "{}", 210, 510 },
+                      AngleCase{ R"({"knob": {"startDegrees": 0, "endDegrees": 270}})", 0, 270 },
+                      AngleCase{ R"({"knob": {"startDegrees": -720, "endDegrees": -450}})", 0, 270 },
+                      AngleCase{ R"({"knob": {"startDegrees": -3000, "endDegrees": -2900}})", 240, 340 },
+                      // End not after start: left unchanged.
+                      AngleCase{ R"({"knob": {"endDegrees": -150}})", -1, -1 },
+                      // Impossible numbers: the fallback, which is the slider's own range.
+                      AngleCase{ R"({"knob": {"startDegrees": -1e30, "endDegrees": 1e30}})", -1, -1 },
+                      AngleCase{ R"({"knob": {"startDegrees": -1e999, "endDegrees": 0}})", -1, -1 }));
+
+juce::MouseEvent mouseOn(juce::Component& c)
+{
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             {},
+             {},
+             1.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             &c,
+             &c,
+             juce::Time(),
+             {},
+             juce::Time(),
+             1,
+             false };
+}
+
+TEST(ValueWindowStates, ActiveOnlyWithArtAndWhileEnabled)
+{
+    TestProcessor processor;
+    KnobSet set(true);
+    vy::Knob knob(processor.state, "gain", "Gain");
+    knob.setSize(90, 90);
+    knob.setValueWindowEnabled(false);
+    knob.setSkin(&set.skin, "knobGain");
+    knob.mouseEnter(mouseOn(knob.slider));
+    EXPECT_FALSE(knob.valueWindow.isVisible()); // art, but the window is switched off
+
+    knob.setValueWindowEnabled(true);
+    knob.mouseEnter(mouseOn(knob.slider));
+    EXPECT_TRUE(knob.valueWindow.isVisible());
+    EXPECT_EQ(knob.valueWindow.valueText, knob.slider.getTextFromValue(knob.slider.getValue()));
+    EXPECT_EQ(knob.valueWindow.getDescription(), "Gain: " + knob.valueWindow.valueText);
+
+    // While active, value changes rewrite the text.
+    knob.slider.setValue(12.0, juce::sendNotificationSync);
+    EXPECT_EQ(knob.valueWindow.valueText, knob.slider.getTextFromValue(12.0));
+
+    // The pointer is not over the knob (no display): exit hides it.
+    knob.mouseExit(mouseOn(knob.slider));
+    EXPECT_FALSE(knob.valueWindow.isVisible());
+
+    knob.mouseEnter(mouseOn(knob.slider));
+    knob.setValueWindowEnabled(false);
+    EXPECT_FALSE(knob.valueWindow.isVisible());
+    const auto frozen = knob.valueWindow.valueText;
+    knob.slider.setValue(-6.0, juce::sendNotificationSync);
+    EXPECT_EQ(knob.valueWindow.valueText, frozen); // inactive: not updated
+
+    knob.setValueWindowEnabled(true);
+    knob.mouseEnter(mouseOn(knob.slider));
+    knob.setSkin(&set.skin, "knobMissing"); // losing the art makes it inactive and hides it
+    EXPECT_FALSE(knob.valueWindow.isVisible());
+}
+
+TEST(ValueWindowText, DescriptionAndNoRepeatNotification)
+{
+    vy::ValueWindow window("Drive");
+    window.setText("3.2 dB", {});
+    EXPECT_EQ(window.valueText, "3.2 dB");
+    EXPECT_EQ(window.getDescription(), "Drive: 3.2 dB");
+    window.setText("3.2 dB", "three point two");
+    EXPECT_EQ(window.getDescription(), "Drive: three point two");
+    EXPECT_EQ(window.getTitle(), "Drive");
+    auto handler = window.createAccessibilityHandler();
+    EXPECT_EQ(handler->getRole(), juce::AccessibilityRole::staticText);
+}
+
+TEST(ValueWindowPaint, FramedBoxWithoutSkinAndNothingWithPanelArt)
+{
+    vy::ValueWindow window("Gain");
+    window.setSize(60, 20);
+    window.setText("-3.0", {});
+    const auto plain = window.createComponentSnapshot(window.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ(plain.getPixelAt(30, 1), vy::colours::background.darker(0.4f));
+    EXPECT_GT(kittest::countPainted(plain, plain.getBounds()), 1000);
+
+    KnobSet set(true);
+    window.skin = &set.skin;
+    window.setText("", {});
+    const auto onPanel = window.createComponentSnapshot(window.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ(kittest::countPainted(onPanel, onPanel.getBounds()), 0);
+
+    window.setSize(0, 20); // narrower than the outline's inset
+    EXPECT_NO_FATAL_FAILURE(window.createComponentSnapshot({ 0, 0, 1, 20 }, true, 1.0f));
+}
+} // namespace

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "ProcessorProbe.h"
+
+#include <cmath>
+
+namespace
+{
+class StateBlob : public ::testing::Test
+{
+protected:
+    std::unique_ptr<TarnwickProcessor> proc = makeProcessor();
+    TarnwickProcessorProbe probe { *proc };
+    juce::MidiBuffer midi;
+
+    juce::MemoryBlock save() const
+    {
+        juce::MemoryBlock m;
+        proc->getStateInformation(m);
+        return m;
+    }
+
+    void load(const juce::MemoryBlock& m) { proc->setStateInformation(m.getData(), (int) m.getSize()); }
+
+    static juce::MemoryBlock blobOf(const juce::String& xmlText)
+    {
+        juce::MemoryBlock m;
+        juce::AudioProcessor::copyXmlToBinary(*juce::parseXML(xmlText), m);
+        return m;
+    }
+
+    static std::unique_ptr<juce::XmlElement> xmlOf(const juce::MemoryBlock& m)
+    {
+        return juce::AudioProcessor::getXmlFromBinary(m.getData(), (int) m.getSize());
+    }
+
+    void runBlock()
+    {
+        juce::AudioBuffer<float> b(2, 64);
+        b.clear();
+        proc->processBlock(b, midi);
+    }
+};
+
+TEST_F(StateBlob, FreshProcessorSavesHeaderRootMatchAndAllDefaults)
+{
+    const auto m = save();
+    const auto* bytes = static_cast<const uint8_t*>(m.getData());
+    ASSERT_GT(m.getSize(), 9u);
+    EXPECT_EQ(bytes[0], 0x56);
+    EXPECT_EQ(bytes[1], 0x43);
+    EXPECT_EQ(bytes[2], 0x32);
+    EXPECT_EQ(bytes[3], 0x21);
+    const uint32_t length = bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | ((uint32_t) bytes[7] << 24);
+    EXPECT_EQ(length, m.getSize() - 9);
+    EXPECT_EQ(bytes[m.getSize() - 1], 0);
+
+    const juce::String text(juce::CharPointer_UTF8((const char*) bytes + 8), length);
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    EXPECT_FALSE(text.containsChar('\n'));
+
+    const auto xml = xmlOf(m);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getTagName(), "STATE");
+    EXPECT_EQ(xml->getNumAttributes(), 1);
+    EXPECT_EQ(xml->getDoubleAttribute("autoMatchDb", -1.0), 0.0);
+    EXPECT_EQ(xml->getNumChildElements(), 33);
+
+    const struct
+    {
+        const char* id;
+        double value;
+    } expected[] = { { "fader", 0.75 }, { "hpf", 20 }, { "lpf", 25000 }, { "gate_thr", -50 }, { "comp_ratio", 4 },
+                     { "order", 0 }, { "drive_stage", 0 }, { "comp_auto", 0 }, { "eq_hmf_freq", 2500 } };
+    for (const auto& e : expected)
+    {
+        auto* child = xml->getChildByAttribute("id", e.id);
+        ASSERT_NE(child, nullptr) << e.id;
+        EXPECT_EQ(child->getTagName(), "PARAM");
+        EXPECT_NEAR(child->getDoubleAttribute("value"), e.value, 1e-4 * std::max(1.0, std::abs(e.value))) << e.id;
+    }
+
+    load(m);
+    EXPECT_EQ(save(), m);
+}
+
+TEST_F(StateBlob, RoundTripCarriesEveryParameter)
+{
+    probe.set("order", 52.0f);
+    probe.set("fader", 0.5f);
+    probe.set("comp_in", 1.0f);
+    probe.set("eq_lf_gain", -7.5f);
+    probe.set("drive_stage", 2.0f);
+    const auto m = save();
+
+    auto other = makeProcessor();
+    other->setStateInformation(m.getData(), (int) m.getSize());
+    TarnwickProcessorProbe o(*other);
+    EXPECT_EQ(o.raw("order"), 52.0f);
+    EXPECT_EQ(o.raw("fader"), 0.5f);
+    EXPECT_EQ(o.raw("comp_in"), 1.0f);
+    EXPECT_EQ(o.raw("eq_lf_gain"), -7.5f);
+    EXPECT_EQ(o.raw("drive_stage"), 2.0f);
+
+    juce::MemoryBlock again;
+    other->getStateInformation(again);
+    EXPECT_EQ(again, m);
+}
+
+TEST_F(StateBlob, RootTagIsMatchedIgnoringCaseOtherRootsAreIgnored)
+{
+    load(blobOf("<state><PARAM id=\"fader\" value=\"0.25\"/></state>"));
+    EXPECT_EQ(probe.raw("fader"), 0.25f);
+
+    load(blobOf("<PARAMS><PARAM id=\"fader\" value=\"0.5\"/></PARAMS>"));
+    EXPECT_EQ(probe.raw("fader"), 0.25f);
+}
+
+TEST_F(StateBlob, PartialDocumentsChangeOnlyWhatTheyName)
+{
+    probe.set("gate_thr", -30.0f);
+    load(blobOf("<STATE><PARAM id=\"fader\" value=\"0.5\"/><PARAM id=\"nonsense\" value=\"3\"/></STATE>"));
+    EXPECT_EQ(probe.raw("fader"), 0.5f);
+    EXPECT_EQ(probe.raw("gate_thr"), -30.0f);
+    EXPECT_FALSE(probe.restorePending());
+}
+
+TEST_F(StateBlob, BrokenBlobsAreIgnoredWhole)
+{
+    probe.set("fader", 0.3f);
+    const auto good = blobOf("<STATE><PARAM id=\"fader\" value=\"0.9\"/></STATE>");
+
+    std::vector<juce::MemoryBlock> bad;
+    bad.emplace_back();                                      // empty
+    bad.emplace_back(good.getData(), 8);                     // header only
+    bad.emplace_back(good.getData(), good.getSize() / 2);    // truncated text
+    bad.emplace_back(std::string(200, 'x').data(), 200);     // another format
+    {
+        auto wrongMagic = good;
+        static_cast<uint8_t*>(wrongMagic.getData())[0] ^= 0xff;
+        bad.push_back(wrongMagic);
+    }
+    {
+        auto negativeLength = good;
+        static_cast<uint8_t*>(negativeLength.getData())[7] = 0xff; // huge length as unsigned, negative as signed
+        bad.push_back(negativeLength);
+    }
+    {
+        juce::Random r(3);
+        juce::MemoryBlock garbage(good.getData(), 8);
+        for (int i = 0; i < 500; ++i)
+            garbage.append(&i, 1);
+        bad.push_back(garbage);
+    }
+
+    for (const auto& m : bad)
+    {
+        load(m);
+        EXPECT_EQ(probe.raw("fader"), 0.3f);
+    }
+    proc->setStateInformation(nullptr, 0);
+    EXPECT_EQ(probe.raw("fader"), 0.3f);
+}
+
+TEST_F(StateBlob, HugeLengthFieldReadsOnlyWhatIsThere)
+{
+    auto m = blobOf("<STATE><PARAM id=\"fader\" value=\"0.9\"/></STATE>");
+    auto* bytes = static_cast<uint8_t*>(m.getData());
+    bytes[4] = 0xff;
+    bytes[5] = 0xff;
+    bytes[6] = 0xff;
+    bytes[7] = 0x7f;
+    load(m);
+    EXPECT_EQ(probe.raw("fader"), 0.9f);
+}
+
+TEST_F(StateBlob, LoadedMatchWaitsAndIsSavedUntilTheAudioThreadTakesIt)
+{
+    load(blobOf("<STATE autoMatchDb=\"25\"/>"));
+    EXPECT_TRUE(probe.restorePending());
+    EXPECT_EQ(xmlOf(save())->getDoubleAttribute("autoMatchDb"), 25.0);
+
+    proc->prepareToPlay(48000.0, 64);
+    EXPECT_TRUE(probe.restorePending()); // prepare does not consume it
+    runBlock();
+    EXPECT_FALSE(probe.restorePending());
+    EXPECT_EQ(probe.chain(0).comp.matchDb, 18.0);
+    EXPECT_EQ(probe.chain(1).comp.matchDb, 18.0);
+    EXPECT_EQ(xmlOf(save())->getDoubleAttribute("autoMatchDb"), probe.currentMatch());
+}
+
+TEST_F(StateBlob, MatchOffsetIsClampedBothWays)
+{
+    load(blobOf("<STATE autoMatchDb=\"-40\"/>"));
+    runBlock();
+    EXPECT_EQ(probe.chain(0).comp.matchDb, -18.0);
+    load(blobOf("<STATE autoMatchDb=\"3.5\"/>"));
+    runBlock();
+    EXPECT_EQ(probe.chain(1).comp.matchDb, 3.5);
+}
+
+TEST_F(StateBlob, DocumentWithoutMatchLeavesTheRunningOffset)
+{
+    load(blobOf("<STATE autoMatchDb=\"4\"/>"));
+    runBlock();
+    load(blobOf("<STATE><PARAM id=\"fader\" value=\"0.5\"/></STATE>"));
+    EXPECT_FALSE(probe.restorePending());
+    runBlock();
+    EXPECT_EQ(probe.chain(0).comp.matchDb, 4.0);
+    EXPECT_EQ(xmlOf(save())->getDoubleAttribute("autoMatchDb"), 4.0);
+}
+
+TEST_F(StateBlob, NonFiniteValuesNeverGetIn)
+{
+    probe.set("fader", 0.3f);
+    probe.set("hpf", 100.0f);
+    load(blobOf("<STATE autoMatchDb=\"nan\"><PARAM id=\"fader\" value=\"nan\"/>"
+                "<PARAM id=\"hpf\" value=\"inf\"/><PARAM id=\"gate_thr\" value=\"-20\"/></STATE>"));
+    EXPECT_EQ(probe.raw("fader"), 0.3f);
+    EXPECT_NEAR(probe.raw("hpf"), 100.0f, 1e-3f);
+    EXPECT_EQ(probe.raw("gate_thr"), -20.0f);
+    EXPECT_FALSE(probe.restorePending());
+
+    const auto saved = xmlOf(save());
+    EXPECT_TRUE(std::isfinite(saved->getDoubleAttribute("autoMatchDb")));
+    EXPECT_EQ(saved->getDoubleAttribute("autoMatchDb"), 0.0);
+    for (auto* child : saved->getChildIterator())
+        EXPECT_TRUE(std::isfinite(child->getDoubleAttribute("value"))) << child->getStringAttribute("id");
+
+    load(blobOf("<STATE autoMatchDb=\"-inf\"/>"));
+    EXPECT_FALSE(probe.restorePending());
+}
+
+TEST_F(StateBlob, OutOfRangeValuesAreClampedNeverNaN)
+{
+    load(blobOf("<STATE><PARAM id=\"hpf\" value=\"-5\"/><PARAM id=\"lpf\" value=\"1e9\"/>"
+                "<PARAM id=\"comp_ratio\" value=\"0\"/><PARAM id=\"input\" value=\"-300\"/></STATE>"));
+    EXPECT_EQ(probe.raw("hpf"), 20.0f);
+    EXPECT_NEAR(probe.raw("lpf"), 25000.0f, 0.01f);
+    EXPECT_EQ(probe.raw("comp_ratio"), 1.0f);
+    EXPECT_EQ(probe.raw("input"), -20.0f);
+    for (auto* p : proc->getParameters())
+        EXPECT_TRUE(std::isfinite(p->getValue()));
+}
+
+TEST_F(StateBlob, NonNumericMatchReadsAsZero)
+{
+    load(blobOf("<STATE autoMatchDb=\"4\"/>"));
+    runBlock();
+    load(blobOf("<STATE autoMatchDb=\"loud\"/>"));
+    runBlock();
+    EXPECT_EQ(probe.chain(0).comp.matchDb, 0.0);
+}
+} // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "PluginHolder.h"
+#include "PluginProcessor.h"
+#include "Settings.h"
+#include "SettingsComponent.h"
+#include "TestSupport.h"
+
+namespace settings = vy::standalone::settings;
+using vy::standalone::PluginHolder;
+using vy::standalone::test::FakeDevice;
+using vy::standalone::test::FakeDeviceType;
+using vy::standalone::test::pumpUntil;
+using vy::standalone::test::TestHome;
+
+namespace
+{
+class OptionsTest : public ::testing::Test
+{
+protected:
+    OptionsTest() { holder->deviceManager.addAudioDeviceType(std::make_unique<FakeDeviceType>()); }
+
+    TarnwickProcessor& processor() { return static_cast<TarnwickProcessor&>(*holder->processor); }
+
+    void setOrder(juce::AudioProcessor& p, float order)
+    {
+        auto* parameter = static_cast<TarnwickProcessor&>(p).apvts.getParameter("order");
+        parameter->setValueNotifyingHost(parameter->convertTo0to1(order));
+    }
+
+    float order(juce::AudioProcessor& p) { return static_cast<TarnwickProcessor&>(p).apvts.getRawParameterValue("order")->load(); }
+
+    TestHome home;
+    std::unique_ptr<juce::PropertiesFile> file = settings::open(settings::makeOptions());
+    std::unique_ptr<PluginHolder> holder = std::make_unique<PluginHolder>(file.get());
+};
+
+TEST_F(OptionsTest, theFirstDialogOpensInTheDocumentsFolderThenAtTheLastFile)
+{
+    EXPECT_EQ(holder->getLastFile(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
+
+    const auto chosen = home.folder().getChildFile("strip.state");
+    holder->saveStateTo(chosen);
+    EXPECT_EQ(holder->getLastFile(), chosen);
+
+    PluginHolder withoutSettings(nullptr);
+    EXPECT_EQ(withoutSettings.getLastFile(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
+}
+
+TEST_F(OptionsTest, aStateFileHoldsExactlyTheStateBlob)
+{
+    setOrder(*holder->processor, 42.0f);
+    const auto chosen = home.folder().getChildFile("strip.state");
+    holder->saveStateTo(chosen);
+
+    juce::MemoryBlock blob, stored;
+    holder->processor->getStateInformation(blob);
+    ASSERT_TRUE(chosen.loadFileAsData(stored));
+    EXPECT_EQ(stored, blob);
+    EXPECT_EQ(file->getValue(settings::lastStateFile), chosen.getFullPathName());
+    EXPECT_EQ(holder->warningBox.getBox(), nullptr);
+
+    setOrder(*holder->processor, 5.0f);
+    holder->loadStateFrom(chosen);
+    EXPECT_EQ(order(*holder->processor), 42.0f);
+}
+
+TEST_F(OptionsTest, aCancelledDialogChangesNothing)
+{
+    setOrder(*holder->processor, 42.0f);
+    holder->saveStateTo({});
+    holder->loadStateFrom({});
+    EXPECT_FALSE(file->containsKey(settings::lastStateFile));
+    EXPECT_EQ(order(*holder->processor), 42.0f);
+}
+
+TEST_F(OptionsTest, aFileWithoutAStateIsHandedOverAndIgnored)
+{
+    setOrder(*holder->processor, 42.0f);
+    const auto empty = home.folder().getChildFile("empty.state");
+    empty.create();
+    holder->loadStateFrom(empty);
+    EXPECT_EQ(order(*holder->processor), 42.0f);
+    EXPECT_EQ(holder->warningBox.getBox(), nullptr);
+    EXPECT_EQ(file->getValue(settings::lastStateFile), empty.getFullPathName());
+}
+
+TEST_F(OptionsTest, settingsDialogHasTheMuteToggleBoundToTheMuteChoice)
+{
+    holder->openDevices();
+    PluginHolder::SettingsComponent content(*holder, 2, 2);
+    content.setSize(500, 550);
+    content.setToRecommendedSize();
+
+    const int item = content.deviceSelector.getItemHeight();
+    EXPECT_EQ(content.getWidth(), 500);
+    EXPECT_EQ(content.getHeight(), content.deviceSelector.getHeight() + item + item / 2);
+    EXPECT_TRUE(content.muteToggle.isVisible());
+    EXPECT_EQ(content.muteToggle.getY(), item / 2);
+    EXPECT_EQ(content.muteToggle.getX(), (int) (0.35f * 500.0f));
+    EXPECT_EQ(content.deviceSelector.getY(), item + item / 2);
+    EXPECT_TRUE(content.muteToggle.getToggleState());
+
+    content.muteToggle.setToggleState(false, juce::sendNotificationSync);
+    EXPECT_FALSE((bool) holder->shouldMuteInput.getValue());
+    ASSERT_TRUE(pumpUntil([&] { return ! holder->muteInput.load(); }, 2000));
+
+    holder->shouldMuteInput = true;
+    EXPECT_TRUE(content.muteToggle.getToggleState());
+}
+
+} // namespace

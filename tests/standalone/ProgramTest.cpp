@@ -1,0 +1,197 @@
+// Black-box runs of the built program: no sound card (a null ALSA device in a
+// private home), no display or the display the tests were given, and a quit
+// signal at the end.
+
+#include <gtest/gtest.h>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "Settings.h"
+#include "TestSupport.h"
+
+extern char** environ;
+
+namespace settings = vy::standalone::settings;
+using vy::standalone::test::TestHome;
+
+namespace
+{
+constexpr int startTimeoutMs = 20000;
+constexpr int exitTimeoutMs = 20000;
+
+class Program
+{
+public:
+    Program(const TestHome& home, const std::string& display)
+    {
+        home.folder().getChildFile(".asoundrc").replaceWithText("pcm.!default { type null }\n");
+
+        std::vector<std::string> env;
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0)
+                env.emplace_back(*e);
+        env.push_back("HOME=" + home.folder().getFullPathName().toStdString());
+        env.push_back("DISPLAY=" + display);
+
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        const auto log = home.folder().getChildFile("program.log").getFullPathName().toStdString();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+
+        char program[] = TARNWICK_PROGRAM;
+        char* argv[] = { program, nullptr };
+        if (posix_spawn(&pid, program, &actions, nullptr, argv, envp.data()) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~Program()
+    {
+        if (pid > 0 && ! exited)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    bool started() const { return pid > 0; }
+
+    // CPU time, in clock ticks, of the audio device's thread; -1 while there
+    // is none.
+    long audioThreadTicks() const
+    {
+        long result = -1;
+        for (const auto& task : juce::File("/proc/" + juce::String(pid) + "/task").findChildFiles(juce::File::findDirectories, false))
+        {
+            if (task.getChildFile("comm").loadFileAsString().trim() != "JUCE ALSA")
+                continue;
+            const auto stat = task.getChildFile("stat").loadFileAsString();
+            auto fields = juce::StringArray::fromTokens(stat.fromLastOccurrenceOf(")", false, false), " ", "");
+            fields.removeEmptyStrings();
+            // After the name: state is field 3, utime 14 and stime 15.
+            if (fields.size() > 12)
+                result = juce::jmax(result, (long) (fields[11].getLargeIntValue() + fields[12].getLargeIntValue()));
+        }
+        return result;
+    }
+
+    bool waitUntilProcessing() const
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs;
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (audioThreadTicks() > 0)
+                return true;
+            if (waitpid(pid, nullptr, WNOHANG) != 0)
+                return false;
+            juce::Thread::sleep(20);
+        }
+        return false;
+    }
+
+    // The exit status, or -1 when the program did not end by itself in time or
+    // ended by a signal.
+    int stop(int signal)
+    {
+        kill(pid, signal);
+        const auto end = juce::Time::getMillisecondCounterHiRes() + exitTimeoutMs;
+        int status = 0;
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (waitpid(pid, &status, WNOHANG) == pid)
+            {
+                exited = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            juce::Thread::sleep(10);
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid = -1;
+    bool exited = false;
+};
+
+juce::String savedState()
+{
+    // The settings text of the state blob: order 119 (its only changed value).
+    juce::XmlElement xml("STATE");
+    auto* param = xml.createNewChildElement("PARAM");
+    param->setAttribute("id", "order");
+    param->setAttribute("value", 119);
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary(xml, blob);
+    return blob.toBase64Encoding();
+}
+
+class WindowlessRun : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(WindowlessRun, startsProcessesAndQuitsInOrderOnASignal)
+{
+    TestHome home;
+    {
+        auto file = settings::open(settings::makeOptions());
+        file->setValue(settings::shouldMuteInput, "0");
+        file->setValue(settings::filterState, savedState());
+    }
+
+    Program program(home, ":4242");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
+    EXPECT_EQ(program.stop(GetParam()), 0);
+
+    const auto setup = home.storedValue(settings::audioSetup);
+    ASSERT_TRUE(setup.has_value());
+    EXPECT_TRUE(setup->startsWith("<DEVICESETUP"));
+    EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("0"));
+    EXPECT_FALSE(home.storedValue(settings::windowX).has_value());
+
+    const auto state = home.storedValue(settings::filterState);
+    ASSERT_TRUE(state.has_value());
+    juce::MemoryBlock blob;
+    ASSERT_TRUE(settings::decodeState(*state, blob));
+    auto xml = juce::AudioProcessor::getXmlFromBinary(blob.getData(), (int) blob.getSize());
+    ASSERT_NE(xml, nullptr);
+    EXPECT_TRUE(xml->hasAttribute("autoMatchDb"));
+    auto* order = xml->getChildByAttribute("id", "order");
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->getIntAttribute("value"), 119);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WindowlessRun, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(WindowedRun, showsTheWindowAndStoresItsPositionAtQuit)
+{
+    const auto& display = vy::standalone::test::originalDisplay();
+    if (display.empty())
+        GTEST_SKIP() << "no display given to the tests";
+
+    TestHome home;
+    Program program(home, display);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
+    EXPECT_EQ(program.stop(SIGTERM), 0);
+
+    EXPECT_TRUE(home.storedValue(settings::windowX).has_value());
+    EXPECT_TRUE(home.storedValue(settings::windowY).has_value());
+    EXPECT_TRUE(home.storedValue(settings::filterState).has_value());
+    EXPECT_TRUE(home.storedValue(settings::audioSetup).has_value());
+    EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("1"));
+}
+} // namespace

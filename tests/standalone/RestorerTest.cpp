@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <limits>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "MidiRestorer.h"
+#include "TestSupport.h"
+
+using vy::standalone::midi::Device;
+using vy::standalone::midi::Item;
+using vy::standalone::midi::Restorer;
+
+namespace
+{
+constexpr double never = std::numeric_limits<double>::infinity();
+
+const std::string slowA = "MIDI device \"A\" did not answer, so it was skipped. Unplug it and plug back in, then restart the app.";
+
+struct Scenario
+{
+    const char* name;
+    std::vector<Device> presentInputs;
+    std::vector<Device> presentOutputs;
+    std::vector<Device> savedInputs;
+    Device savedOutput;
+    std::map<std::string, double> answerAfterMs; // by open id; absent: at once
+    std::set<std::string> openFails;
+    std::set<std::string> enableFails;
+    double audioReadyAtMs;
+    double runMs;
+
+    std::vector<std::string> probed;  // open ids, in the order their probes started
+    std::vector<std::string> enabled; // "id@ms" for every switch-on attempt
+    std::vector<std::string> notes;   // every note text, in order
+    std::vector<Device> wanted;
+    Device savedOutputAfter;
+    bool probeOutAtEnd;
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
+// Runs a restorer against fake devices on a fake 20 ms clock. Probes answer by
+// running their task when their delay has passed; one probe at a time.
+struct World
+{
+    explicit World(const Scenario& sc) : s(sc), restorer(makeHost()) {}
+
+    ~World()
+    {
+        // Tasks never answered still count as outstanding: finish them.
+        if (pending)
+            pending();
+    }
+
+    vy::standalone::midi::Host makeHost()
+    {
+        vy::standalone::midi::Host host;
+        host.listInputs = [this] { return s.presentInputs; };
+        host.listOutputs = [this] { return s.presentOutputs; };
+        host.open = [this](const Item& item) -> std::shared_ptr<void>
+        {
+            if (s.openFails.count(item.openId) > 0)
+                return nullptr;
+            return std::make_shared<int>(1);
+        };
+        host.spawn = [this](std::function<void()> task)
+        {
+            EXPECT_FALSE(pending) << "a second probe started while one was out";
+            pending = std::move(task);
+            pendingId = restorer.current.openId;
+            pendingSince = now;
+            probed.push_back(pendingId);
+        };
+        host.enable = [this](const Item& item, std::shared_ptr<void>& handle)
+        {
+            EXPECT_NE(handle, nullptr);
+            enabled.push_back(item.openId + "@" + std::to_string((int) now));
+            handle = nullptr;
+            return s.enableFails.count(item.openId) == 0;
+        };
+        host.note = [this](const std::string& text) { notes.push_back(text); };
+        host.now = [this] { return now; };
+        return host;
+    }
+
+    void run()
+    {
+        restorer.start(s.savedInputs, s.savedOutput);
+        for (now = 0.0; now <= s.runMs; now += vy::standalone::MidiRestorer::tickMs)
+        {
+            restorer.audioReady = now >= s.audioReadyAtMs;
+            const auto delay = s.answerAfterMs.count(pendingId) > 0 ? s.answerAfterMs.at(pendingId) : 0.0;
+            if (pending && now - pendingSince >= delay)
+                std::exchange(pending, nullptr)();
+            restorer.tick();
+        }
+    }
+
+    const Scenario& s;
+    double now = 0.0;
+    std::function<void()> pending;
+    std::string pendingId;
+    double pendingSince = 0.0;
+    std::vector<std::string> probed, enabled, notes;
+    Restorer restorer;
+};
+
+class RestorerScenario : public ::testing::TestWithParam<Scenario>
+{
+};
+
+TEST_P(RestorerScenario, probesSwitchesOnAndNotes)
+{
+    const auto& s = GetParam();
+    const int before = Restorer::outstanding().load();
+    {
+        World world(s);
+        world.run();
+
+        EXPECT_EQ(world.probed, s.probed);
+        EXPECT_EQ(world.enabled, s.enabled);
+        EXPECT_EQ(world.notes, s.notes);
+        EXPECT_EQ(world.restorer.wanted, s.wanted);
+        EXPECT_EQ(world.restorer.savedOutput, s.savedOutputAfter);
+        EXPECT_EQ(world.restorer.probing(), s.probeOutAtEnd);
+    }
+    EXPECT_EQ(Restorer::outstanding().load(), before);
+}
+
+const Device a { "A", "a" }, b { "B", "b" }, c { "C", "c" }, synth { "Synth", "s" };
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RestorerScenario,
+    ::testing::Values(
+        Scenario { "noSavedDevices", { a }, { synth }, {}, {}, {}, {}, {}, 0, 200, {}, {}, {}, {}, {}, false },
+        Scenario { "inputByIdentifier", { a }, {}, { a }, {}, {}, {}, {}, 0, 200, { "a" }, { "a@0" }, {}, {}, {}, false },
+        Scenario { "identifierChangedNameMatches", { { "A", "a2" } }, {}, { a }, {}, {}, {}, {}, 0, 200,
+                   { "a2" }, { "a2@0" }, {}, {}, {}, false },
+        Scenario { "identifierBeforeName", { { "A", "x" }, { "Other", "a" } }, {}, { a }, {}, {}, {}, {}, 0, 200,
+                   { "a" }, { "a@0" }, {}, {}, {}, false },
+        Scenario { "missingInputKept", { b }, {}, { a }, {}, {}, {}, {}, 0, 200, {}, {}, {}, { a }, {}, false },
+        Scenario { "presentWithEmptyIdentifierNotProbed", { { "A", "" } }, {}, { { "A", "old" } }, {}, {}, {}, {}, 0, 200,
+                   {}, {}, {}, { { "A", "old" } }, {}, false },
+        Scenario { "oneAtATimeInputsBeforeOutput", { a, b }, { synth }, { a, b }, synth, { { "b", 100 } }, {}, {}, 0, 400,
+                   { "a", "b", "s" }, { "a@0", "b@100", "s@120" }, {}, {}, {}, false },
+        Scenario { "firstOfThreeNeverAnswers", { a, b, c }, {}, { a, b, c }, {}, { { "a", never } }, {}, {}, 0, 3000,
+                   { "a" }, {}, { "MIDI device \"A\" did not answer, so it was skipped (2 more wait behind). Unplug it and plug back in, then restart the app." },
+                   { a, b, c }, {}, true },
+        Scenario { "answersAfter1500", { a }, {}, { a }, {}, { { "a", 1500 } }, {}, {}, 0, 2000,
+                   { "a" }, { "a@1500" }, { slowA, "" }, {}, {}, false },
+        Scenario { "answersAt1000IsNotSlow", { a }, {}, { a }, {}, { { "a", 1000 } }, {}, {}, 0, 1500,
+                   { "a" }, { "a@1000" }, {}, {}, {}, false },
+        Scenario { "waitsForAudio", { a, b }, {}, { a, b }, {}, {}, {}, {}, 500, 800,
+                   { "a", "b" }, { "a@500", "b@520" }, {}, {}, {}, false },
+        Scenario { "openFails", { a, b }, {}, { a, b }, {}, {}, { "a" }, {}, 0, 200, { "a", "b" }, { "b@20" }, {}, { a }, {}, false },
+        Scenario { "enableFails", { a }, {}, { a }, {}, {}, {}, { "a" }, 0, 200, { "a" }, { "a@0" }, {}, { a }, {}, false },
+        Scenario { "outputRestored", {}, { synth }, {}, synth, {}, {}, {}, 0, 200, { "s" }, { "s@0" }, {}, {}, {}, false },
+        Scenario { "outputByName", {}, { { "Synth", "s9" } }, {}, synth, {}, {}, {}, 0, 200, { "s9" }, { "s9@0" }, {}, {}, {}, false },
+        Scenario { "outputMissingKept", { a }, {}, {}, synth, {}, {}, {}, 0, 200, {}, {}, {}, {}, synth, false },
+        Scenario { "outputEnableFailsKept", {}, { synth }, {}, synth, {}, {}, { "s" }, 0, 200, { "s" }, { "s@0" }, {}, {}, synth, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct NoteCase
+{
+    std::vector<std::string> silent;
+    size_t waiting;
+    std::string text;
+};
+
+class NoteText : public ::testing::TestWithParam<NoteCase>
+{
+};
+
+TEST_P(NoteText, readsExactly)
+{
+    EXPECT_EQ(vy::standalone::midi::silentNote(GetParam().silent, GetParam().waiting), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, NoteText,
+    ::testing::Values(
+        NoteCase { {}, 3, "" },
+        NoteCase { { "A" }, 0, slowA },
+        NoteCase { { "A" }, 1,
+                   "MIDI device \"A\" did not answer, so it was skipped (1 more waits behind). Unplug it and plug back in, then restart the app." },
+        NoteCase { { "Keys 61", "Pads" }, 1,
+                   "MIDI devices \"Keys 61\", \"Pads\" did not answer, so they were skipped (1 more waits behind). Unplug them and plug back in, then restart the app." },
+        NoteCase { { "A", "B", "C" }, 0,
+                   "MIDI devices \"A\", \"B\", \"C\" did not answer, so they were skipped. Unplug them and plug back in, then restart the app." }));
+
+// The restorer wired to the framework, with fake devices behind its hooks.
+class MidiRestorerTest : public ::testing::Test
+{
+protected:
+    juce::AudioDeviceManager deviceManager;
+    juce::Value note { juce::var(juce::String()) };
+};
+
+TEST_F(MidiRestorerTest, addUnopenedToWritesBackWhatWasNeverSwitchedOn)
+{
+    vy::standalone::MidiRestorer restorer(deviceManager, note);
+    restorer.logic.wanted = { a, { "B", "b" } };
+    restorer.logic.savedOutput = synth;
+
+    juce::XmlElement setup("DEVICESETUP");
+    auto* listed = setup.createNewChildElement("MIDIINPUT");
+    listed->setAttribute("name", "B (as the device manager names it)");
+    listed->setAttribute("identifier", "b");
+
+    restorer.addUnopenedTo(setup);
+    restorer.addUnopenedTo(setup); // a second save adds nothing
+
+    ASSERT_EQ(setup.getNumChildElements(), 2);
+    EXPECT_EQ(setup.getChildElement(0)->getStringAttribute("identifier"), "b");
+    EXPECT_EQ(setup.getChildElement(1)->getStringAttribute("name"), "A");
+    EXPECT_EQ(setup.getChildElement(1)->getStringAttribute("identifier"), "a");
+    EXPECT_EQ(setup.getStringAttribute("defaultMidiOutput"), "Synth");
+    EXPECT_EQ(setup.getStringAttribute("defaultMidiOutputDevice"), "s");
+}
+
+TEST_F(MidiRestorerTest, addUnopenedToKeepsTheDefaultOutputTheManagerNames)
+{
+    vy::standalone::MidiRestorer restorer(deviceManager, note);
+    restorer.logic.savedOutput = synth;
+
+    juce::XmlElement setup("DEVICESETUP");
+    setup.setAttribute("defaultMidiOutput", "Other");
+    setup.setAttribute("defaultMidiOutputDevice", "o");
+    restorer.addUnopenedTo(setup);
+
+    EXPECT_EQ(setup.getStringAttribute("defaultMidiOutput"), "Other");
+    EXPECT_EQ(setup.getStringAttribute("defaultMidiOutputDevice"), "o");
+
+    juce::XmlElement nothingSaved("DEVICESETUP");
+    restorer.logic.savedOutput = {};
+    restorer.addUnopenedTo(nothingSaved);
+    EXPECT_EQ(nothingSaved.getNumAttributes(), 0);
+    EXPECT_EQ(nothingSaved.getNumChildElements(), 0);
+}
+
+TEST_F(MidiRestorerTest, timerPollsWhileAProbeIsOutAndTheNoteReachesTheValue)
+{
+    vy::standalone::MidiRestorer restorer(deviceManager, note);
+    auto& host = restorer.logic.host;
+    double now = 0.0;
+    std::function<void()> pending;
+    std::vector<std::string> enabled;
+    host.listInputs = [] { return std::vector<Device> { a }; };
+    host.open = [](const Item&) { return std::make_shared<int>(1); };
+    host.spawn = [&](std::function<void()> task) { pending = std::move(task); };
+    host.enable = [&](const Item& item, std::shared_ptr<void>& handle)
+    {
+        handle = nullptr;
+        enabled.push_back(item.openId);
+        return true;
+    };
+    host.now = [&] { return now; };
+
+    restorer.updateTimer();
+    EXPECT_FALSE(restorer.isPolling());
+
+    restorer.logic.start({ a }, {});
+    restorer.logic.audioReady = true;
+    restorer.updateTimer();
+    EXPECT_TRUE(restorer.isPolling());
+
+    now = 1001.0;
+    ASSERT_TRUE(vy::standalone::test::pumpUntil([&] { return note.toString().isNotEmpty(); }, 2000));
+    EXPECT_EQ(note.toString().toStdString(), slowA);
+    EXPECT_TRUE(restorer.isPolling());
+
+    std::exchange(pending, nullptr)();
+    ASSERT_TRUE(vy::standalone::test::pumpUntil([&] { return ! restorer.isPolling(); }, 2000));
+    EXPECT_EQ(enabled, std::vector<std::string> { "a" });
+    EXPECT_EQ(note.toString(), "");
+    EXPECT_TRUE(restorer.logic.wanted.empty());
+}
+
+// Real threads: the open call runs off the calling thread and the probe
+// counts as outstanding exactly while it is in there.
+TEST(RestorerThreads, probeOpensOnItsOwnThreadAndIsCountedUntilItReturns)
+{
+    const int before = Restorer::outstanding().load();
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::atomic<bool> openedElsewhere { false };
+    const auto testThread = std::this_thread::get_id();
+    std::vector<std::string> enabled;
+
+    vy::standalone::midi::Host host;
+    host.listInputs = [] { return std::vector<Device> { a }; };
+    host.open = [&, released](const Item&) -> std::shared_ptr<void>
+    {
+        openedElsewhere = std::this_thread::get_id() != testThread;
+        released.wait_for(std::chrono::seconds(10));
+        return std::make_shared<int>(1);
+    };
+    host.enable = [&](const Item& item, std::shared_ptr<void>& handle)
+    {
+        handle = nullptr;
+        enabled.push_back(item.openId);
+        return true;
+    };
+    host.now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+
+    Restorer restorer(host);
+    restorer.audioReady = true;
+    restorer.start({ a }, {});
+    EXPECT_EQ(Restorer::outstanding().load(), before + 1);
+    EXPECT_TRUE(restorer.tick()); // not answered yet
+
+    release.set_value();
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 10000;
+    while (restorer.tick() && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep(5);
+
+    EXPECT_FALSE(restorer.probing());
+    EXPECT_TRUE(openedElsewhere.load());
+    EXPECT_EQ(enabled, std::vector<std::string> { "a" });
+    while (Restorer::outstanding().load() != before && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep(1);
+    EXPECT_EQ(Restorer::outstanding().load(), before);
+}
+
+TEST(RestorerThreads, probeOutlivingTheRestorerClosesItsDeviceBeforeItStopsCounting)
+{
+    const int before = Restorer::outstanding().load();
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::promise<int> closedWithCount;
+    auto closed = closedWithCount.get_future();
+
+    {
+        vy::standalone::midi::Host host;
+        host.listInputs = [] { return std::vector<Device> { a }; };
+        host.open = [&closedWithCount, released](const Item&) -> std::shared_ptr<void>
+        {
+            released.wait_for(std::chrono::seconds(10));
+            return std::shared_ptr<int>(new int(1), [&closedWithCount](int* p)
+            {
+                delete p;
+                closedWithCount.set_value(Restorer::outstanding().load());
+            });
+        };
+        Restorer restorer(host);
+        restorer.start({ a }, {});
+    } // the restorer goes; the probe thread is left as the device's only owner
+
+    release.set_value();
+    ASSERT_EQ(closed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(closed.get(), before + 1);
+
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 10000;
+    while (Restorer::outstanding().load() != before && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep(1);
+    EXPECT_EQ(Restorer::outstanding().load(), before);
+}
+} // namespace

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "FilterWindow.h"
+#include "PluginProcessor.h"
+#include "Settings.h"
+#include "TestSupport.h"
+
+namespace settings = vy::standalone::settings;
+using vy::standalone::FilterWindow;
+using vy::standalone::PluginHolder;
+using vy::standalone::test::FakeDevice;
+using vy::standalone::test::FakeDeviceType;
+using vy::standalone::test::TestHome;
+
+namespace
+{
+void setOrder(juce::AudioProcessor& p, float order)
+{
+    auto* parameter = static_cast<TarnwickProcessor&>(p).apvts.getParameter("order");
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(order));
+}
+
+float order(juce::AudioProcessor& p) { return static_cast<TarnwickProcessor&>(p).apvts.getRawParameterValue("order")->load(); }
+
+// The framework describes a box to assistive technology as its title, ". "
+// and its message.
+bool showsMessage(juce::AlertWindow* box, const juce::String& message)
+{
+    return box->getDescription() == box->getName() + ". " + message;
+}
+
+class WindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+            GTEST_SKIP() << "needs a display (run under Xvfb)";
+    }
+
+    std::unique_ptr<PluginHolder> makeHolder()
+    {
+        auto holder = std::make_unique<PluginHolder>(file.get());
+        holder->deviceManager.addAudioDeviceType(std::make_unique<FakeDeviceType>());
+        return holder;
+    }
+
+    juce::Rectangle<int> userArea() const
+    {
+        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    }
+
+    TestHome home;
+    std::unique_ptr<juce::PropertiesFile> file = settings::open(settings::makeOptions());
+};
+
+TEST_F(WindowTest, stateFileFailuresShowTheirWarningAndKeepTheChosenPath)
+{
+    auto holder = makeHolder();
+    const auto unwritable = home.folder().getChildFile("no such folder/strip.state");
+    holder->saveStateTo(unwritable);
+    ASSERT_NE(holder->warningBox.getBox(), nullptr);
+    EXPECT_EQ(holder->warningBox.getBox()->getName(), "Error whilst saving");
+    EXPECT_TRUE(showsMessage(holder->warningBox.getBox(), "Couldn't write to the specified file!"));
+    EXPECT_TRUE(holder->warningBox.getBox()->isCurrentlyModal());
+    EXPECT_EQ(file->getValue(settings::lastStateFile), unwritable.getFullPathName());
+
+    juce::Component::SafePointer<juce::AlertWindow> first(holder->warningBox.getBox());
+    setOrder(*holder->processor, 42.0f);
+    holder->loadStateFrom(home.folder().getChildFile("missing.state"));
+    EXPECT_EQ(first, nullptr); // a new box closes the previous one
+    ASSERT_NE(holder->warningBox.getBox(), nullptr);
+    EXPECT_EQ(holder->warningBox.getBox()->getName(), "Error whilst loading");
+    EXPECT_TRUE(showsMessage(holder->warningBox.getBox(), "Couldn't read from the specified file!"));
+    EXPECT_EQ(order(*holder->processor), 42.0f);
+
+    juce::Component::SafePointer<juce::AlertWindow> second(holder->warningBox.getBox());
+    holder = nullptr;
+    EXPECT_EQ(second, nullptr); // closed with the holder
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+}
+
+struct PlacementCase
+{
+    const char* name;
+    std::optional<int> x, y; // saved; nothing: key absent
+    bool centred;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class Placement : public WindowTest, public ::testing::WithParamInterface<PlacementCase>
+{
+};
+
+TEST_P(Placement, usesTheSavedPositionOnlyWhenBothKeysAreSet)
+{
+    if (GetParam().x)
+        file->setValue(settings::windowX, *GetParam().x);
+    if (GetParam().y)
+        file->setValue(settings::windowY, *GetParam().y);
+
+    FilterWindow window("Tarnwick", makeHolder());
+    const auto area = userArea();
+    const int w = window.getWidth(), h = window.getHeight();
+    // The window is placed first and made resizable after, which widens its
+    // border by a few pixels on each side.
+    const int border = window.isResizable() ? 6 : 0;
+
+    if (GetParam().centred)
+    {
+        EXPECT_NEAR(window.getX(), area.getX() + area.getWidth() / 2 - w / 2, border);
+        EXPECT_NEAR(window.getY(), area.getY() + area.getHeight() / 2 - h / 2, border);
+    }
+    else
+    {
+        const auto pull = [](int saved, int start, int length, int size)
+        { return saved < start ? start : std::min(saved, std::max(start, start + length - size)); };
+        EXPECT_NEAR(window.getX(), pull(*GetParam().x, area.getX(), area.getWidth(), w), border);
+        EXPECT_NEAR(window.getY(), pull(*GetParam().y, area.getY(), area.getHeight(), h), border);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saved, Placement,
+    ::testing::Values(PlacementCase { "absent", {}, {}, true }, PlacementCase { "xUnset", -100, 40, true },
+                      PlacementCase { "yUnset", 40, -100, true }, PlacementCase { "onlyX", 40, {}, true },
+                      PlacementCase { "inside", 30, 20, false }, PlacementCase { "halfOffRight", 100000, 20, false },
+                      PlacementCase { "offLeftAndTop", -3000, -50, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, showsTheEditorWithTheOptionsButtonInTheTitleBar)
+{
+    FilterWindow window("Tarnwick", makeHolder());
+    auto* editor = dynamic_cast<juce::AudioProcessorEditor*>(window.getContentComponent());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getAudioProcessor(), window.holder->processor.get());
+    EXPECT_EQ(window.getName(), "Tarnwick");
+    EXPECT_EQ(window.optionsButton.getButtonText(), "Options");
+    EXPECT_EQ(window.optionsButton.getBounds(), juce::Rectangle<int>(8, 6, 60, window.getTitleBarHeight() - 8));
+    EXPECT_EQ(window.isResizable(), editor->isResizable());
+}
+
+TEST_F(WindowTest, destructionStoresThePosition)
+{
+    {
+        FilterWindow window("Tarnwick", makeHolder());
+        window.setTopLeftPosition(123, 77);
+    }
+    EXPECT_EQ(file->getIntValue(settings::windowX), 123);
+    EXPECT_EQ(file->getIntValue(settings::windowY), 77);
+}
+
+TEST_F(WindowTest, resetMakesAFreshProcessorAndEditorAndForgetsTheSavedState)
+{
+    FilterWindow window("Tarnwick", makeHolder());
+    auto& holder = *window.holder;
+    holder.openDevices();
+    setOrder(*holder.processor, 42.0f);
+    holder.savePluginState();
+    ASSERT_TRUE(file->containsKey(settings::filterState));
+
+    FilterWindow::menuCallback(4, &window);
+
+    EXPECT_EQ(order(*holder.processor), 0.0f);
+    EXPECT_FALSE(file->containsKey(settings::filterState));
+    auto* editor = dynamic_cast<juce::AudioProcessorEditor*>(window.getContentComponent());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getAudioProcessor(), holder.processor.get());
+    EXPECT_EQ(holder.player.getCurrentProcessor(), holder.processor.get());
+    EXPECT_EQ(holder.processor->getSampleRate(), 48000.0);
+    EXPECT_EQ(holder.processor->wrapperType, juce::AudioProcessor::wrapperType_Standalone);
+}
+
+TEST_F(WindowTest, resetBeforeTheDevicesOpenedLeavesThePlayerEmpty)
+{
+    FilterWindow window("Tarnwick", makeHolder());
+    FilterWindow::menuCallback(4, &window);
+    EXPECT_EQ(window.holder->player.getCurrentProcessor(), nullptr);
+    EXPECT_EQ(window.holder->processor->getSampleRate(), 44100.0);
+}
+
+TEST_F(WindowTest, menuCallbackIgnoresDismissalAndUnknownChoices)
+{
+    FilterWindow window("Tarnwick", makeHolder());
+    auto* processor = window.holder->processor.get();
+    auto* content = window.getContentComponent();
+    for (int result : { 0, 5, -1 })
+        FilterWindow::menuCallback(result, &window);
+    FilterWindow::menuCallback(4, nullptr);
+    EXPECT_EQ(window.holder->processor.get(), processor);
+    EXPECT_EQ(window.getContentComponent(), content);
+}
+} // namespace

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The checked builds: every test under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang, with the libFuzzer targets run briefly),
+# and the tests that cross threads under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=${TARNWICK_JOBS:-$(nproc)}
+xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTARNWICK_SANITIZE=address,undefined -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_BENCH=OFF \
+    -DTARNWICK_FUZZ_SECONDS=${TARNWICK_FUZZ_SECONDS:-20}
+cmake --build build-asan -j "$jobs"
+"${xvfb[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=thread -DTARNWICK_BUILD_BENCH=OFF
+cmake --build build-tsan -j "$jobs" --target tarnwick_threads_tests
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir build-tsan --output-on-failure -L threads
