@@ -103,6 +103,9 @@ TEST(ForeignPlugins, QtractorScannerListsTarnwickWithStereoPortsAndItsParameters
     const std::string scanner = "/usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan";
     if (!isExecutable(scanner))
         GTEST_SKIP() << "qtractor is not installed";
+#ifdef TARNWICK_CLAP_INSTRUMENTED
+    GTEST_SKIP() << "an instrumented tarnwick.clap loads only into instrumented programs";
+#endif
 
     const std::string command = "echo 'CLAP:" + std::string(claptest::pluginPath) + "' | " + scanner;
     FILE* pipe = popen(command.c_str(), "r");
