@@ -237,7 +237,10 @@ bool PluginInstance::init()
     processor.reset(createPluginFilter());
     auto* tarnwick = dynamic_cast<TarnwickProcessor*>(processor.get());
     if (tarnwick == nullptr)
+    {
+        processor.reset();
         return false;
+    }
     tree = &tarnwick->apvts;
 
     // The processor's own layout (stereo in, stereo out) is what the ports offer.
