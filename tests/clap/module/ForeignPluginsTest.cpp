@@ -44,6 +44,10 @@ TEST(ForeignPlugins, ZamPluginsLoadProcessAndKeepTheirState)
     const auto paths = zamPlugins();
     if (paths.empty())
         GTEST_SKIP() << "zam-plugins is not installed";
+#ifdef TARNWICK_CLAP_INSTRUMENTED
+    // Some of them leak; once closed, the leak checker cannot tell whose it was.
+    GTEST_SKIP() << "foreign plug-ins are left to the uninstrumented build";
+#endif
 
     for (const auto& path : paths)
     {
