@@ -114,7 +114,7 @@ void LookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button
     drawButtonBackground(g, button, juce::Colours::transparentBlack, highlighted, down);
     g.setColour(on ? colours::background : colours::text);
     g.setFont(bodyFont(14.0f));
-    g.drawFittedText(button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, 1, 1.0f);
+    g.drawText(button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, true);
 }
 
 juce::Component* LookAndFeel::getParentComponentForMenuOptions(const juce::PopupMenu::Options& options)

@@ -214,7 +214,7 @@ void CompSection::controlTick() noexcept
 double CompSection::weigh(double x, int signal) noexcept
 {
     double* s = kState + 4 * signal;
-    return kHighPass.run(kShelf.run(x, s[0], s[1]), s[2], s[3]);
+    return kweighting::run(kHighPass, kweighting::run(kShelf, x, s[0], s[1]), s[2], s[3]);
 }
 
 template <bool stereo>
@@ -232,9 +232,10 @@ void CompSection::processBlock(double* left, double* right, int numSamples, int 
 
             // Below the knee the curve is flat, so the level in dB is only
             // needed from there on.
-            const double peak = stereo ? std::fmax(std::abs(xl), std::abs(xr)) : std::abs(xl);
+            const double al = std::abs(xl);
+            const double peak = stereo && std::abs(xr) > al ? std::abs(xr) : al;
             const double target = peak >= kneeStartPeak
-                                      ? staticCurveDb(20.0 * std::log10(std::fmax(peak, 1e-6)) - thresholdDb)
+                                      ? staticCurveDb(20.0 * std::log10(peak > 1e-6 ? peak : 1e-6) - thresholdDb)
                                       : 0.0;
 
             const double k = gainReductionDb > target ? attackCoef : releaseCoef;

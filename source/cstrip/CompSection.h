@@ -25,8 +25,8 @@ struct CompSection : SectionFade
     bool autoMakeup = false;
     double gainReductionDb = 0.0; // smoothed gain change, 0 or below
 
-    kweighting::Biquad kShelf;
-    kweighting::Biquad kHighPass;
+    Biquad kShelf;
+    Biquad kHighPass;
     // Per weighted signal (input left, input right, output left, output
     // right): shelf s1, s2, then high-pass s1, s2.
     double kState[16] = {};

@@ -50,7 +50,7 @@ inline double softClip(double z) noexcept
     if (a < kneeHigh)
     {
         const double r = a - kneeLow;
-        return std::copysign(a - r * r / 3.6, z);
+        return std::copysign(a - r * r * (1.0 / 3.6), z);
     }
     return std::copysign(1.0, z);
 }
@@ -64,7 +64,7 @@ inline double softClipAnti1(double z) noexcept
     if (a < kneeHigh)
     {
         const double r = a - kneeLow;
-        return 0.5 * z * z - r * r * r / 10.8;
+        return 0.5 * z * z - r * r * r * (1.0 / 10.8);
     }
     return softClipF1High + (a - kneeHigh);
 }
@@ -74,12 +74,12 @@ inline double softClipAnti2(double z) noexcept
 {
     const double a = std::abs(z);
     if (a <= kneeLow)
-        return z * z * z / 6.0;
+        return z * z * z * (1.0 / 6.0);
     if (a < kneeHigh)
     {
         const double r = a - kneeLow;
         const double r2 = r * r;
-        return std::copysign(a * a * a / 6.0 - r2 * r2 / 43.2, z);
+        return std::copysign(a * a * a * (1.0 / 6.0) - r2 * r2 * (1.0 / 43.2), z);
     }
     const double e = a - kneeHigh;
     return std::copysign(softClipF2High + softClipF1High * e + 0.5 * e * e, z);
@@ -127,7 +127,7 @@ struct ClipShape
         if (a < high)
         {
             const double r = a - low;
-            return 0.5 * a * a - r * r * r * invKnee / 12.0;
+            return 0.5 * a * a - r * r * r * (invKnee * (1.0 / 12.0));
         }
         return 0.5 * high * high - knee * knee * (2.0 / 3.0) + (a - high) * t;
     }
@@ -140,9 +140,9 @@ struct ClipShape
 
 // The dip flattens the clipper around zero: curve - d tanh(z / d) with the
 // antiderivative d^2 lnCosh(z / d) subtracted likewise.
-inline double dipAnti(double z, double width) noexcept
+inline double dipAnti(double z, double width, double inverseWidth) noexcept
 {
-    return width * width * lnCosh(z / width);
+    return width * width * lnCosh(z * inverseWidth);
 }
 
 } // namespace cstrip::curves

@@ -1,7 +1,5 @@
 #include "DriveSection.h"
 
-#include "DriveCurves.h"
-
 #include <cmath>
 
 namespace cstrip
@@ -33,10 +31,15 @@ double dbToGain(double db) noexcept
     return std::pow(10.0, db / 20.0);
 }
 
-int glideTicksFor(double sampleRate) noexcept
+// Plain comparisons: these inline, unlike fmin and fmax.
+double larger(double a, double b) noexcept
 {
-    const double ticks = std::ceil(sampleRate * 0.04 * 0.03125);
-    return ticks > 1.0 ? static_cast<int>(ticks) : 1;
+    return a > b ? a : b;
+}
+
+double smaller(double a, double b) noexcept
+{
+    return a < b ? a : b;
 }
 
 double clampUnit(double v) noexcept
@@ -48,7 +51,7 @@ double clampUnit(double v) noexcept
 void DriveSection::prepare(double newSampleRate)
 {
     sampleRate = newSampleRate;
-    glideTicks = glideTicksFor(sampleRate);
+    glideTicks = glideTickCount(sampleRate);
     fadeStep = fadeIncrement(sampleRate, 0.01);
     stageMixStep = fadeIncrement(sampleRate, 0.02);
 
@@ -121,116 +124,135 @@ void DriveSection::updateStageGains() noexcept
         outGain[s] = dbToGain(u * stageTopDb[s] - inDb) / stageSlope[s];
     }
     dipWidth = u * 0.006 * inGain[clipperStage];
+    dipInverse = dipWidth > 0.0 ? 1.0 / dipWidth : 0.0;
+}
+
+double DriveSection::runTanhStage(Channel& ch, double x) const noexcept
+{
+    // Bass emphasis: a +12 dB low shelf below 200 Hz ahead of the curve, so
+    // that the low end saturates first; undone after the curve.
+    const double g = emphasisCoef / (1.0 + emphasisCoef);
+    const double v = g * (x - ch.emphasisState);
+    const double lp = ch.emphasisState + v;
+    ch.emphasisState = lp + v;
+    const double z = inGain[0] * (x + (emphasisBoost - 1.0) * lp);
+
+    const double z1 = ch.lastInput;
+    const double h = z - z1;
+    double y = 0.0;
+    if (std::abs(h) > firstOrderTolerance)
+    {
+        const double f = curves::biasedTanhAnti(z);
+        const double f1 = ch.lastF2 != 0.0 ? ch.lastF1 : curves::biasedTanhAnti(z1);
+        y = (f - f1) / h;
+        ch.lastF1 = f;
+        ch.lastF2 = 1.0;
+    }
+    else
+    {
+        y = curves::biasedTanh(0.5 * (z1 + z));
+        ch.lastF2 = 0.0;
+    }
+    ch.lastInput = z;
+
+    const double g2 = deemphasisCoef / (deemphasisCoef + 1.0);
+    const double e = g2 * (y - ch.deemphasisState);
+    const double lp2 = ch.deemphasisState + e;
+    ch.deemphasisState = lp2 + e;
+    y += (1.0 / emphasisBoost - 1.0) * lp2;
+
+    // Treble lift: gain 1 at DC rising to 3 at Nyquist.
+    y = 1.5 * y - 0.5 * ch.tiltState;
+    ch.tiltState = y;
+    return y;
+}
+
+double DriveSection::runSoftClipStage(Channel& ch, double x) const noexcept
+{
+    const double z = inGain[1] * x;
+    const double z1 = ch.lastInput;
+    const double h = z - z1;
+    const double f1 = curves::softClipAnti1(z);
+    const double f2 = curves::softClipAnti2(z);
+
+    // The two halves of the curve averaged over the segment from z1 to z
+    // with triangular weights: this output takes the second half of the
+    // previous segment and the first half of this one.
+    double first = 0.0;
+    double second = 0.0;
+    const double tolerance = secondOrderTolerance * larger(1.0, larger(std::abs(z), std::abs(z1)));
+    if (std::abs(h) > tolerance)
+    {
+        const double invH = 1.0 / h;
+        const double d = (f2 - ch.lastF2) * invH;
+        first = (d - ch.lastF1) * invH;
+        second = (f1 - d) * invH;
+    }
+    else
+    {
+        // Each half at its centroid.
+        first = 0.5 * curves::softClip(z1 + h * (1.0 / 3.0));
+        second = 0.5 * curves::softClip(z - h * (1.0 / 3.0));
+    }
+
+    const double y = first + ch.carry;
+    ch.carry = second;
+    ch.lastInput = z;
+    ch.lastF1 = f1;
+    ch.lastF2 = f2;
+    return y;
+}
+
+double DriveSection::runClipperStage(Channel& ch, double x, const curves::ClipShape& shape) const noexcept
+{
+    const double z = inGain[2] * x;
+    const double z1 = ch.lastInput;
+    const double h = z - z1;
+    const double d = dipWidth;
+    double y = 0.0;
+
+    if (std::abs(h) > firstOrderTolerance)
+    {
+        // The ceilings move every sample, so only the dip term (which moves
+        // with the amount alone) is kept from the last sample.
+        double difference = shape.anti(z) - shape.anti(z1);
+        if (d > 0.0)
+        {
+            const double dip = curves::dipAnti(z, d, dipInverse);
+            const double dip1 = ch.lastF2 == d ? ch.lastF1 : curves::dipAnti(z1, d, dipInverse);
+            difference -= dip - dip1;
+            ch.lastF1 = dip;
+            ch.lastF2 = d;
+        }
+        y = difference / h;
+    }
+    else
+    {
+        const double m = 0.5 * (z1 + z);
+        y = shape.curve(m);
+        if (d > 0.0)
+            y -= d * std::tanh(m * dipInverse);
+        ch.lastF2 = 0.0;
+    }
+    ch.lastInput = z;
+    return y;
 }
 
 double DriveSection::runStage(int stageIndex, Channel& ch, double x, double posThreshold,
                               double negThreshold) const noexcept
 {
     double y = 0.0;
-
     if (stageIndex == 0)
-    {
-        // Bass emphasis: a +12 dB low shelf below 200 Hz ahead of the curve,
-        // so the low end saturates first; undone after the curve.
-        const double g = emphasisCoef / (1.0 + emphasisCoef);
-        const double v = g * (x - ch.emphasisState);
-        const double lp = ch.emphasisState + v;
-        ch.emphasisState = lp + v;
-        const double z = inGain[0] * (x + (emphasisBoost - 1.0) * lp);
-
-        const double z1 = ch.lastInput;
-        const double h = z - z1;
-        if (std::abs(h) > firstOrderTolerance)
-        {
-            const double f = curves::biasedTanhAnti(z);
-            const double f1 = ch.lastF2 != 0.0 ? ch.lastF1 : curves::biasedTanhAnti(z1);
-            y = (f - f1) / h;
-            ch.lastF1 = f;
-            ch.lastF2 = 1.0;
-        }
-        else
-        {
-            y = curves::biasedTanh(0.5 * (z1 + z));
-            ch.lastF2 = 0.0;
-        }
-
-        const double g2 = deemphasisCoef / (deemphasisCoef + 1.0);
-        const double e = g2 * (y - ch.deemphasisState);
-        const double lp2 = ch.deemphasisState + e;
-        ch.deemphasisState = lp2 + e;
-        y += (1.0 / emphasisBoost - 1.0) * lp2;
-        ch.lastInput = z;
-
-        // Treble lift: gain 1 at DC rising to 3 at Nyquist.
-        y = 1.5 * y - 0.5 * ch.tiltState;
-        ch.tiltState = y;
-    }
+        y = runTanhStage(ch, x);
     else if (stageIndex == 1)
-    {
-        const double z = inGain[1] * x;
-        const double z1 = ch.lastInput;
-        const double h = z - z1;
-        const double f1 = curves::softClipAnti1(z);
-        const double f2 = curves::softClipAnti2(z);
-
-        // The two halves of the curve averaged over the segment from z1 to z
-        // with triangular weights: this output takes the second half of the
-        // previous segment and the first half of this one.
-        double first = 0.0;
-        double second = 0.0;
-        const double tolerance = secondOrderTolerance * std::fmax(1.0, std::fmax(std::abs(z), std::abs(z1)));
-        if (std::abs(h) > tolerance)
-        {
-            const double invH = 1.0 / h;
-            const double d = (f2 - ch.lastF2) * invH;
-            first = (d - ch.lastF1) * invH;
-            second = (f1 - d) * invH;
-        }
-        else
-        {
-            // Each half at its centroid.
-            first = 0.5 * curves::softClip(z1 + h / 3.0);
-            second = 0.5 * curves::softClip(z - h / 3.0);
-        }
-
-        y = first + ch.carry;
-        ch.carry = second;
-        ch.lastInput = z;
-        ch.lastF1 = f1;
-        ch.lastF2 = f2;
-    }
+        y = runSoftClipStage(ch, x);
     else
-    {
-        const double z = inGain[2] * x;
-        const double z1 = ch.lastInput;
-        const double h = z - z1;
-        const curves::ClipShape shape(posThreshold, negThreshold);
-        const double d = dipWidth;
+        y = runClipperStage(ch, x, curves::ClipShape(posThreshold, negThreshold));
+    return finishStage(stageIndex, ch, y);
+}
 
-        if (std::abs(h) > firstOrderTolerance)
-        {
-            double difference = shape.anti(z) - shape.anti(z1);
-            if (d > 0.0)
-            {
-                const double dip = curves::dipAnti(z, d);
-                const double dip1 = ch.lastF2 == d ? ch.lastF1 : curves::dipAnti(z1, d);
-                difference -= dip - dip1;
-                ch.lastF1 = dip;
-                ch.lastF2 = d;
-            }
-            y = difference / h;
-        }
-        else
-        {
-            const double m = 0.5 * (z1 + z);
-            y = shape.curve(m);
-            if (d > 0.0)
-                y -= d * std::tanh(m / d);
-            ch.lastF2 = 0.0;
-        }
-        ch.lastInput = z;
-    }
-
+double DriveSection::finishStage(int stageIndex, Channel& ch, double y) const noexcept
+{
     // Output gain, then a 4 Hz DC blocker: the asymmetric curves make DC.
     y *= outGain[stageIndex];
     const double out = dcCoef * ch.dcOut + (y - ch.dcIn);
@@ -243,27 +265,25 @@ template <bool stereo>
 double DriveSection::runFrame(int stageIndex, double xl, double xr, double& yr) noexcept
 {
     auto& st = stages[stageIndex];
-    double pos = ceilingPos;
-    double neg = ceilingNeg;
-    if (stageIndex == clipperStage)
+    if (stageIndex != clipperStage)
     {
-        // Loud passages pull the clipper's ceilings down, by up to 1/(1 + u/2).
-        const double g = 1.0 / (1.0 + 0.5 * amount.current * st.envelope);
-        pos *= g;
-        neg *= g;
+        const double yl = runStage(stageIndex, st.left, xl, ceilingPos, ceilingNeg);
+        if constexpr (stereo)
+            yr = runStage(stageIndex, st.right, xr, ceilingPos, ceilingNeg);
+        return yl;
     }
 
-    const double yl = runStage(stageIndex, st.left, xl, pos, neg);
+    // Loud passages pull the clipper's ceilings down, by up to 1/(1 + u/2).
+    const double g = 1.0 / (1.0 + 0.5 * amount.current * st.envelope);
+    const curves::ClipShape shape(ceilingPos * g, ceilingNeg * g);
+    const double yl = finishStage(clipperStage, st.left, runClipperStage(st.left, xl, shape));
     if constexpr (stereo)
-        yr = runStage(stageIndex, st.right, xr, pos, neg);
+        yr = finishStage(clipperStage, st.right, runClipperStage(st.right, xr, shape));
 
-    if (stageIndex == clipperStage)
-    {
-        const double peak = stereo ? std::fmax(std::abs(xl), std::abs(xr)) : std::abs(xl);
-        const double level = std::fmin(1.0, peak * inGain[clipperStage] / ceilingNeg);
-        const double k = level > st.envelope ? envAttack : envRelease;
-        st.envelope = k * st.envelope + (1.0 - k) * level;
-    }
+    const double peak = stereo ? larger(std::abs(xl), std::abs(xr)) : std::abs(xl);
+    const double level = smaller(1.0, peak * inGain[clipperStage] * (1.0 / ceilingNeg));
+    const double k = level > st.envelope ? envAttack : envRelease;
+    st.envelope = k * st.envelope + (1.0 - k) * level;
     return yl;
 }
 
@@ -288,7 +308,7 @@ void DriveSection::processBlock(double* left, double* right, int numSamples, int
 
             if (stageMix < 1.0)
             {
-                stageMix = std::fmin(1.0, stageMix + stageMixStep);
+                stageMix = smaller(1.0, stageMix + stageMixStep);
                 double pr = 0.0;
                 const double pl = runFrame<stereo>(previousStage, xl, xr, pr);
                 yl = pl + (yl - pl) * stageMix;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DriveCurves.h"
 #include "Glide.h"
 #include "Section.h"
 
@@ -51,6 +52,7 @@ struct DriveSection : SectionFade
     double inGain[numStages] = { 1.0, 1.0, 1.0 };
     double outGain[numStages] = { 1.0, 1.0, 1.0 };
     double dipWidth = 0.0;
+    double dipInverse = 0.0; // 1 / dipWidth, or 0 without a dip
     double emphasisCoef = 0.0;
     double emphasisBoost = 1.0;
     double deemphasisCoef = 0.0;
@@ -64,14 +66,21 @@ struct DriveSection : SectionFade
     void snapToTargets();
     void clear();
 
-    // One sample of one channel through one stage. The thresholds shape
-    // stage 3 only.
+    // One sample of one channel through one stage (0..2). The thresholds
+    // (positive) shape stage 3 only.
     double runStage(int stageIndex, Channel& ch, double x, double posThreshold, double negThreshold) const noexcept;
 
     // Stage gains and dip width from the amount's current value.
     void updateStageGains() noexcept;
 
 private:
+    // The curve part of each stage, before output gain and DC blocker.
+    double runTanhStage(Channel& ch, double x) const noexcept;
+    double runSoftClipStage(Channel& ch, double x) const noexcept;
+    double runClipperStage(Channel& ch, double x, const curves::ClipShape& shape) const noexcept;
+    // Output gain and DC blocker, common to all stages.
+    double finishStage(int stageIndex, Channel& ch, double y) const noexcept;
+
     template <bool stereo>
     void processBlock(double* left, double* right, int numSamples, int phase) noexcept;
 

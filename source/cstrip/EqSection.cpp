@@ -1,6 +1,9 @@
 #include "EqSection.h"
 
+#include "SvfCascade.h"
+
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 namespace cstrip
@@ -58,7 +61,9 @@ void EqBand::process(double* left, double* right, int length, double slotMixStep
     {
         if (current.identity)
             return;
-        current.run(left, right, length, now);
+        SvfCascade alone;
+        alone.add(current, now);
+        alone.run(left, right, length);
         return;
     }
 
@@ -121,7 +126,7 @@ void EqSection::setTargets(const Params& p, bool snap)
     for (int j = 0; j < numBands; ++j)
     {
         EqBand& b = bands[j];
-        b.logFreq.retarget(std::log(std::clamp(p.eqFreq[j], bandLimits[j].low, bandLimits[j].high)), glideTicks);
+        b.logFreq.retarget(b.logOf(std::clamp(p.eqFreq[j], bandLimits[j].low, bandLimits[j].high)), glideTicks);
         b.gainDb.retarget(std::clamp(p.eqGain[j], -maxGainDb, maxGainDb), glideTicks);
 
         const int wanted = ! b.switchable ? b.slot : ((j == lowBand ? p.eqLfBell : p.eqHfBell) ? 1 : 0);
@@ -176,8 +181,19 @@ void EqSection::process(double* left, double* right, int numSamples, int phase)
         double* l = left + start;
         double* r = right != nullptr ? right + start : nullptr;
         run.begin(*this, l, r, length);
-        for (EqBand& b : bands)
-            b.process(l, r, length, slotMixStep);
+        if (std::any_of(std::begin(bands), std::end(bands), [](const EqBand& b) { return b.crossfading(); }))
+        {
+            for (EqBand& b : bands)
+                b.process(l, r, length, slotMixStep);
+        }
+        else
+        {
+            SvfCascade cascade;
+            for (EqBand& b : bands)
+                if (! b.svf[b.slot].identity)
+                    cascade.add(b.svf[b.slot], b.state[b.slot]);
+            cascade.run(l, r, length);
+        }
         run.end(l, r, length);
     });
 

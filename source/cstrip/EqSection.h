@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CachedLog.h"
 #include "FilterDesign.h"
 #include "Glide.h"
 #include "Section.h"
@@ -38,6 +39,7 @@ struct EqBand
         int kind = bell;
     };
     DesignKey designed[2];
+    CachedLog logOf;
 
     void design(int which, double sampleRate) noexcept;
     void clearSlot(int which) noexcept;

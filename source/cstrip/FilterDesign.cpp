@@ -62,6 +62,11 @@ bool solve5(double m[5][6], double x[5]) noexcept
     return true;
 }
 
+// 2^e for e = -1, -0.5, -0.25, 0.25, 0.5, 1: points around a shelf's or
+// bell's corner, computed once rather than in every design.
+const double octaveFactors[6] = { std::pow(2.0, -1.0), std::pow(2.0, -0.5), std::pow(2.0, -0.25),
+                                  std::pow(2.0, 0.25), std::pow(2.0, 0.5),  std::pow(2.0, 1.0) };
+
 // Frequencies at which the fit compares with the analogue magnitude:
 // geometric up to the middle of the band, linear above it, and for shelves
 // and bells a few around the corner. Returns how many.
@@ -78,11 +83,8 @@ int fitPoints(Kind kind, double f0, double top, double bandTop, double (&points)
         points[n++] = mid + k * (top - mid) / 5.0;
 
     if (kind != lowPass)
-    {
-        constexpr double octaves[6] = { -1.0, -0.5, -0.25, 0.25, 0.5, 1.0 };
-        for (const double e : octaves)
-            points[n++] = std::min(top, f0 * std::pow(2.0, e));
-    }
+        for (const double factor : octaveFactors)
+            points[n++] = std::min(top, f0 * factor);
     return n;
 }
 } // namespace
@@ -235,27 +237,32 @@ Biquad fitToAnalogue(Kind kind, double f0, double Q, double gainDb, double sampl
     double x[5] = { xm[0], xm[1], xm[2], xm[3], 0.0 };
     for (int pass = 0; pass < 2; ++pass)
     {
-        double m[5][6] = {};
-        for (int j = 0; j < 4; ++j)
-        {
-            m[j][j] = lambda;
-            m[j][5] = lambda * xm[j];
-        }
-
+        // Normal equations, summed point by point in plain locals (an array
+        // here ends up in memory and stalls every point on its reloads):
+        // the upper triangle nIJ and the right-hand side rI.
+        double n00 = lambda, n01 = 0.0, n02 = 0.0, n03 = 0.0, n11 = lambda, n12 = 0.0, n13 = 0.0, n22 = lambda,
+               n23 = 0.0, n33 = lambda;
+        double r0 = lambda * xm[0], r1 = lambda * xm[1], r2 = lambda * xm[2], r3 = lambda * xm[3];
         for (int k = 0; k < numPoints; ++k)
         {
             const Phi& p = phi[k];
             const double weight = 1.0 / (target[k] * (p.p0 + x[2] * p.p1 + x[3] * p.p2));
-            const double c[4] = { p.p1 * weight, p.p2 * weight, -target[k] * p.p1 * weight,
-                                  -target[k] * p.p2 * weight };
+            const double c0 = p.p1 * weight;
+            const double c1 = p.p2 * weight;
+            const double c2 = -target[k] * p.p1 * weight;
+            const double c3 = -target[k] * p.p2 * weight;
             const double d = (tdc - target[k]) * p.p0 * weight;
-            for (int i = 0; i < 4; ++i)
-            {
-                for (int j = 0; j < 4; ++j)
-                    m[i][j] += c[i] * c[j];
-                m[i][5] -= c[i] * d;
-            }
+            n00 += c0 * c0, n01 += c0 * c1, n02 += c0 * c2, n03 += c0 * c3;
+            n11 += c1 * c1, n12 += c1 * c2, n13 += c1 * c3;
+            n22 += c2 * c2, n23 += c2 * c3;
+            n33 += c3 * c3;
+            r0 -= c0 * d, r1 -= c1 * d, r2 -= c2 * d, r3 -= c3 * d;
         }
+
+        double m[5][6] = { { n00, n01, n02, n03, 0.0, r0 },
+                           { n01, n11, n12, n13, 0.0, r1 },
+                           { n02, n12, n22, n23, 0.0, r2 },
+                           { n03, n13, n23, n33, 0.0, r3 } };
 
         // The fit passes exactly through the analogue magnitude at f0.
         const double e[4] = { phiF0.p1, phiF0.p2, -t0 * phiF0.p1, -t0 * phiF0.p2 };

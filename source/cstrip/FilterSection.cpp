@@ -1,8 +1,10 @@
 #include "FilterSection.h"
 
 #include "FilterDesign.h"
+#include "SvfCascade.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <cmath>
 
@@ -61,7 +63,9 @@ void FilterSection::Unit::process(double* left, double* right, int length) noexc
 
     if (isSteady())
     {
-        svf.run(left, right, length, state);
+        SvfCascade alone;
+        alone.add(svf, state);
+        alone.run(left, right, length);
         return;
     }
 
@@ -121,7 +125,7 @@ void FilterSection::setTargets(const Params& p, bool snap)
     {
         const bool snapUnit = snapSection || (! unit.on && unit.fade == 0.0);
         unit.on = true;
-        unit.logFreq.retarget(std::log(frequency), glideTicks);
+        unit.logFreq.retarget(unit.logOf(frequency), glideTicks);
         if (snapUnit)
         {
             unit.logFreq.finish();
@@ -167,8 +171,18 @@ void FilterSection::process(double* left, double* right, int numSamples, int pha
         double* l = left + start;
         double* r = right != nullptr ? right + start : nullptr;
         run.begin(*this, l, r, length);
-        highPass.process(l, r, length);
-        lowPass.process(l, r, length);
+        if (highPass.isSteady() && lowPass.isSteady())
+        {
+            SvfCascade cascade;
+            cascade.add(highPass.svf, highPass.state);
+            cascade.add(lowPass.svf, lowPass.state);
+            cascade.run(l, r, length);
+        }
+        else
+        {
+            highPass.process(l, r, length);
+            lowPass.process(l, r, length);
+        }
         run.end(l, r, length);
     });
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CachedLog.h"
 #include "Glide.h"
 #include "Section.h"
 #include "Svf.h"
@@ -23,6 +24,7 @@ struct FilterSection : SectionFade
         double designedLogFreq = std::nan("");
         double designedRate = 0.0;
         bool designedHighPass = true;
+        CachedLog logOf;
 
         void clearState() noexcept;
         // Runs the unit over a run of one or two channels (right may be null)
@@ -33,7 +35,7 @@ struct FilterSection : SectionFade
     double sampleRate = 48000.0;
     int glideTicks = 1;
     Unit highPass;
-    Unit lowPass = makeLowPass();
+    Unit lowPass = makeLowPass(); // a low-pass already before the first prepare
 
     void prepare(double newSampleRate);
     void setTargets(const Params& p, bool snap);

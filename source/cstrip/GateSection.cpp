@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace cstrip
 {
@@ -19,6 +20,17 @@ void GateSection::setTargets(const Params& p, bool)
 {
     const bool wasIdle = isIdle();
     on = p.gateIn;
+    updateCoefficients(p);
+    if (wasIdle)
+        clear();
+}
+
+void GateSection::updateCoefficients(const Params& p)
+{
+    const double settings[6] = { p.gateThr, p.gateRange, p.gateAtt, p.gateHold, p.gateRel, sampleRate };
+    if (std::equal(std::begin(settings), std::end(settings), std::begin(computedFor)))
+        return;
+    std::copy(std::begin(settings), std::end(settings), std::begin(computedFor));
 
     const double thresholdDb = std::clamp(p.gateThr, -80.0, 0.0);
     openThreshold = std::pow(10.0, thresholdDb / 20.0);
@@ -34,9 +46,6 @@ void GateSection::setTargets(const Params& p, bool)
 
     const double release = std::clamp(p.gateRel, 5.0, 2000.0) * 0.001 * sampleRate;
     releaseFactor = std::pow(10.0, (release > 1.0 ? -range / release : -range) / 20.0);
-
-    if (wasIdle)
-        clear();
 }
 
 void GateSection::process(double* left, double* right, int numSamples, int)

@@ -2,6 +2,8 @@
 
 #include "Section.h"
 
+#include <cmath>
+
 namespace cstrip
 {
 
@@ -25,11 +27,18 @@ struct GateSection : SectionFade
     double level = 0.0;          // meter level, linear
     double levelDecay = 0.0;
 
+    // Threshold, range, attack, hold, release and rate the coefficients were
+    // last computed from; the NaN never matches, so the first call computes.
+    double computedFor[6] = { std::nan(""), 0.0, 0.0, 0.0, 0.0, 0.0 };
+
     void prepare(double newSampleRate);
     void setTargets(const Params& p, bool snap);
     void process(double* left, double* right, int numSamples, int phase);
     void snapToTargets();
     void clear();
+
+private:
+    void updateCoefficients(const Params& p);
 };
 
 } // namespace cstrip

@@ -31,32 +31,6 @@ struct Svf
         return m0 * x + m1 * t1 + m2 * t2;
     }
 
-    // Filters n samples of one channel (right null) or two in place; state
-    // holds left ic1, ic2, then right ic1, ic2. The two channels run in one
-    // loop, so their independent recursions overlap.
-    void run(double* left, double* right, int n, double* state) const noexcept
-    {
-        double l1 = state[0], l2 = state[1];
-        if (right == nullptr)
-        {
-            for (int i = 0; i < n; ++i)
-                left[i] = step(left[i], l1, l2);
-        }
-        else
-        {
-            double r1 = state[2], r2 = state[3];
-            for (int i = 0; i < n; ++i)
-            {
-                left[i] = step(left[i], l1, l2);
-                right[i] = step(right[i], r1, r2);
-            }
-            state[2] = r1;
-            state[3] = r2;
-        }
-        state[0] = l1;
-        state[1] = l2;
-    }
-
     static Svf fromBiquad(const Biquad& b) noexcept
     {
         const double n = 1.0 - b.a1 + b.a2;

@@ -129,7 +129,12 @@ void TarnwickEditor::paintOverlay(juce::Graphics& g)
     if (clipMeets(g, rect("grWindow")))
         drawNeedle(g, "gr", grAngle);
     if (hasVu() && clipMeets(g, rect("vuWindow")))
-        drawNeedle(g, "vu", vuAngle);
+    {
+        // Until the first tick places it, the needle rests rather than
+        // pointing at twelve o'clock.
+        const float shown = vuDrawnAngle > 1.0e8f ? rect("vuNeedleAngles").getX() : vuAngle;
+        drawNeedle(g, "vu", shown);
+    }
 
     if (stage3On && sparkAlpha > 0.0f && clipMeets(g, sparksArea()))
     {

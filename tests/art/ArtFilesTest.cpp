@@ -171,3 +171,94 @@ TEST_P (KnobArt, IsSquareAndLitTheSameAllRound)
 
 INSTANTIATE_TEST_SUITE_P (Every, KnobArt, ::testing::ValuesIn (knobNames),
                           [] (const auto& info) { return std::string (info.param); });
+
+namespace
+{
+// The panel at 3x, sampled at a design point.
+juce::Colour panelAt (float x, float y)
+{
+    static const auto panel = loadLayer ("panel", 3);
+    return panel.getPixelAt (juce::roundToInt (x * 3.0f - 0.5f), juce::roundToInt (y * 3.0f - 0.5f));
+}
+
+juce::Colour onScale (const juce::String& prefix, float radius, float degrees)
+{
+    const auto pivot = layoutRect (prefix + "NeedlePivot");
+    const auto a = juce::degreesToRadians (degrees);
+    return panelAt (pivot.getX() + radius * std::sin (a), pivot.getY() - radius * std::cos (a));
+}
+} // namespace
+
+// The needles are drawn by code at the layout's angles; the scales painted on
+// the meter faces must put their marks exactly there.
+TEST (PanelArt, MeterScalesHaveMarksAtTheNeedleAngles)
+{
+    struct Mark
+    {
+        const char* prefix;
+        float degrees, clearDegrees;
+    };
+    const auto gr = layoutRect ("grNeedleAngles");
+    const auto vu = layoutRect ("vuNeedleAngles");
+    const Mark marks[] = {
+        { "gr", gr.getY(), gr.getY() - 5.0f },                 // first tick
+        { "gr", gr.getWidth(), gr.getWidth() + 5.0f },         // last tick
+        { "vu", vu.getY(), vu.getY() - 5.0f },                 // -20
+        { "vu", vu.getWidth(), vu.getWidth() - 3.0f },         // 0
+        { "vu", vu.getHeight(), vu.getHeight() + 5.0f },       // +3
+    };
+    for (const auto& m : marks)
+    {
+        const auto mark = onScale (m.prefix, 28.8f, m.degrees);
+        const auto face = onScale (m.prefix, 28.8f, m.clearDegrees);
+        EXPECT_GT (face.getBrightness(), 0.85f) << m.prefix << " " << m.clearDegrees;
+        EXPECT_LT (mark.getBrightness(), face.getBrightness() - 0.2f) << m.prefix << " " << m.degrees;
+    }
+}
+
+TEST (PanelArt, FaderScaleHasEndTicksAtTheTravel)
+{
+    const auto travel = layoutRect ("faderTravel");
+    const auto slot = layoutRect ("faderSlot");
+    const float x = slot.getRight() + 4.5f;
+    for (float y : { travel.getY(), travel.getHeight() })
+    {
+        EXPECT_GT (panelAt (x, y).getBrightness(), 0.8f) << y;
+        EXPECT_LT (panelAt (x, y - 3.0f).getBrightness(), 0.35f) << y;
+        EXPECT_LT (panelAt (x, y + 3.0f).getBrightness(), 0.35f) << y;
+    }
+}
+
+// Knobs turn between the shared manifest's start and end angles; the engraved
+// scale round each knob (on its plate, or on the panel for the input knob)
+// must end exactly there and leave the gap at the bottom clear.
+TEST (PlateArt, KnobScalesEndAtTheKnobsTravel)
+{
+    const auto common = juce::JSON::parse (commonArtDir.getChildFile ("common.json"));
+    const auto start = (float) common["knob"]["startDegrees"];
+    const auto end = (float) common["knob"]["endDegrees"];
+    const char* const plates[] = { "plateDrive", "plateFilters", "plateGate", "plateEq", "plateComp" };
+
+    for (const auto* knob : knobNames)
+    {
+        const auto area = layoutRect (knob);
+        juce::String under = "panel";
+        juce::Rectangle<float> origin (0, 0, 634, 840);
+        for (const auto* plate : plates)
+            if (layoutRect (plate).contains (area.getCentre()))
+                origin = layoutRect (under = plate);
+
+        const auto image = loadLayer (under, 3);
+        ASSERT_TRUE (image.isValid()) << under;
+        auto at = [&] (float degrees)
+        {
+            const auto a = juce::degreesToRadians (degrees);
+            const float radius = area.getWidth() * 0.5f + 2.6f;
+            const auto p = area.getCentre() + juce::Point<float> (radius * std::sin (a), -radius * std::cos (a)) - origin.getPosition();
+            return image.getPixelAt (juce::roundToInt (p.x * 3.0f - 0.5f), juce::roundToInt (p.y * 3.0f - 0.5f));
+        };
+        EXPECT_GT (at (start).getBrightness(), 0.75f) << knob;
+        EXPECT_GT (at (end).getBrightness(), 0.75f) << knob;
+        EXPECT_LT (at (180.0f).getBrightness(), 0.35f) << knob;
+    }
+}

@@ -260,3 +260,41 @@ INSTANTIATE_TEST_SUITE_P(Sections, FreshAfterIdle,
                                            FreshCase { "eq", [](Params& p, bool v) { p.eqIn = v; } }),
                          [](const auto& info) { return std::string(info.param.name); });
 } // namespace
+
+namespace
+{
+// Corners at the top of every range, cut and boosted hard, at rates where
+// some lie above Nyquist: the chain stays finite and bounded (an unstable
+// cut would blow up within a few thousand samples).
+TEST(ChainSections, ExtremeCornersStayBoundedAtEveryRate)
+{
+    for (const double sr : { 8000.0, 22050.0, 44100.0, 384000.0 })
+    {
+        for (const double gain : { -15.0, 15.0 })
+        {
+            Params p = busyParams();
+            p.hpf = 3150.0;
+            p.lpf = 20000.0;
+            p.gateIn = false;
+            p.eqLfBell = false;
+            p.eqHfBell = true;
+            const double tops[4] = { 600.0, 3000.0, 6000.0, 13000.0 };
+            for (int band = 0; band < 4; ++band)
+            {
+                p.eqFreq[band] = tops[band];
+                p.eqGain[band] = gain;
+            }
+            Chain chain = preparedChain(sr, p);
+            auto left = noise(20000, 41), right = noise(20000, 42);
+            int phase = 0;
+            chaintest::runBlocks(chain, p, left.data(), right.data(), 20000, { 256 }, phase);
+            double peak = 0.0;
+            for (size_t i = 0; i < left.size(); ++i)
+                peak = std::max({ peak, std::abs(left[i]), std::abs(right[i]) });
+            EXPECT_TRUE(std::isfinite(peak)) << sr << " " << gain;
+            // At most four 15 dB boosts stacked on a 0.5 peak.
+            EXPECT_LT(peak, 0.5 * std::pow(10.0, 60.0 / 20.0)) << sr << " " << gain;
+        }
+    }
+}
+} // namespace

@@ -32,6 +32,14 @@ inline double measuredDb(const cstrip::Svf& svf, double f, double sampleRate, in
     return toDb(std::abs(sum));
 }
 
+// One filter over a whole signal from rest, sample by sample.
+inline void runSvf(const cstrip::Svf& svf, std::vector<double>& signal)
+{
+    double ic1 = 0.0, ic2 = 0.0;
+    for (double& x : signal)
+        x = svf.step(x, ic1, ic2);
+}
+
 inline double measuredDb(const cstrip::Biquad& d, double f, double sampleRate)
 {
     return measuredDb(cstrip::Svf::fromBiquad(d), f, sampleRate);

@@ -36,8 +36,7 @@ TEST(Equaliser, BandsAtZeroDbPassThroughUntouched)
     chaintest::runBlocks(chain, p, out.data(), nullptr, 4096, { 256 }, phase);
 
     const Svf shelf = Svf::fromBiquad(designMatched(lowShelf, 120.0, 0.7071067811865476, 9.0, 48000.0));
-    double state[4] = {};
-    shelf.run(expected.data(), nullptr, 4096, state);
+    chaintest::runSvf(shelf, expected);
     EXPECT_EQ(std::memcmp(out.data(), expected.data(), out.size() * sizeof(double)), 0);
     for (int band = 1; band < 4; ++band)
         for (const double s : chain.eq.bands[band].state[1])
@@ -97,8 +96,7 @@ TEST(Equaliser, ShelfToBellCrossfade)
 
     shelfOnly.process(shelfOut.data(), nullptr, length, phase);
     const Svf bellSvf = Svf::fromBiquad(designMatched(bell, 120.0, bellQ(9.0), 9.0, 48000.0));
-    double state[4] = {};
-    bellSvf.run(bellOut.data(), nullptr, length, state);
+    chaintest::runSvf(bellSvf, bellOut);
     for (int i = 0; i < length; ++i)
     {
         const double mix = i / 960.0;

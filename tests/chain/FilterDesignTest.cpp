@@ -4,8 +4,10 @@
 #include "cstrip/EqSection.h"
 #include "cstrip/FilterDesign.h"
 #include "cstrip/FilterSection.h"
+#include "cstrip/SvfCascade.h"
 
 #include <cmath>
+#include <cstring>
 
 using namespace cstrip;
 using chaintest::measuredDb;
@@ -97,6 +99,25 @@ TEST(FilterDesign, FitIsUsedOnlyWhereTheMatchedDesignStrays)
     EXPECT_LT(worst, 0.15);
 }
 
+// At 3.5 % of the rate the fit gets a quarter of the weight, so a design
+// with a zero almost on the unit circle keeps it near there after blending:
+// such a fit is discarded and the design handed in comes back unchanged.
+TEST(FilterDesign, FitNearTheUnitCircleIsDiscarded)
+{
+    const double w = 2.0 * chaintest::pi * 1680.0 / 48000.0;
+    const auto withZeroAt = [w](double radius)
+    { return Biquad { 1.0, -2.0 * radius * std::cos(w), radius * radius, -1.8 * std::cos(w), 0.81 }; };
+
+    const Biquad nearCircle = withZeroAt(0.9999);
+    EXPECT_TRUE(sameBiquad(fitToAnalogue(bell, 1680.0, 2.0, 12.0, 48000.0, nearCircle), nearCircle));
+
+    const Biquad inside = withZeroAt(0.5);
+    const Biquad refitted = fitToAnalogue(bell, 1680.0, 2.0, 12.0, 48000.0, inside);
+    EXPECT_FALSE(sameBiquad(refitted, inside));
+    EXPECT_LT(largerRootMagnitude(refitted.b1 / refitted.b0, refitted.b2 / refitted.b0), maxRootRadius);
+    EXPECT_LT(largerRootMagnitude(refitted.a1, refitted.a2), maxRootRadius);
+}
+
 TEST(FilterDesign, StateVariableFormEqualsItsBiquad)
 {
     const Biquad designs[] = { designMatched(bell, 1000.0, 1.2, 7.5, 48000.0),
@@ -115,6 +136,40 @@ TEST(FilterDesign, StateVariableFormEqualsItsBiquad)
             worst = std::max(worst, std::abs(svf.step(x, ic1, ic2) - y));
         }
         EXPECT_LT(worst, 1e-11);
+    }
+}
+
+// A cascade runs its stages sample by sample (two channels side by side):
+// each channel comes out bit for bit as if every stage ran alone in turn.
+TEST(FilterDesign, CascadeEqualsItsStagesOneAfterTheOther)
+{
+    const Svf stages[4] = { Svf::fromBiquad(designMatched(lowShelf, 100.0, shelfQ, 6.0, 48000.0)),
+                            Svf::fromBiquad(designMatched(bell, 700.0, 1.2, -7.5, 48000.0)),
+                            Svf::fromBiquad(designMatched(bell, 3000.0, 2.0, 15.0, 48000.0)),
+                            Svf::fromBiquad(designMatched(highShelf, 9000.0, shelfQ, -9.0, 48000.0)) };
+    for (int count = 1; count <= SvfCascade::maxStages; ++count)
+    {
+        for (const bool stereo : { false, true })
+        {
+            auto left = chaintest::noise(500, 51), right = chaintest::noise(500, 52);
+            auto expectLeft = left, expectRight = right;
+            double state[4][4] = {};
+            SvfCascade cascade;
+            for (int k = 0; k < count; ++k)
+            {
+                cascade.add(stages[k], state[k]);
+                chaintest::runSvf(stages[k], expectLeft);
+                chaintest::runSvf(stages[k], expectRight);
+            }
+            // Two runs, so the state carried between them is checked too.
+            cascade.run(left.data(), stereo ? right.data() : nullptr, 200);
+            cascade.run(left.data() + 200, stereo ? right.data() + 200 : nullptr, 300);
+            EXPECT_EQ(std::memcmp(left.data(), expectLeft.data(), 500 * sizeof(double)), 0) << count;
+            if (stereo)
+            {
+                EXPECT_EQ(std::memcmp(right.data(), expectRight.data(), 500 * sizeof(double)), 0) << count;
+            }
+        }
     }
 }
 
@@ -163,7 +218,6 @@ TEST(FilterDesign, EveryReachableDesignIsStableAtEveryRate)
     const Band bands[] = { { 40.0, 600.0, { lowShelf, bell } }, { 200.0, 3000.0, { bell, bell } },
                            { 400.0, 6000.0, { bell, bell } }, { 900.0, 13000.0, { highShelf, bell } } };
     double worstPole = 0.0, worstZero = 0.0;
-    int designs = 0;
     for (const double sr : { 8000.0, 11025.0, 16000.0, 22050.0, 24000.0, 32000.0, 44100.0, 48000.0, 88200.0,
                              96000.0, 176400.0, 192000.0, 352800.0, 384000.0 })
     {
@@ -182,7 +236,6 @@ TEST(FilterDesign, EveryReachableDesignIsStableAtEveryRate)
                         ASSERT_TRUE(isStable(d, true)) << kind << " " << f << " Hz " << g << " dB at " << sr;
                         worstPole = std::max(worstPole, largerRootMagnitude(d.a1, d.a2));
                         worstZero = std::max(worstZero, largerRootMagnitude(d.b1 / d.b0, d.b2 / d.b0));
-                        ++designs;
                     }
                 }
             }
@@ -208,7 +261,6 @@ TEST(FilterDesign, EveryReachableDesignIsStableAtEveryRate)
     }
     EXPECT_LT(worstPole, 1.0);
     EXPECT_LT(worstZero, 1.0);
-    RecordProperty("designs", designs);
 }
 
 TEST(FilterDesign, HighBandCutAtLowRatesIsStableAndKeepsItsShape)

@@ -83,7 +83,7 @@ TEST(Comp, KWeightingAt48kHzEqualsThePublishedFilter)
 // Magnitude of the whole pre-filter in dB at f.
 double kWeightingDb(double f, double sampleRate)
 {
-    const auto gain = [&](const cstrip::kweighting::Biquad& b) {
+    const auto gain = [&](const cstrip::Biquad& b) {
         const std::complex<double> z1 = std::polar(1.0, -2.0 * measure::pi * f / sampleRate);
         return std::abs((b.b0 + b.b1 * z1 + b.b2 * z1 * z1) / (1.0 + b.a1 * z1 + b.a2 * z1 * z1));
     };
@@ -252,15 +252,15 @@ TEST_F(RunningComp, SwitchedOnFromIdleStartsAtItsMakeup)
 // K-weighted power of a stereo signal, summed over both channels.
 struct KMeter
 {
-    cstrip::kweighting::Biquad shelf = cstrip::kweighting::shelf(sr);
-    cstrip::kweighting::Biquad highPass = cstrip::kweighting::highPass(sr);
+    cstrip::Biquad shelf = cstrip::kweighting::shelf(sr);
+    cstrip::Biquad highPass = cstrip::kweighting::highPass(sr);
     double state[2][4] {};
     double energy = 0.0;
 
     void add(int channel, double x, bool count)
     {
         double* s = state[channel];
-        const double y = highPass.run(shelf.run(x, s[0], s[1]), s[2], s[3]);
+        const double y = cstrip::kweighting::run(highPass, cstrip::kweighting::run(shelf, x, s[0], s[1]), s[2], s[3]);
         if (count)
             energy += y * y;
     }

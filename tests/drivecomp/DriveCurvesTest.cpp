@@ -38,7 +38,7 @@ const AntiCase antiCases[] = {
     { "lowClipper", [](double z) { return ClipShape(0.3, 0.4).curve(z); },
       [](double z) { return ClipShape(0.3, 0.4).anti(z); } },
     { "clipperWithDip", [](double z) { return ClipShape(0.6, 0.45).curve(z) - dip * std::tanh(z / dip); },
-      [](double z) { return ClipShape(0.6, 0.45).anti(z) - dipAnti(z, dip); } },
+      [](double z) { return ClipShape(0.6, 0.45).anti(z) - dipAnti(z, dip, 1.0 / dip); } },
 };
 
 class Antiderivative : public ::testing::TestWithParam<AntiCase>

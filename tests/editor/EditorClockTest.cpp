@@ -186,3 +186,50 @@ TEST_F(EditorClock, HiddenEditorRunsSlowly)
     editor->updateAnimation();
     EXPECT_EQ(probe().interval(), 500); // never shown on a desktop here
 }
+
+TEST_F(EditorClock, BlinkRunsThroughItsFramesAndBack)
+{
+    auto p = probe();
+    const int n = p.blinkFrames();
+    if (n != 4)
+        GTEST_SKIP() << "the art set has " << n << " blink frames";
+    p.setNextGlance(100.0f);
+    p.setNextBlink(0.001f);
+    std::vector<int> seen;
+    double t = 1000.0;
+    p.step(t);
+    seen.push_back(p.pose());
+    int ticks = 0;
+    while (p.alienRunning() && ticks < 100)
+    {
+        p.step(t += 5.0); // 5 ms ticks resolve every frame
+        if (seen.back() != p.pose())
+            seen.push_back(p.pose());
+        EXPECT_FLOAT_EQ(p.alienFade(), 1.0f); // blink frames never cross-fade
+        ++ticks;
+    }
+    EXPECT_EQ(seen, (std::vector<int> { 1, 2, 3, 4, 3, 2, 1, 0 }));
+    // The starting tick takes no time off: the blink lasts 0.175 s after it.
+    EXPECT_NEAR(0.005 * ticks, 0.175, 0.0051);
+}
+
+TEST_F(EditorClock, TwoGlancesFromAFreshBagLookBothWays)
+{
+    auto p = probe();
+    std::vector<int> glances;
+    double t = 1000.0;
+    p.setNextBlink(100.0f);
+    for (int g = 0; g < 2; ++g)
+    {
+        p.setNextGlance(0.001f);
+        p.step(t += 33.0);
+        ASSERT_TRUE(p.alienRunning());
+        glances.push_back(p.pose());
+        while (p.alienRunning())
+            p.step(t += 33.0);
+        p.setNextBlink(100.0f);
+    }
+    EXPECT_NE(glances[0], glances[1]);
+    EXPECT_GE(std::min(glances[0], glances[1]), p.glanceBase());
+    EXPECT_LE(std::max(glances[0], glances[1]), p.glanceBase() + 1);
+}

@@ -162,7 +162,9 @@ TEST_F(EditorFader, ShiftDragMovesAFifth)
     };
     const double plain10 = valueAfter({}, 10.0f);
     const double shift50 = valueAfter(juce::ModifierKeys::shiftModifier, 50.0f);
-    EXPECT_LT(plain10, 0.5);
+    // The travel is 98.77 design px: the cap follows the mouse one to one.
+    EXPECT_EQ(f.getMouseDragSensitivity(), 99);
+    EXPECT_NEAR(plain10, 0.5 - 10.0 / 99.0, 1e-6);
     EXPECT_NEAR(shift50, plain10, 1e-6);
 }
 
@@ -173,4 +175,34 @@ TEST_F(EditorFader, FirstPaintShowsTheCapAtTheValueBeforeAnyTick)
     auto p = probe();
     EXPECT_FLOAT_EQ(p.faderShown(), -1.0f);
     EXPECT_NEAR(p.capRect().getY(), 703.35f + 713.24f - 739.89f, 1e-3f);
+}
+
+TEST_F(EditorLcd, BlankingAndFlashGlitchesAreShort)
+{
+    auto p = probe();
+    proc().set("drive_stage", 2.0f);
+    proc().set("drive_in", 1.0f);
+    bool sawBlank = false, sawFlash = false;
+    for (int i = 0; i < 2000 && !(sawBlank && sawFlash); ++i)
+    {
+        p.expireGlitch();
+        const double before = now();
+        p.updateLcd();
+        const double length = p.glitchNext() - before;
+        ASSERT_LE(length, 0.4 + 1e-3); // the longest step
+        if (p.glitchMode() == 4)
+        {
+            sawBlank = true;
+            EXPECT_FALSE(p.lcdLit()); // the value blanks and the window dims
+            EXPECT_LE(length, 0.09 + 1e-3);
+        }
+        if (p.glitchMode() == 3)
+        {
+            sawFlash = true;
+            EXPECT_TRUE(p.lcdLit());
+            EXPECT_LE(length, 0.09 + 1e-3);
+        }
+    }
+    EXPECT_TRUE(sawBlank);
+    EXPECT_TRUE(sawFlash);
 }

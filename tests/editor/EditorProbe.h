@@ -22,6 +22,7 @@ struct TarnwickEditorProbe
     float bayBottom() const { return ed.bayBottom; }
 
     void step(double nowMs) const { ed.step(nowMs); }
+    void tick() const { ed.tick(); }
     double total() const { return ed.total; }
     bool busy() const { return ed.busy; }
     int staleTicks() const { return ed.staleTicks; }
@@ -49,6 +50,9 @@ struct TarnwickEditorProbe
     bool glitchOn() const { return ed.glitchOn; }
     const juce::String& glitchText() const { return ed.glitchText; }
     int glitchMode() const { return ed.glitchMode; }
+    double glitchNext() const { return ed.glitchNext; }
+    bool lcdLit() const { return ed.lcdLit(); }
+    void expireGlitch() const { ed.glitchNext = 0.0; }
 
     const std::vector<juce::String>& poseNames() const { return ed.poseNames; }
     int blinkFrames() const { return ed.blinkFrames; }

@@ -64,3 +64,83 @@ TEST_F(EditorRender, ShortOrMissingEntriesFallBack)
     EXPECT_EQ(editor->rect("lcd"), tarnwick::tableRect("lcd"));
     EXPECT_EQ(editor->rect("noSuchLayer"), juce::Rectangle<float>());
 }
+
+namespace
+{
+void saveIfAsked(const juce::Image& image, const char* variable)
+{
+    if (const char* out = std::getenv(variable))
+    {
+        juce::File file(out);
+        file.deleteFile();
+        juce::FileOutputStream stream(file);
+        juce::PNGImageFormat().writeImageToStream(image, stream);
+    }
+}
+
+int differingPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+    return n;
+}
+} // namespace
+
+TEST_F(EditorRender, StageThreeDrawsSmokeAboveTheDrivePlate)
+{
+    auto p = probe();
+    double t = 1000.0;
+    p.step(t);
+    const auto calm = render();
+
+    proc().set("drive_stage", 2.0f);
+    proc().set("drive_in", 1.0f);
+    for (int i = 0; i < 40; ++i)
+        p.step(t += 33.0);
+    const auto hot = render();
+    saveIfAsked(hot, "TARNWICK_EDITOR_PNG_STAGE3");
+
+    // Smoke rises from the knob past the plate's top into the meter bridge.
+    const auto smoke = editor->toScreenInt({ 178.16f, 120.0f, 76.32f, 70.0f });
+    EXPECT_GT(differingPixels(calm, hot, smoke), 200);
+    // The scorch ring round the drive knob is lit.
+    const auto scorch = editor->toScreenInt(editor->rect("s3Scorch"));
+    EXPECT_GT(differingPixels(calm, hot, scorch), 200);
+}
+
+TEST_F(EditorRender, VuNeedleRestsBeforeTheFirstTick)
+{
+    const auto before = render();
+    probe().step(1000.0);
+    const auto after = render();
+    // At most an edge pixel of antialiasing: the first tick moves it by 0.0003 degrees.
+    EXPECT_LE(differingPixels(before, after, editor->toScreenInt(editor->rect("vuWindow"))), 2);
+}
+
+TEST_F(EditorRender, DragShadowSpreadsRoundTheDraggedPlateAtScaleTwo)
+{
+    editor->setSize(1268, 1680);
+    ASSERT_FLOAT_EQ(editor->getUiScale(), 2.0f);
+    const auto still = render();
+    // The compressor plate: below it lies the panel, which the shadow darkens
+    // (other plates would cover it, being painted after the editor).
+    auto& plate = probe().plate(4);
+    const auto b = plate.getBounds();
+    editor->beginDrag(4, b.getCentre());
+    const auto dragged = render();
+    saveIfAsked(dragged, "TARNWICK_EDITOR_PNG_DRAG");
+    editor->cancelDrag();
+
+    auto shaded = [&](int x, int y) { return still.getPixelAt(x, y) != dragged.getPixelAt(x, y); };
+    const int midY = b.getCentreY();
+    // Outermost layer: 7 x 2 = 14 px beyond each side.
+    EXPECT_TRUE(shaded(b.getX() - 13, midY));
+    EXPECT_FALSE(shaded(b.getX() - 15, midY));
+    EXPECT_TRUE(shaded(b.getRight() + 12, midY));
+    EXPECT_FALSE(shaded(b.getRight() + 14, midY));
+    // ... 27 px below the bottom: the shadow falls below the plate.
+    EXPECT_TRUE(shaded(b.getCentreX(), b.getBottom() + 25));
+    EXPECT_FALSE(shaded(b.getCentreX(), b.getBottom() + 28));
+}

@@ -65,3 +65,97 @@ TEST_F(EditorWindow, FocusOrderRunsThroughThePlates)
     grip.moveKeyboardFocusToSibling(true);
     EXPECT_TRUE(p.plate(2).getInButton().hasKeyboardFocus(false));
 }
+
+TEST_F(EditorWindow, LogoClickSwitchesToTheQuickIntervalAtOnce)
+{
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    auto p = TarnwickEditorProbe(*editor);
+    for (int i = 0; i < 10; ++i)
+        p.tick(); // settles at the idle or active rate
+    ASSERT_NE(p.interval(), 16);
+
+    auto& vice = p.plate(4);
+    const auto at = vice.toLocal({ 180.0f, 630.0f, 0.0f, 0.0f }).getPosition();
+    const auto now = juce::Time::getCurrentTime();
+    vice.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                    juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &vice, &vice,
+                                    now, at, now, 1, false));
+    EXPECT_TRUE(vice.logoIsRunning());
+    EXPECT_EQ(p.interval(), 16);
+}
+
+TEST_F(EditorWindow, BlinkSwitchesToTheQuickIntervalOnTheNextTick)
+{
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    auto p = TarnwickEditorProbe(*editor);
+    p.setNextGlance(100.0f);
+    p.setNextBlink(100.0f);
+    for (int i = 0; i < 10; ++i)
+        p.tick();
+    const int before = p.interval();
+    ASSERT_NE(before, 16);
+    p.setNextBlink(0.0f);
+    p.tick(); // the blink starts in this tick ...
+    ASSERT_TRUE(p.alienRunning() || p.blinkFrames() == 0);
+    EXPECT_EQ(p.interval(), before); // ... which keeps its interval
+    if (p.blinkFrames() == 0)
+        return;
+    p.tick();
+    EXPECT_EQ(p.interval(), 16);
+}
+
+TEST_F(EditorWindow, FocusedKnobLightsTheLcdOnlyWhenItsValueChanges)
+{
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    auto p = TarnwickEditorProbe(*editor);
+    auto& slider = p.ratioKnob().slider;
+    slider.grabKeyboardFocus();
+    if (!slider.hasKeyboardFocus(false))
+        GTEST_SKIP() << "the window manager gave no focus";
+    p.updateLcd();
+    EXPECT_FALSE(p.lcdShownLit()); // focus alone does not count as a touch
+    EXPECT_EQ(p.lcdLabel(), "fader");
+
+    slider.setValue(slider.getValue() * 2.0, juce::sendNotificationSync); // as the arrow keys would
+    p.updateLcd();
+    EXPECT_TRUE(p.lcdShownLit());
+    EXPECT_EQ(p.lcdLabel(), "ratio");
+}
+
+TEST_F(EditorWindow, GripShowsTheCueAfterKeysNeverAfterAClick)
+{
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    auto p = TarnwickEditorProbe(*editor);
+    auto& grip = p.plate(0).getHandle();
+    auto cuePixels = [&]
+    {
+        juce::Image image(juce::Image::ARGB, grip.getWidth(), grip.getHeight(), true);
+        juce::Graphics g(image);
+        grip.paint(g);
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
+        return n;
+    };
+
+    const auto at = juce::Point<float>(4.0f, 4.0f);
+    const auto now = juce::Time::getCurrentTime();
+    grip.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                    juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &grip, &grip,
+                                    now, at, now, 1, false));
+    if (!grip.hasKeyboardFocus(false))
+    {
+        editor->cancelDrag();
+        GTEST_SKIP() << "the window manager gave no focus";
+    }
+    EXPECT_EQ(cuePixels(), 0); // a click never shows the cue
+    editor->cancelDrag();
+
+    grip.keyPressed(juce::KeyPress('x')); // any key shows it
+    EXPECT_GT(cuePixels(), 0);
+}

@@ -279,10 +279,19 @@ TEST(ValueText, FontWithoutASheet)
     EXPECT_GT(kittest::countPainted(image, image.getBounds()), 10);
 }
 
-TEST(Toggles, ArtWithoutPanelDrawsTheText)
+class ToggleArt : public ::testing::TestWithParam<bool>
 {
+};
+
+// Toggle art shows the on frame; its text is drawn over it only when the skin
+// has no panel art (a panel carries its own lettering).
+TEST_P(ToggleArt, TextOnlyWithoutPanelArt)
+{
+    const bool withPanel = GetParam();
     FixtureArt art;
     art.add("toggle1x_png", kittest::stripBytes(10, 10, { juce::Colours::red, juce::Colours::lime }));
+    if (withPanel)
+        art.addLayer("panel", 4, 4, juce::Colours::grey, { 1 });
     const vy::ArtStore store(art.source());
     auto skin = store.makeSkin();
     vy::LookAndFeel lf;
@@ -298,8 +307,27 @@ TEST(Toggles, ArtWithoutPanelDrawsTheText)
     EXPECT_EQ(image.getPixelAt(2, 2), juce::Colours::lime);
     int textPixels = 0;
     for (int y = 9; y < 21; ++y)
-        for (int x = 0; x < 60; ++x)
+        for (int x = 2; x < 58; ++x) // inside the stretched frame's resampled edges
             textPixels += image.getPixelAt(x, y) != juce::Colours::lime ? 1 : 0;
-    EXPECT_GT(textPixels, 5);
+    if (withPanel)
+        EXPECT_EQ(textPixels, 0);
+    else
+        EXPECT_GT(textPixels, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panel, ToggleArt, ::testing::Bool());
+
+TEST(Toggles, WithoutArtADrawnBodyAndText)
+{
+    vy::LookAndFeel lf;
+    juce::ToggleButton toggle("Auto");
+    toggle.setSize(60, 30);
+    toggle.setToggleState(true, juce::dontSendNotification);
+    juce::Image image(juce::Image::ARGB, 60, 30, true);
+    {
+        juce::Graphics g(image);
+        lf.drawToggleButton(g, toggle, false, false);
+    }
+    EXPECT_EQ(image.getPixelAt(4, 4), vy::colours::accent);
 }
 } // namespace

@@ -128,16 +128,16 @@ DEFS = """
 <radialGradient id="scorch" cx="0.5" cy="0.5" r="0.5">
   <stop offset="0" stop-color="#000" stop-opacity="0"/>
   <stop offset="0.5" stop-color="#000" stop-opacity="0"/>
-  <stop offset="0.6" stop-color="#0a0502" stop-opacity="0.75"/>
-  <stop offset="0.78" stop-color="#1a0d05" stop-opacity="0.5"/>
+  <stop offset="0.58" stop-color="#0a0502" stop-opacity="0.8"/>
+  <stop offset="0.8" stop-color="#1a0d05" stop-opacity="0.45"/>
   <stop offset="1" stop-color="#1a0d05" stop-opacity="0"/>
 </radialGradient>
 <radialGradient id="emberRing" cx="0.5" cy="0.5" r="0.5">
   <stop offset="0" stop-color="#ff5a1a" stop-opacity="0"/>
-  <stop offset="0.52" stop-color="#ff5a1a" stop-opacity="0"/>
-  <stop offset="0.58" stop-color="#ff7a2a" stop-opacity="0.55"/>
-  <stop offset="0.68" stop-color="#c2380f" stop-opacity="0.2"/>
-  <stop offset="0.8" stop-color="#c2380f" stop-opacity="0"/>
+  <stop offset="0.6" stop-color="#ff5a1a" stop-opacity="0"/>
+  <stop offset="0.68" stop-color="#ff7a2a" stop-opacity="0.5"/>
+  <stop offset="0.76" stop-color="#c2380f" stop-opacity="0.18"/>
+  <stop offset="0.86" stop-color="#c2380f" stop-opacity="0"/>
 </radialGradient>
 <radialGradient id="smokePuff" cx="0.5" cy="0.5" r="0.5">
   <stop offset="0" stop-color="#8d8880" stop-opacity="0.55"/>

@@ -346,7 +346,7 @@ def toll_arm():
         out.append('<rect x="%s" y="-2.1" width="4" height="4.2" fill="#c8321c"/>' % f(6 + i * 8))
     out.append('<circle cx="%s" cy="0" r="1.6" fill="%s"/>' % (f(length - 3), AMBER))
     out.append('</g>')
-    out.append('<circle cx="%s" cy="%s" r="3.4" fill="url(#brass)" stroke="%s" stroke-width="1"/>'
+    out.append('<circle cx="%s" cy="%s" r="3.1" fill="url(#brass)" stroke="%s" stroke-width="0.9"/>'
                '<circle cx="%s" cy="%s" r="1" fill="%s"/>' % (f(px), f(py), BRASS_LINE, f(px), f(py), BRASS_LINE))
     return "".join(out)
 
@@ -590,7 +590,8 @@ def _eq_extras(omit):
 
 def _comp_extras(omit):
     out = [auto_button("autoLit"), vice_screw()]
-    for part in ("logoViceBody", "logoViceHub", "logoViceHandle", "logoViceKnob"):
+    # In the order the editor draws them while the vice turns.
+    for part in ("logoViceBody", "logoViceHandle", "logoViceKnob", "logoViceHub"):
         out.append(_emblem(part, omit))
     return "".join(out)
 
@@ -665,6 +666,16 @@ def vu_marks():
     return marks
 
 
+def fader_position(db):
+    """The fader's travel (0 bottom, 1 top) for a level in dB, None for off:
+    linear in dB above 0 dB at three quarters, logarithmic below."""
+    if db is None:
+        return 0.0
+    if db >= 0:
+        return 0.75 + db / 40.0
+    return 0.75 * 10 ** (db / 60.0)
+
+
 def fader_scale():
     x, top, _, bottom = rect("faderTravel")
     sx, sy, sw, sh = rect("faderSlot")
@@ -673,7 +684,7 @@ def fader_scale():
                % (f(x - 1.1), f(sy + 6), f(sh - 12)))
     for db, text in [(10, "+10"), (5, ""), (0, "0"), (-5, ""), (-10, "10"), (-20, "20"), (-30, ""),
                      (-40, "40"), (None, "\u221e")]:
-        v = 0.0 if db is None else 0.75 * 10 ** (db / 60.0)
+        v = fader_position(db)
         yy = bottom - v * (bottom - top)
         is_end = db in (10, None)
         length = 7.5 if is_end else (5.5 if text else 3.5)
@@ -760,44 +771,53 @@ def panel():
 # ---------------------------------------------------------------- effects
 
 def scorch():
-    x, y, w, h = rect("s3Scorch")
+    """Soot burnt into the plate round the drive knob, with embers still glowing."""
     cx, cy = centre("knobDrive")
-    r = 64
-    out = ['<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#scorch)"/>' % (f(cx), f(cy), f(r), f(r * 0.78))]
-    out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#emberRing)"/>' % (f(cx), f(cy), f(r), f(r * 0.78)))
-    # Soot tongues licking outwards, then embers.
-    for i, a in enumerate(range(-170, 190, 24)):
-        l0 = 44 + (i * 7) % 9
-        l1 = l0 + 10 + (i * 5) % 11
-        p0 = polar(cx, cy, l0, a)
-        p1 = polar(cx, cy, l1, a + 6)
-        p1 = (p1[0], cy + (p1[1] - cy) * 0.8)
-        p0 = (p0[0], cy + (p0[1] - cy) * 0.8)
-        out.append('<path d="M%s %s L%s %s" stroke="#0a0603" stroke-opacity="0.45" stroke-width="%s" '
-                   'stroke-linecap="round" filter="url(#soft)"/>' % (f(p0[0]), f(p0[1]), f(p1[0]), f(p1[1]), f(3 + i % 3)))
+    r = 66
+    squash = 0.74
+    out = ['<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#scorch)"/>' % (f(cx), f(cy), f(r), f(r * squash))]
+    # Irregular blotches of soot, so the burn is not a clean ring.
+    blots = []
+    for i, a in enumerate(range(-165, 195, 30)):
+        d = 44 + (i * 7) % 10
+        bx, by = polar(cx, cy, d, a)
+        by = cy + (by - cy) * squash
+        blots.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="#080402" fill-opacity="%s" '
+                     'transform="rotate(%s %s %s)"/>'
+                     % (f(bx), f(by), f(7 + (i * 5) % 6), f(4 + (i * 3) % 3), f(0.35 + (i % 3) * 0.1),
+                        f(a), f(bx), f(by)))
+    out.append('<g filter="url(#softer)">%s</g>' % "".join(blots))
+    out.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="url(#emberRing)"/>' % (f(cx), f(cy), f(r), f(r * squash)))
     for i, a in enumerate(range(-160, 200, 31)):
-        rr = 45 + (i * 11) % 10
+        rr = 47 + (i * 11) % 9
         ex, ey = polar(cx, cy, rr, a)
-        ey = cy + (ey - cy) * 0.8
-        out.append('<circle cx="%s" cy="%s" r="%s" fill="#ff8a2a" fill-opacity="0.85"/>'
-                   '<circle cx="%s" cy="%s" r="%s" fill="#ffd27a"/>'
-                   % (f(ex), f(ey), f(1.6 + (i % 3) * 0.4), f(ex), f(ey), f(0.6)))
+        ey = cy + (ey - cy) * squash
+        out.append('<circle cx="%s" cy="%s" r="%s" fill="#ff8a2a" fill-opacity="0.6" filter="url(#soft)"/>'
+                   '<circle cx="%s" cy="%s" r="%s" fill="#ffc36a"/>'
+                   % (f(ex), f(ey), f(2.2 + (i % 3) * 0.5), f(ex), f(ey), f(0.5 + (i % 2) * 0.3)))
     return "".join(out)
 
 
 def smoke():
+    """A plume from the knob's rim: small and dense at the foot, wide and thin at the top."""
     x, y, w, h = rect("s3Smoke")
     rx, ry = point("s3SmokeRoot")
     out = []
-    puffs = [(0, 4, 6), (2, 16, 8), (-3, 30, 10), (4, 46, 12), (-5, 64, 14), (6, 82, 15),
-             (-4, 100, 16), (5, 117, 15), (-2, 132, 13)]
-    for dx, up, r in puffs:
-        out.append('<circle cx="%s" cy="%s" r="%s" fill="url(#smokePuff)"/>' % (f(rx + dx), f(ry - up), f(r)))
-    out.append('<path d="M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s" fill="none" stroke="#b5afa5" '
-               'stroke-opacity="0.25" stroke-width="3" stroke-linecap="round" filter="url(#soft)"/>'
-               % (f(rx), f(ry - 2), f(rx + 8), f(ry - 30), f(rx - 10), f(ry - 60), f(rx + 2), f(ry - 85),
-                  f(rx + 12), f(ry - 105), f(rx - 8), f(ry - 125), f(rx + 3), f(ry - 140)))
-    return '<g filter="url(#soft)">%s</g>' % "".join(out)
+    n = 16
+    for i in range(n):
+        t = i / (n - 1)
+        up = 4 + t * (h - 30)
+        sway = 9 * math.sin(t * 5.2) * t + 4 * math.sin(t * 11 + 1) * t
+        r = 5 + 20 * t
+        op = 0.95 - 0.55 * t
+        out.append('<circle cx="%s" cy="%s" r="%s" fill="url(#smokePuff)" opacity="%s"/>'
+                   % (f(rx + sway), f(ry - up), f(r), f(op)))
+    wisp = "M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s" % (
+        f(rx), f(ry - 2), f(rx + 8), f(ry - 30), f(rx - 12), f(ry - 60), f(rx + 3), f(ry - 88),
+        f(rx + 16), f(ry - 110), f(rx - 10), f(ry - 128), f(rx + 6), f(ry - 140))
+    out.append('<path d="%s" fill="none" stroke="#c9c2b6" stroke-opacity="0.3" stroke-width="2.4" '
+               'stroke-linecap="round"/>' % wisp)
+    return '<g filter="url(#softer)">%s</g>' % "".join(out)
 
 
 def sparks():
