@@ -49,7 +49,10 @@ QuitSignals::QuitSignals(std::function<void()> callback) : onQuitRequest(std::mo
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int i = 0; i < 3; ++i)
-        sigaction(signalNumbers[i], &action, &previous[i]);
+    {
+        sigaction(signalNumbers[i], nullptr, &previous[i]);
+        installed[i] = previous[i].sa_handler != SIG_IGN && sigaction(signalNumbers[i], &action, nullptr) == 0;
+    }
 }
 
 QuitSignals::~QuitSignals()
@@ -58,7 +61,8 @@ QuitSignals::~QuitSignals()
         return;
 
     for (int i = 0; i < 3; ++i)
-        sigaction(signalNumbers[i], &previous[i], nullptr);
+        if (installed[i])
+            sigaction(signalNumbers[i], &previous[i], nullptr);
 
     signalPipe.store(-1);
     juce::LinuxEventLoop::unregisterFdCallback(readFd);

@@ -9,6 +9,8 @@ namespace vy::standalone
 // so that a terminal's Ctrl-C, a logout or `kill` end the program through the
 // same orderly quit as its window, saving what it would save there. The
 // framework alone would end the process without saving on these signals.
+// A signal the program was started with ignored stays ignored, so that
+// `nohup tarnwick &` survives the terminal closing.
 class QuitSignals
 {
 public:
@@ -22,5 +24,6 @@ private:
     int readFd = -1;
     int writeFd = -1;
     struct sigaction previous[3] {};
+    bool installed[3] {};
 };
 } // namespace vy::standalone

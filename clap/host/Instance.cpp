@@ -256,7 +256,8 @@ bool Instance::loadState(const std::vector<uint8_t>& from, size_t maxChunk)
                             {
                                 auto& c = *static_cast<ChunkedIn*>(s->ctx);
                                 const size_t n = static_cast<size_t>(std::min<uint64_t>({ size, c.maxChunk, c.bytes->size() - c.pos }));
-                                std::memcpy(buffer, c.bytes->data() + c.pos, n);
+                                if (n > 0)
+                                    std::memcpy(buffer, c.bytes->data() + c.pos, n);
                                 c.pos += n;
                                 return static_cast<int64_t>(n);
                             } };

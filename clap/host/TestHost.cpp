@@ -66,6 +66,20 @@ const void* TestHost::extension(const clap_host_t* h, const char* id)
         [](const clap_host_t*, uint32_t) { return false; },
         [](const clap_host_t* hh, uint32_t) { ++self(hh).counters.portsRescan; },
     };
+    static const clap_host_gui_t gui {
+        [](const clap_host_t*) {},
+        [](const clap_host_t* hh, uint32_t width, uint32_t height)
+        {
+            auto& c = self(hh).counters;
+            ++c.resizeRequests;
+            c.requestedWidth = width;
+            c.requestedHeight = height;
+            return true;
+        },
+        [](const clap_host_t*) { return true; },
+        [](const clap_host_t*) { return true; },
+        [](const clap_host_t*, bool) {},
+    };
     static const clap_host_timer_support_t timers {
         [](const clap_host_t* hh, uint32_t period, clap_id* id)
         {
@@ -112,6 +126,7 @@ const void* TestHost::extension(const clap_host_t* h, const char* id)
     if (std::strcmp(id, CLAP_EXT_LATENCY) == 0) return &latency;
     if (std::strcmp(id, CLAP_EXT_TAIL) == 0) return &tail;
     if (std::strcmp(id, CLAP_EXT_AUDIO_PORTS) == 0) return &ports;
+    if (std::strcmp(id, CLAP_EXT_GUI) == 0) return &gui;
     if (std::strcmp(id, CLAP_EXT_THREAD_CHECK) == 0) return t.opts.threadCheck ? &threadCheck : nullptr;
     if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return t.opts.timerSupport ? &timers : nullptr;
     if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return t.opts.fdSupport ? &fds : nullptr;

@@ -51,6 +51,9 @@ public:
         std::atomic<int> latencyChanged { 0 };
         std::atomic<int> tailChanged { 0 };
         std::atomic<int> portsRescan { 0 };
+        std::atomic<int> resizeRequests { 0 };
+        std::atomic<uint32_t> requestedWidth { 0 };
+        std::atomic<uint32_t> requestedHeight { 0 };
         std::atomic<int> timerFires { 0 };
         std::atomic<int> fdFires { 0 };
     };

@@ -5,7 +5,8 @@
 
 namespace clapwrap
 {
-EditorEmbedding::EditorEmbedding(juce::AudioProcessor& p) : processor(p)
+EditorEmbedding::EditorEmbedding(juce::AudioProcessor& p, std::function<void(uint32_t, uint32_t)> resized)
+    : processor(p), onResize(std::move(resized))
 {
 }
 
@@ -17,7 +18,11 @@ EditorEmbedding::~EditorEmbedding()
 bool EditorEmbedding::create()
 {
     if (editor == nullptr)
+    {
         editor.reset(processor.createEditorIfNeeded());
+        if (editor != nullptr)
+            editor->addComponentListener(this);
+    }
     return editor != nullptr;
 }
 
@@ -25,6 +30,7 @@ void EditorEmbedding::destroy()
 {
     if (editor == nullptr)
         return;
+    editor->removeComponentListener(this);
     processor.editorBeingDeleted(editor.get());
     editor.reset();
 }
@@ -64,8 +70,15 @@ bool EditorEmbedding::setSize(uint32_t width, uint32_t height)
 {
     if (!adjustSize(width, height))
         return false;
+    const juce::ScopedValueSetter<bool> fromHost(hostResizing, true);
     editor->setSize(static_cast<int>(width), static_cast<int>(height));
     return true;
+}
+
+void EditorEmbedding::componentMovedOrResized(juce::Component& c, bool, bool wasResized)
+{
+    if (wasResized && !hostResizing && onResize)
+        onResize(static_cast<uint32_t>(c.getWidth()), static_cast<uint32_t>(c.getHeight()));
 }
 
 bool EditorEmbedding::setParent(unsigned long x11Window)

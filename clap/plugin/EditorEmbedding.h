@@ -2,6 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 
 namespace clapwrap
@@ -9,11 +10,12 @@ namespace clapwrap
 // The processor's editor as a child of the host's X11 window. The wrapper
 // owns the editor it asked the processor for and tells the processor before
 // deleting it. Message thread only.
-class EditorEmbedding
+class EditorEmbedding : private juce::ComponentListener
 {
 public:
-    explicit EditorEmbedding(juce::AudioProcessor& processor);
-    ~EditorEmbedding();
+    // onResize tells the host of a size the editor chose itself.
+    EditorEmbedding(juce::AudioProcessor& processor, std::function<void(uint32_t, uint32_t)> onResize);
+    ~EditorEmbedding() override;
 
     bool create();
     void destroy();
@@ -31,8 +33,12 @@ public:
     juce::AudioProcessorEditor* get() const { return editor.get(); }
 
 private:
+    void componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized) override;
+
     juce::AudioProcessor& processor;
+    std::function<void(uint32_t, uint32_t)> onResize;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    bool hostResizing = false;
 
     JUCE_DECLARE_NON_COPYABLE(EditorEmbedding)
 };

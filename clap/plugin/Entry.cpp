@@ -37,13 +37,13 @@ int initCount = 0;
 
 const clap_plugin_descriptor_t descriptor {
     CLAP_VERSION_INIT,
-    "com.wendlebrook.tarnwick",
+    TARNWICK_CLAP_ID,
     "Tarnwick",
     "Wendlebrook",
     "",
     "",
     "",
-    "0.1.3",
+    TARNWICK_VERSION,
     "Channel strip: input gain, drive, filters, gate, equaliser and compressor in any order, and an output fader",
     features,
 };

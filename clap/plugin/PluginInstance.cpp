@@ -125,10 +125,15 @@ struct Trampolines
     }
 
     static EditorEmbedding* view(const clap_plugin_t* p) { return self(p).editorView.get(); }
-    static bool guiApiSupported(const clap_plugin_t* p, const char* api, bool floating) { return self(p).guiSupported(api, floating); }
-    static bool guiPreferredApi(const clap_plugin_t* p, const char** api, bool* floating)
+    // Embedded X11 is what the editor offers, whichever host asks (scanners
+    // record the answer); whether this host can run it is create's to say.
+    static bool guiApiSupported(const clap_plugin_t*, const char* api, bool floating)
     {
-        if (api == nullptr || floating == nullptr || !self(p).guiSupported(CLAP_WINDOW_API_X11, false))
+        return api != nullptr && !floating && std::strcmp(api, CLAP_WINDOW_API_X11) == 0;
+    }
+    static bool guiPreferredApi(const clap_plugin_t*, const char** api, bool* floating)
+    {
+        if (api == nullptr || floating == nullptr)
             return false;
         *api = CLAP_WINDOW_API_X11;
         *floating = false;
@@ -136,7 +141,7 @@ struct Trampolines
     }
     static bool guiCreate(const clap_plugin_t* p, const char* api, bool floating)
     {
-        return self(p).guiSupported(api, floating) && view(p)->create();
+        return guiApiSupported(p, api, floating) && self(p).canRunEditor() && view(p)->create();
     }
     static void guiDestroy(const clap_plugin_t* p)
     {
@@ -222,6 +227,7 @@ bool PluginInstance::init()
         return true;
 
     hostParams = hostExtension<clap_host_params_t>(CLAP_EXT_PARAMS);
+    hostGui = hostExtension<clap_host_gui_t>(CLAP_EXT_GUI);
     hostTrackInfo = hostExtension<clap_host_track_info_t>(CLAP_EXT_TRACK_INFO);
     if (hostTrackInfo == nullptr)
         hostTrackInfo = hostExtension<clap_host_track_info_t>(CLAP_EXT_TRACK_INFO_COMPAT);
@@ -231,7 +237,10 @@ bool PluginInstance::init()
     processor.reset(createPluginFilter());
     auto* tarnwick = dynamic_cast<TarnwickProcessor*>(processor.get());
     if (tarnwick == nullptr)
+    {
+        processor.reset();
         return false;
+    }
     tree = &tarnwick->apvts;
 
     // The processor's own layout (stereo in, stereo out) is what the ports offer.
@@ -240,7 +249,11 @@ bool PluginInstance::init()
     params = std::make_unique<ParamTable>(*processor, *tree);
     hostChanged = std::make_unique<std::atomic<bool>[]>(params->count());
     processor->addListener(this);
-    editorView = std::make_unique<EditorEmbedding>(*processor);
+    editorView = std::make_unique<EditorEmbedding>(*processor, [this](uint32_t width, uint32_t height)
+    {
+        if (hostGui != nullptr && hostGui->request_resize != nullptr)
+            hostGui->request_resize(host, width, height);
+    });
 
     trackInfoChanged();
     return true;
@@ -341,7 +354,7 @@ const void* PluginInstance::extension(const char* id) const
     if (is(CLAP_EXT_TRACK_INFO) || is(CLAP_EXT_TRACK_INFO_COMPAT)) return &Trampolines::trackInfo;
     if (is(CLAP_EXT_TIMER_SUPPORT)) return &Trampolines::timerSupport;
     if (is(CLAP_EXT_POSIX_FD_SUPPORT)) return &Trampolines::fdSupport;
-    if (is(CLAP_EXT_GUI)) return guiSupported(CLAP_WINDOW_API_X11, false) ? &Trampolines::gui : nullptr;
+    if (is(CLAP_EXT_GUI)) return &Trampolines::gui;
     return nullptr;
 }
 
@@ -457,12 +470,11 @@ void PluginInstance::audioProcessorChanged(juce::AudioProcessor*, const ChangeDe
 
 // ---- the embedded editor --------------------------------------------------
 
-// Only embedded X11 windows, and only where the host's timer drives the
-// framework's messages on its main thread.
-bool PluginInstance::guiSupported(const char* api, bool floating) const
+// The editor needs the host's timer driving the framework's messages on the
+// host's main thread, where the host calls the editor.
+bool PluginInstance::canRunEditor() const
 {
-    return api != nullptr && !floating && std::strcmp(api, CLAP_WINDOW_API_X11) == 0 && editorView != nullptr
-        && loop != nullptr && loop->hasHostTimer();
+    return editorView != nullptr && loop != nullptr && loop->hasHostTimer();
 }
 
 // ---- state ----------------------------------------------------------------

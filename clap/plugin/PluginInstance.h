@@ -62,7 +62,7 @@ private:
     void trackInfoChanged();
 
     // the embedded editor
-    bool guiSupported(const char* api, bool floating) const;
+    bool canRunEditor() const;
 
     // juce::AudioProcessorListener: changes made on the message thread.
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float newValue) override;
@@ -83,6 +83,7 @@ private:
     const clap_host_t* host;
     const clap_host_params_t* hostParams = nullptr;
     const clap_host_track_info_t* hostTrackInfo = nullptr;
+    const clap_host_gui_t* hostGui = nullptr;
 
     std::unique_ptr<MessageLoop> loop;
     std::unique_ptr<juce::AudioProcessor> processor;

@@ -308,6 +308,12 @@ class QuitSignal : public AppTest, public ::testing::WithParamInterface<int>
 
 TEST_P(QuitSignal, takesTheOrderlyQuit)
 {
+    // Whatever the test program was started with, the program sees the
+    // signal's default action, as when started from a terminal.
+    struct sigaction before {}, defaultAction {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigaction(GetParam(), &defaultAction, &before);
+
     {
         TestApp app;
         app.initialise({});
@@ -326,8 +332,28 @@ TEST_P(QuitSignal, takesTheOrderlyQuit)
     }
 
     struct sigaction now {};
-    sigaction(GetParam(), nullptr, &now);
+    sigaction(GetParam(), &before, &now);
     EXPECT_EQ(now.sa_handler, SIG_DFL); // handed back when the application goes
+}
+
+TEST_F(AppTest, aSignalTheProgramWasStartedWithIgnoredStaysIgnored)
+{
+    struct sigaction before {}, ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, &before);
+
+    {
+        TestApp app;
+        app.initialise({});
+        std::raise(SIGHUP);
+        vy::standalone::test::pumpMessages(100);
+        EXPECT_EQ(app.quitRequests, 0);
+        app.shutdown();
+    }
+
+    struct sigaction now {};
+    sigaction(SIGHUP, &before, &now);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM, SIGHUP),

@@ -50,10 +50,22 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
 
+        // The quit signals start at their default action, as from a terminal,
+        // whatever the test program inherited.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t quitSignals;
+        sigemptyset(&quitSignals);
+        for (int s : { SIGINT, SIGTERM, SIGHUP })
+            sigaddset(&quitSignals, s);
+        posix_spawnattr_setsigdefault(&attributes, &quitSignals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
         char program[] = TARNWICK_PROGRAM;
         char* argv[] = { program, nullptr };
-        if (posix_spawn(&pid, program, &actions, nullptr, argv, envp.data()) != 0)
+        if (posix_spawn(&pid, program, &actions, &attributes, argv, envp.data()) != 0)
             pid = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
     }
 

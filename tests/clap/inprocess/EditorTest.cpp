@@ -53,7 +53,7 @@ struct HostWindow
 };
 } // namespace
 
-TEST(ClapEditor, OfferedOnlyAsAnEmbeddedX11WindowWhenTheHostHasTimers)
+TEST(ClapEditor, AnEmbeddedX11WindowCreatedOnlyWhenTheHostHasTimers)
 {
     claptest::Rig withTimer(claptest::inProcessModule());
     const auto* gui = guiOf(withTimer);
@@ -72,13 +72,22 @@ TEST(ClapEditor, OfferedOnlyAsAnEmbeddedX11WindowWhenTheHostHasTimers)
     claphost::HostOptions options;
     options.timerSupport = false;
     claptest::Rig fdsOnly(claptest::inProcessModule(), claptest::pluginId, options);
-    EXPECT_EQ(guiOf(fdsOnly), nullptr);
+    const auto* noTimerGui = guiOf(fdsOnly);
+    ASSERT_NE(noTimerGui, nullptr);
+    EXPECT_TRUE(noTimerGui->is_api_supported(fdsOnly.instance.raw(), CLAP_WINDOW_API_X11, false));
+    EXPECT_FALSE(noTimerGui->create(fdsOnly.instance.raw(), CLAP_WINDOW_API_X11, false));
+    EXPECT_EQ(claptest::processorOf(fdsOnly.instance).getActiveEditor(), nullptr);
 }
 
 TEST(ClapEditor, EmbedsInTheHostsWindowAndIsDeletedBeforeTheProcessor)
 {
     if (std::getenv("DISPLAY") == nullptr)
         GTEST_SKIP() << "no display";
+#ifdef TARNWICK_CLAP_INSTRUMENTED
+    // A real window loads the framework's built-in cursors, whose GIF decoder
+    // reads outside its table (juce_GIFLoader.cpp) and stops checked builds.
+    GTEST_SKIP() << "the framework's cursor decoder trips the undefined-behaviour check";
+#endif
 
     claptest::Rig rig(claptest::inProcessModule());
     const auto* gui = guiOf(rig);
@@ -112,6 +121,12 @@ TEST(ClapEditor, EmbedsInTheHostsWindowAndIsDeletedBeforeTheProcessor)
     EXPECT_TRUE(editor->isOnDesktop());
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(host.parentOf(reinterpret_cast<Window>(editor->getWindowHandle())), host.window);
+    // A size the editor picks itself is asked of the host.
+    editor->setSize(static_cast<int>(width) + 10, static_cast<int>(height) + 20);
+    EXPECT_EQ(rig.host.counters.resizeRequests.load(), 1);
+    EXPECT_EQ(rig.host.counters.requestedWidth.load(), width + 10);
+    EXPECT_EQ(rig.host.counters.requestedHeight.load(), height + 20);
+
     EXPECT_TRUE(gui->hide(p));
     EXPECT_FALSE(editor->isVisible());
 

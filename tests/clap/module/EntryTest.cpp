@@ -82,7 +82,7 @@ TEST(ClapEntry, ScanReadsTheDescriptorWithoutStartingAnything)
     ASSERT_EQ(descriptors.size(), 1u);
     const auto& d = *descriptors[0];
     EXPECT_TRUE(clap_version_is_compatible(d.clap_version));
-    EXPECT_STREQ(d.id, "com.wendlebrook.tarnwick");
+    EXPECT_STREQ(d.id, "example.wendlebrook.tarnwick"); // the maker's host, reversed
     EXPECT_STREQ(d.name, "Tarnwick");
     EXPECT_STREQ(d.vendor, "Wendlebrook");
     EXPECT_STREQ(d.version, "0.1.3");
@@ -96,7 +96,7 @@ TEST(ClapEntry, ScanReadsTheDescriptorWithoutStartingAnything)
 TEST(ClapEntry, CreatesOnlyItsOwnId)
 {
     const auto& module = claptest::tarnwickModule();
-    for (const char* id : { "com.wendlebrook.other", "", "com.wendlebrook.tarnwick2", "COM.WENDLEBROOK.TARNWICK" })
+    for (const char* id : { "example.wendlebrook.other", "", "example.wendlebrook.tarnwick2", "EXAMPLE.WENDLEBROOK.TARNWICK" })
     {
         claphost::TestHost host;
         claphost::Instance instance(module, host, id);

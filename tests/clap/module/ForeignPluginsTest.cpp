@@ -44,6 +44,10 @@ TEST(ForeignPlugins, ZamPluginsLoadProcessAndKeepTheirState)
     const auto paths = zamPlugins();
     if (paths.empty())
         GTEST_SKIP() << "zam-plugins is not installed";
+#ifdef TARNWICK_CLAP_INSTRUMENTED
+    // Some of them leak; once closed, the leak checker cannot tell whose it was.
+    GTEST_SKIP() << "foreign plug-ins are left to the uninstrumented build";
+#endif
 
     for (const auto& path : paths)
     {
@@ -103,6 +107,9 @@ TEST(ForeignPlugins, QtractorScannerListsTarnwickWithStereoPortsAndItsParameters
     const std::string scanner = "/usr/lib/x86_64-linux-gnu/qtractor/qtractor_plugin_scan";
     if (!isExecutable(scanner))
         GTEST_SKIP() << "qtractor is not installed";
+#ifdef TARNWICK_CLAP_INSTRUMENTED
+    GTEST_SKIP() << "an instrumented tarnwick.clap loads only into instrumented programs";
+#endif
 
     const std::string command = "echo 'CLAP:" + std::string(claptest::pluginPath) + "' | " + scanner;
     FILE* pipe = popen(command.c_str(), "r");

@@ -11,7 +11,7 @@
 namespace claptest
 {
 inline const char* const pluginPath = TARNWICK_CLAP_PATH;
-inline const char* const pluginId = "com.wendlebrook.tarnwick";
+inline const char* const pluginId = TARNWICK_CLAP_ID;
 
 // The host id of a parameter id: 32-bit FNV-1a of its UTF-8 bytes.
 uint32_t paramId(const std::string& parameterId);
