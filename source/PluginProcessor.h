@@ -32,7 +32,6 @@ public:
     using juce::AudioProcessor::processBlock;
 
     cstrip::Params readParams() const;
-    void retargetRamps() noexcept;
 
     const juce::String getName() const override { return "Tarnwick"; }
     double getTailLengthSeconds() const override { return 0.0; }
@@ -62,6 +61,7 @@ public:
 
 private:
     void orderStep(int requested) noexcept;
+    void retargetRamps() noexcept;
     void publishMeters(const juce::AudioBuffer<float>& buffer) noexcept;
 
     float powerState = 0.0f;
