@@ -2,6 +2,7 @@
 // "STATE", plus the compressor's learnt loudness-match offset "autoMatchDb".
 
 #include "PluginProcessor.h"
+#include "StateXml.h"
 
 #include <cmath>
 
@@ -23,7 +24,7 @@ void TarnwickProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void TarnwickProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    auto xml = getXmlFromBinary(data, sizeInBytes);
+    auto xml = stateXmlFromBinary(data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName(apvts.state.getType().toString()))
         return;
 

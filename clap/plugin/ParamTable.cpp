@@ -133,8 +133,13 @@ bool ParamTable::textToValue(const Entry& e, const char* text, double& clapValue
 {
     if (text == nullptr)
         return false;
+    // The framework's strings read past the end of malformed UTF-8, so a
+    // host's text is checked before it becomes one.
+    const auto length = static_cast<int>(strnlen(text, 4096));
+    if (!juce::CharPointer_UTF8::isValidString(text, length))
+        return false;
     // The framework reads "nan" as a number and its ranges let it through.
-    const auto typed = juce::String::fromUTF8(text);
+    const auto typed = juce::String::fromUTF8(text, length);
     if (std::isnan(typed.getDoubleValue()))
         return false;
     const float n = e.param->getValueForText(typed);

@@ -1,6 +1,7 @@
 #include "PluginInstance.h"
 
 #include "PluginProcessor.h"
+#include "StateXml.h"
 #include "StateStreams.h"
 
 #include <cstring>
@@ -20,7 +21,7 @@ bool isLoadableState(const juce::MemoryBlock& blob, const juce::String& rootType
 {
     if (blob.isEmpty() || blob.getSize() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return false;
-    const auto xml = juce::AudioProcessor::getXmlFromBinary(blob.getData(), static_cast<int>(blob.getSize()));
+    const auto xml = stateXmlFromBinary(blob.getData(), static_cast<int>(blob.getSize()));
     return xml != nullptr && xml->hasTagName(rootType);
 }
 } // namespace

@@ -7,14 +7,18 @@ namespace fuzzsupport
 {
 TarnwickProcessor& processor()
 {
-    static juce::ScopedJuceInitialiser_GUI framework;
-    static std::unique_ptr<TarnwickProcessor> proc = []
+    // Both live until the process ends: the fuzzer leaves through exit(),
+    // and tearing the framework down from static destructors then races
+    // its own shutdown.
+    static auto* framework = new juce::ScopedJuceInitialiser_GUI();
+    static auto* proc = []
     {
-        std::unique_ptr<TarnwickProcessor> p(static_cast<TarnwickProcessor*>(createPluginFilter()));
+        auto* p = static_cast<TarnwickProcessor*>(createPluginFilter());
         p->setRateAndBufferSizeDetails(48000.0, 256);
         p->prepareToPlay(48000.0, 256);
         return p;
     }();
+    juce::ignoreUnused(framework);
     return *proc;
 }
 

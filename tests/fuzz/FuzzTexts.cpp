@@ -10,7 +10,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto& proc = fuzzsupport::processor();
-    const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    // Callers hand the parsers checked UTF-8 (the framework's strings read
+    // past the end of malformed sequences), so malformed bytes are not a case.
+    const auto* chars = reinterpret_cast<const char*>(data);
+    if (size > 4096 || ! juce::CharPointer_UTF8::isValidString(chars, static_cast<int>(size)))
+        return 0;
+    const auto text = juce::String::fromUTF8(chars, static_cast<int>(size));
 
     for (auto* param : proc.getParameters())
     {

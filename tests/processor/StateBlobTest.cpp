@@ -3,6 +3,7 @@
 #include "ProcessorProbe.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -160,6 +161,26 @@ TEST_F(StateBlob, BrokenBlobsAreIgnoredWhole)
     }
     proc->setStateInformation(nullptr, 0);
     EXPECT_EQ(probe.raw("fader"), 0.3f);
+}
+
+TEST_F(StateBlob, MalformedTextIsIgnored)
+{
+    // A multi-byte sequence cut off by the length field, and a stray
+    // continuation byte: the framework's reader would run past the end.
+    probe.set("fader", 0.3f);
+    const char* texts[] = { "<STATE><PARAM id=\"fader\" value=\"0.9\"/></STATE>\xe2\x82",
+                            "<STATE><PARAM id=\"fader\" value=\"0.9\"/>\x80</STATE>" };
+    for (const char* text : texts)
+    {
+        juce::MemoryBlock m;
+        const uint32_t magic = 0x21324356;
+        const auto length = (uint32_t) std::strlen(text);
+        m.append(&magic, 4);
+        m.append(&length, 4);
+        m.append(text, length);
+        load(m);
+        EXPECT_EQ(probe.raw("fader"), 0.3f);
+    }
 }
 
 TEST_F(StateBlob, HugeLengthFieldReadsOnlyWhatIsThere)
