@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <string_view>
+
 std::unique_ptr<juce::XmlElement> stateXmlFromBinary(const void* data, int sizeInBytes)
 {
     constexpr int headerSize = 8;
@@ -18,7 +20,18 @@ std::unique_ptr<juce::XmlElement> stateXmlFromBinary(const void* data, int sizeI
         return nullptr;
 
     const int textBytes = std::min(length, sizeInBytes - headerSize);
-    if (! juce::CharPointer_UTF8::isValidString(reinterpret_cast<const char*>(bytes + headerSize), textBytes))
+    const auto* text = reinterpret_cast<const char*>(bytes + headerSize);
+    if (! juce::CharPointer_UTF8::isValidString(text, textBytes))
+        return nullptr;
+
+    // The framework's parser loops forever on a comment or processing
+    // instruction followed by text. A blob the processor wrote has neither
+    // beyond its leading declaration, so a blob holding one is refused.
+    std::string_view view(text, static_cast<size_t>(textBytes));
+    view = view.substr(0, view.find('\0'));
+    if (view.rfind("<?xml", 0) == 0)
+        view.remove_prefix(std::min(view.size(), view.find("?>") + 2));
+    if (view.find("<?") != std::string_view::npos || view.find("<!--") != std::string_view::npos)
         return nullptr;
 
     return juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);

@@ -163,13 +163,17 @@ TEST_F(StateBlob, BrokenBlobsAreIgnoredWhole)
     EXPECT_EQ(probe.raw("fader"), 0.3f);
 }
 
-TEST_F(StateBlob, MalformedTextIsIgnored)
+TEST_F(StateBlob, MalformedOrHangingTextIsIgnored)
 {
     // A multi-byte sequence cut off by the length field, and a stray
     // continuation byte: the framework's reader would run past the end.
     probe.set("fader", 0.3f);
+    // A comment or processing instruction followed by text: the framework's
+    // parser would never return.
     const char* texts[] = { "<STATE><PARAM id=\"fader\" value=\"0.9\"/></STATE>\xe2\x82",
-                            "<STATE><PARAM id=\"fader\" value=\"0.9\"/>\x80</STATE>" };
+                            "<STATE><PARAM id=\"fader\" value=\"0.9\"/>\x80</STATE>",
+                            "<?xml version=\"1.0\"?><STATE><?x?>8<PARAM id=\"fader\" value=\"0.9\"/></STATE>",
+                            "<STATE><!--c-->text<PARAM id=\"fader\" value=\"0.9\"/></STATE>" };
     for (const char* text : texts)
     {
         juce::MemoryBlock m;
