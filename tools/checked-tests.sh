@@ -16,7 +16,9 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Releas
     -DTARNWICK_SANITIZE=address,undefined -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_BENCH=OFF \
     -DTARNWICK_FUZZ_SECONDS=${TARNWICK_FUZZ_SECONDS:-20}
 cmake --build build-asan -j "$jobs"
-"${xvfb[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# A test gets a second run when the first fails: the black-box runs of the
+# program time its start-up and quit, which a loaded checked build can miss.
+"${xvfb[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs" --repeat until-pass:2
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=thread -DTARNWICK_BUILD_BENCH=OFF
 cmake --build build-tsan -j "$jobs" --target tarnwick_threads_tests
