@@ -53,6 +53,26 @@ void stage(benchmark::State& state)
 }
 BENCHMARK(stage)->DenseRange(0, 2)->ArgName("stage");
 
+// Times a prepared section over the same stereo test block, keeping the
+// control tick grid running as the chain would.
+template <typename Section>
+void runSectionStereo(benchmark::State& state, Section& section)
+{
+    const auto source = testSignal(block, 0.5);
+    std::vector<double> l(source);
+    std::vector<double> r(source);
+    int phase = 0;
+    for (auto _ : state)
+    {
+        l = source;
+        r = source;
+        section.process(l.data(), r.data(), block, phase);
+        phase = (phase + block) % 32;
+        benchmark::DoNotOptimize(l.data());
+    }
+    state.SetItemsProcessed(state.iterations() * block);
+}
+
 // The whole section in stereo: stage, envelope, fade and tick handling.
 void driveSection(benchmark::State& state)
 {
@@ -65,19 +85,7 @@ void driveSection(benchmark::State& state)
     drive.setTargets(p, true);
     drive.snapToTargets();
 
-    const auto source = testSignal(block, 0.5);
-    std::vector<double> l(source);
-    std::vector<double> r(source);
-    int phase = 0;
-    for (auto _ : state)
-    {
-        l = source;
-        r = source;
-        drive.process(l.data(), r.data(), block, phase);
-        phase = (phase + block) % 32;
-        benchmark::DoNotOptimize(l.data());
-    }
-    state.SetItemsProcessed(state.iterations() * block);
+    runSectionStereo(state, drive);
 }
 BENCHMARK(driveSection)->DenseRange(0, 2)->ArgName("stage");
 
@@ -93,19 +101,7 @@ void compSection(benchmark::State& state)
     comp.setTargets(p, true);
     comp.snapToTargets();
 
-    const auto source = testSignal(block, 0.5);
-    std::vector<double> l(source);
-    std::vector<double> r(source);
-    int phase = 0;
-    for (auto _ : state)
-    {
-        l = source;
-        r = source;
-        comp.process(l.data(), r.data(), block, phase);
-        phase = (phase + block) % 32;
-        benchmark::DoNotOptimize(l.data());
-    }
-    state.SetItemsProcessed(state.iterations() * block);
+    runSectionStereo(state, comp);
 }
 BENCHMARK(compSection)->Arg(0)->Arg(1)->ArgName("auto");
 
