@@ -1,43 +1,7 @@
+#include "AllocationGuard.h"
 #include "InProcessRig.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstddef>
-
-namespace
-{
-// Counts the heap allocations of the thread that has counting switched on.
-thread_local bool counting = false;
-std::atomic<int> allocations { 0 };
-} // namespace
-
-// Every allocation of the process (operator new included) passes through
-// these, which hand over to the C library's own allocator.
-extern "C" void* __libc_malloc(std::size_t);
-extern "C" void* __libc_calloc(std::size_t, std::size_t);
-extern "C" void* __libc_realloc(void*, std::size_t);
-
-extern "C" void* malloc(std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    return __libc_malloc(size);
-}
-
-extern "C" void* calloc(std::size_t n, std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    return __libc_calloc(n, size);
-}
-
-extern "C" void* realloc(void* p, std::size_t size)
-{
-    if (counting)
-        ++allocations;
-    return __libc_realloc(p, size);
-}
 
 TEST(ClapAudioThread, ProcessWithEventsAndGesturesAllocatesNothing)
 {
@@ -54,22 +18,22 @@ TEST(ClapAudioThread, ProcessWithEventsAndGesturesAllocatesNothing)
     stage.setValueNotifyingHost(1.0f);
     stage.endChangeGesture();
 
-    // The counter sees the framework's allocations.
-    counting = true;
+    // The guard sees the framework's allocations.
+    allocguard::arm();
     juce::MemoryBlock probe(16);
-    counting = false;
-    ASSERT_EQ(allocations.exchange(0), 1);
+    ASSERT_EQ(allocguard::disarm().allocations, 1);
 
     claptest::StereoBlock block(512);
     claptest::fillSignal(block.left, 48000.0, 5, 0);
     claptest::fillSignal(block.right, 48000.0, 6, 0);
     for (int b = 0; b < 4; ++b)
     {
-        counting = true;
+        allocguard::arm();
         const auto status = rig.instance.process(block.in, b % 2 == 0 ? block.out : block.in, 2, 512, &in, &out);
-        counting = false;
+        const auto counts = allocguard::disarm();
         ASSERT_EQ(status, CLAP_PROCESS_CONTINUE);
+        EXPECT_EQ(counts.allocations, 0) << "block " << b;
+        EXPECT_EQ(counts.frees, 0) << "block " << b;
     }
-    EXPECT_EQ(allocations.load(), 0);
     EXPECT_EQ(out.size(), 3u);
 }
