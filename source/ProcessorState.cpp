@@ -62,5 +62,33 @@ void TarnwickProcessor::setStateInformation(const void* data, int sizeInBytes)
         child->setAttribute("value", static_cast<double>(apvts.getRawParameterValue(ranged->getParameterID())->load()));
     }
 
-    apvts.replaceState(juce::ValueTree::fromXml(*xml));
+    auto tree = juce::ValueTree::fromXml(*xml);
+    const auto loaded = tree.createCopy();
+    apvts.replaceState(tree);
+
+    // The framework writes a value back into the tree when the load moved its
+    // parameter, at the next save; in a logarithmic range a value read back in
+    // single precision can land an ulp away from its text, so loading a blob
+    // and saving it would change the bytes. That write is made now, and then
+    // every child gets back the text it was loaded with, unless that lay
+    // beyond the range: there the tree takes the value the parameter holds,
+    // so that a save never stores a value that does not play.
+    apvts.copyState();
+    for (auto* p : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p);
+        if (ranged == nullptr)
+            continue;
+        const auto& id = ranged->getParameterID();
+        auto child = apvts.state.getChildWithProperty("id", id);
+        const auto was = loaded.getChildWithProperty("id", id);
+        if (! child.isValid() || ! was.hasProperty("value"))
+            continue;
+        const auto& range = ranged->getNormalisableRange();
+        const float value = was.getProperty("value");
+        if (value >= range.start && value <= range.end)
+            child.setProperty("value", was.getProperty("value"), nullptr);
+        else
+            child.setProperty("value", apvts.getRawParameterValue(id)->load(), nullptr);
+    }
 }

@@ -4,6 +4,31 @@
 
 #include <string_view>
 
+namespace
+{
+// An attribute named twice makes a document not well-formed, yet the
+// framework's parser takes it, and its tree then holds the name twice: it
+// reads the first and writes the last, so a save would not store what plays.
+// A "base64:" name stands for the name after the prefix.
+bool repeatsAnAttribute(const juce::XmlElement& element)
+{
+    juce::StringArray names;
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        auto name = element.getAttributeName(i);
+        if (name.startsWith("base64:"))
+            name = name.substring(7);
+        if (names.contains(name))
+            return true;
+        names.add(name);
+    }
+    for (auto* child : element.getChildIterator())
+        if (repeatsAnAttribute(*child))
+            return true;
+    return false;
+}
+} // namespace
+
 std::unique_ptr<juce::XmlElement> stateXmlFromBinary(const void* data, int sizeInBytes)
 {
     constexpr int headerSize = 8;
@@ -34,5 +59,8 @@ std::unique_ptr<juce::XmlElement> stateXmlFromBinary(const void* data, int sizeI
     if (view.find("<?") != std::string_view::npos || view.find("<!--") != std::string_view::npos)
         return nullptr;
 
-    return juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);
+    auto xml = juce::AudioProcessor::getXmlFromBinary(data, sizeInBytes);
+    if (xml != nullptr && repeatsAnAttribute(*xml))
+        return nullptr;
+    return xml;
 }

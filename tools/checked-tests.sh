@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The checked builds: every test under AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang, with the libFuzzer targets run briefly),
+# UndefinedBehaviorSanitizer (clang, with the libFuzzer targets run briefly:
+# state blobs, typed texts and state blobs through the CLAP layer),
 # and the tests that cross threads under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -169,11 +169,15 @@ TEST_F(StateBlob, MalformedOrHangingTextIsIgnored)
     // continuation byte: the framework's reader would run past the end.
     probe.set("fader", 0.3f);
     // A comment or processing instruction followed by text: the framework's
-    // parser would never return.
+    // parser would never return. An attribute named twice (also through the
+    // framework's "base64:" prefix): its tree would read one and save another.
     const char* texts[] = { "<STATE><PARAM id=\"fader\" value=\"0.9\"/></STATE>\xe2\x82",
                             "<STATE><PARAM id=\"fader\" value=\"0.9\"/>\x80</STATE>",
                             "<?xml version=\"1.0\"?><STATE><?x?>8<PARAM id=\"fader\" value=\"0.9\"/></STATE>",
-                            "<STATE><!--c-->text<PARAM id=\"fader\" value=\"0.9\"/></STATE>" };
+                            "<STATE><!--c-->text<PARAM id=\"fader\" value=\"0.9\"/></STATE>",
+                            "<STATE><PARAM id=\"fader\" value=\"x\" value=\"0.9\"/></STATE>",
+                            "<STATE><PARAM id=\"fader\" value=\"0.9\" base64:value=\"AAAA\"/></STATE>",
+                            "<STATE autoMatchDb=\"1\" autoMatchDb=\"2\"><PARAM id=\"fader\" value=\"0.9\"/></STATE>" };
     for (const char* text : texts)
     {
         juce::MemoryBlock m;
@@ -266,6 +270,17 @@ TEST_F(StateBlob, OutOfRangeValuesAreClampedNeverNaN)
     EXPECT_EQ(probe.raw("input"), -20.0f);
     for (auto* p : proc->getParameters())
         EXPECT_TRUE(std::isfinite(p->getValue()));
+
+    // What is saved is what plays, also for a parameter that was at the end
+    // already, and it saves the same bytes once loaded again.
+    load(blobOf("<STATE><PARAM id=\"comp_rel\" value=\"8000\"/><PARAM id=\"input\" value=\"-300\"/></STATE>"));
+    const auto saved = save();
+    const auto xml = xmlOf(saved);
+    for (auto* child : xml->getChildIterator())
+        EXPECT_EQ(static_cast<float>(child->getDoubleAttribute("value")),
+                  probe.raw(child->getStringAttribute("id").toRawUTF8())) << child->getStringAttribute("id");
+    load(saved);
+    EXPECT_EQ(save(), saved);
 }
 
 TEST_F(StateBlob, NonNumericMatchReadsAsZero)
