@@ -19,6 +19,14 @@ double faderGain(double position)
     return std::isinf(db) ? 0.0 : std::pow(10.0, db / 20.0);
 }
 
+// A NaN or infinity from the host is heard as silence: one compare keeps it
+// out of every filter and detector memory, where it would take the sections
+// their own reset and settling time to recover.
+double finiteOrSilent(float x)
+{
+    return std::isfinite(x) ? static_cast<double>(x) : 0.0;
+}
+
 // Nearest integer with an exact half going to the even neighbour, clamped.
 int nearestIndex(float v, int maxIndex)
 {
@@ -266,9 +274,9 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
             {
                 inputRamp.advance();
                 const double g = inputRamp.current;
-                scratchL[i] = left[offset + i] * g;
+                scratchL[i] = finiteOrSilent(left[offset + i]) * g;
                 if (right != nullptr)
-                    scratchR[i] = right[offset + i] * g;
+                    scratchR[i] = finiteOrSilent(right[offset + i]) * g;
             }
 
             if (! crossfading)
@@ -320,7 +328,7 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     publishMeters(buffer);
 }
 
-void TarnwickProcessor::publishMeters(const juce::AudioBuffer<float>& buffer) noexcept
+void TarnwickProcessor::publishMeters(juce::AudioBuffer<float>& buffer) noexcept
 {
     const auto& chain = chains[activeChain];
 
@@ -362,6 +370,20 @@ void TarnwickProcessor::publishMeters(const juce::AudioBuffer<float>& buffer) no
             partial[0] += static_cast<double>(data[i]) * data[i];
     }
     const double sum = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+
+    // A NaN or infinity from the host passes the untouched path as it came,
+    // and a section that still produced one is reset only after its run: the
+    // host gets silence in place of every sample that is not a number.
+    if (! std::isfinite(sum))
+    {
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            float* data = buffer.getWritePointer(ch);
+            for (int i = 0; i < numSamples; ++i)
+                if (! std::isfinite(data[i]))
+                    data[i] = 0.0f;
+        }
+    }
     const double mean = sum / (static_cast<double>(numSamples) * channels);
 
     // The smoothing coefficient depends only on the block size and the rate,

@@ -62,7 +62,7 @@ public:
 private:
     void orderStep(int requested) noexcept;
     void retargetRamps() noexcept;
-    void publishMeters(const juce::AudioBuffer<float>& buffer) noexcept;
+    void publishMeters(juce::AudioBuffer<float>& buffer) noexcept;
 
     float powerState = 0.0f;
     int smootherBlock = -1;

@@ -1,5 +1,7 @@
 #include "Chain.h"
 
+#include <cmath>
+
 namespace cstrip
 {
 
@@ -26,8 +28,17 @@ namespace
 template <typename Section>
 void runSection(Section& s, double* left, double* right, int numSamples, int phase)
 {
-    if (! s.isIdle())
-        s.process(left, right, numSamples, phase);
+    if (s.isIdle())
+        return;
+    s.process(left, right, numSamples, phase);
+    // A NaN or infinity in the input stays in a section's filter or detector
+    // memory and would keep it from sounding again; the run's last sample
+    // shows it, and the section starts again clean.
+    if (numSamples < 1)
+        return;
+    const double last = left[numSamples - 1] + (right != nullptr ? right[numSamples - 1] : 0.0);
+    if (! std::isfinite(last))
+        s.clear();
 }
 } // namespace
 

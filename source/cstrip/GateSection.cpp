@@ -92,7 +92,9 @@ void GateSection::process(double* left, double* right, int numSamples, int)
             right[i] = mixFade(inR, inR * gain, fade);
     }
 
-    if (isIdle())
+    // An infinite input would hold the detectors above every threshold, the
+    // gate open for good, while the output it passes looks normal again.
+    if (isIdle() || ! std::isfinite(envelope + level))
         clear();
 }
 

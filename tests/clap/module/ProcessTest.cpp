@@ -9,20 +9,6 @@ using claptest::paramId;
 
 namespace
 {
-// Every section in, with settings that make each one work.
-void allSectionsIn(claphost::EventList& events)
-{
-    const std::pair<const char*, double> settings[] = {
-        { "input", 0.7 },     { "drive_in", 1 },    { "drive", 0.6 },        { "drive_stage", 2 },
-        { "filt_in", 1 },     { "hpf", 0.3 },       { "lpf", 0.6 },          { "gate_in", 1 },
-        { "gate_thr", 0.5 },  { "eq_in", 1 },       { "eq_lf_gain", 0.9 },   { "eq_hmf_gain", 0.2 },
-        { "eq_lf_bell", 1 },  { "comp_in", 1 },     { "comp_thr", 0.3 },     { "comp_auto", 1 },
-        { "order", 57 },      { "fader", 0.8 },
-    };
-    for (const auto& [id, value] : settings)
-        events.addParamValue(paramId(id), value);
-}
-
 const uint32_t blockSizes[] = { 1, 10, 17, 256, 1024, 2027, 4096, 16384 };
 
 class SampleRates : public ::testing::TestWithParam<double>
@@ -43,7 +29,7 @@ TEST_P(SampleRates, EveryBlockSizeGivesCleanOutputInPlaceAndApart)
         sizes.push_back(randomSize(rng));
 
     claphost::EventList events;
-    allSectionsIn(events);
+    claptest::allSectionsIn(events);
     size_t position = 0;
     bool inPlace = false;
     for (uint32_t frames : sizes)

@@ -67,6 +67,19 @@ void fillSignal(std::vector<float>& samples, double sampleRate, uint64_t seed, s
     }
 }
 
+void allSectionsIn(claphost::EventList& events)
+{
+    const std::pair<const char*, double> settings[] = {
+        { "input", 0.7 },     { "drive_in", 1 },    { "drive", 0.6 },        { "drive_stage", 2 },
+        { "filt_in", 1 },     { "hpf", 0.3 },       { "lpf", 0.6 },          { "gate_in", 1 },
+        { "gate_thr", 0.5 },  { "eq_in", 1 },       { "eq_lf_gain", 0.9 },   { "eq_hmf_gain", 0.2 },
+        { "eq_lf_bell", 1 },  { "comp_in", 1 },     { "comp_thr", 0.3 },     { "comp_auto", 1 },
+        { "order", 57 },      { "fader", 0.8 },
+    };
+    for (const auto& [id, value] : settings)
+        events.addParamValue(paramId(id), value);
+}
+
 long firstBadSample(const float* samples, size_t count)
 {
     for (size_t i = 0; i < count; ++i)

@@ -44,6 +44,9 @@ struct StereoBlock
 // A seeded signal: a tone with noise, then near-silence, per channel.
 void fillSignal(std::vector<float>& samples, double sampleRate, uint64_t seed, size_t start);
 
+// Events that put every section in, with settings that make each one work.
+void allSectionsIn(claphost::EventList& events);
+
 // Index of the first sample that is NaN, infinite or subnormal, or -1.
 long firstBadSample(const float* samples, size_t count);
 } // namespace claptest
