@@ -68,14 +68,16 @@ struct Activation
 {
     double rate;
     uint32_t block;
+    bool mono; // the host picks the mono port configuration first
 };
 
 // Restarts in this order: common rates, extreme ones and odd ones, each with
-// a block size that hosts use or that breaks every alignment.
+// a block size that hosts use or that breaks every alignment, and now and
+// then a switch between stereo and mono.
 const Activation activations[] = {
-    { 22050.0, 1 },   { 44100.0, 2 },    { 48000.0, 31 },   { 96000.0, 32 },  { 192000.0, 256 },
-    { 44100.0, 4096 }, { 37800.5, 31 },  { 8000.0, 256 },   { 384000.0, 4096 }, { 1234.5, 32 },
-    { 11025.0, 2 },   { 48000.0, 1 },
+    { 22050.0, 1, false },     { 44100.0, 2, false },   { 48000.0, 31, true },    { 96000.0, 32, true },
+    { 192000.0, 256, false },  { 44100.0, 4096, false }, { 37800.5, 31, false },  { 8000.0, 256, true },
+    { 384000.0, 4096, false }, { 1234.5, 32, false },   { 11025.0, 2, true },     { 48000.0, 1, false },
 };
 
 // A random value for a parameter: a third of the time one of its extremes.
@@ -106,6 +108,8 @@ TEST(HostileHost, RandomAutomationRestartsAndBadInputKeepTheOutputBoundedAndTheS
 {
     claptest::Rig rig;
     const auto params = rig.instance.params();
+    const auto* configs = rig.instance.extension<clap_plugin_audio_ports_config_t>(CLAP_EXT_AUDIO_PORTS_CONFIG);
+    ASSERT_NE(configs, nullptr);
     ASSERT_EQ(params.size(), 33u);
     const clap_id order = paramId("order");
 
@@ -116,7 +120,9 @@ TEST(HostileHost, RandomAutomationRestartsAndBadInputKeepTheOutputBoundedAndTheS
 
     for (const auto& a : activations)
     {
-        SCOPED_TRACE(testing::Message() << "rate " << a.rate << ", block " << a.block);
+        SCOPED_TRACE(testing::Message() << "rate " << a.rate << ", block " << a.block << (a.mono ? ", mono" : ""));
+        ASSERT_TRUE(configs->select(rig.instance.raw(), a.mono ? 1 : 0));
+        const uint32_t channels = a.mono ? 1 : 2;
         // Parameter changes while inactive arrive through a flush.
         events.clear();
         for (int k = 0; k < 8; ++k)
@@ -168,8 +174,8 @@ TEST(HostileHost, RandomAutomationRestartsAndBadInputKeepTheOutputBoundedAndTheS
             }
 
             float* const* out = inPlace ? block.in : block.out;
-            ASSERT_EQ(rig.instance.process(block.in, out, 2, a.block, &events), CLAP_PROCESS_CONTINUE);
-            for (int c = 0; c < 2; ++c)
+            ASSERT_EQ(rig.instance.process(block.in, out, channels, a.block, &events), CLAP_PROCESS_CONTINUE);
+            for (uint32_t c = 0; c < channels; ++c)
             {
                 const long bad = firstUnbounded(out[c], a.block);
                 ASSERT_EQ(bad, -1) << "sample " << done + uint64_t(bad) << " of the activation, channel " << c
@@ -211,6 +217,13 @@ struct BadBurst
 class HostileRecovery : public ::testing::TestWithParam<BadBurst>
 {
 };
+
+std::string burstName(const ::testing::TestParamInfo<BadBurst>& info)
+{
+    const char* kinds[] = { "noise", "square", "silence", "subnormal", "nan", "plusInf", "minusInf", "sprinkled" };
+    return std::string(kinds[int(info.param.kind)]) + "Block" + std::to_string(info.param.block)
+         + (info.param.sectionsIn ? "SectionsIn" : "Untouched");
+}
 } // namespace
 
 // A burst of bad input in the middle of a tone. One instance hears it, a twin
@@ -261,4 +274,5 @@ INSTANTIATE_TEST_SUITE_P(Bursts, HostileRecovery,
                                            BadBurst { Input::minusInf, 256, true }, BadBurst { Input::sprinkled, 256, true },
                                            BadBurst { Input::nan, 31, true }, BadBurst { Input::plusInf, 4096, true },
                                            BadBurst { Input::sprinkled, 4096, true }, BadBurst { Input::nan, 256, false },
-                                           BadBurst { Input::sprinkled, 31, false }));
+                                           BadBurst { Input::sprinkled, 31, false }),
+                         burstName);
