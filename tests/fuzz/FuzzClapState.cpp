@@ -3,6 +3,7 @@
 // non-finite in the audio, and the state saved afterwards loads back and
 // saves the same bytes.
 
+#include "FuzzCheck.h"
 #include "host/Instance.h"
 #include "host/PluginModule.h"
 #include "host/TestHost.h"
@@ -10,22 +11,13 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
+
+using fuzzsupport::check;
 
 namespace
 {
 constexpr uint32_t frames = 256;
-
-// Says which promise broke before the fuzzer records the input.
-void check(bool ok, const char* what)
-{
-    if (ok)
-        return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
 
 // One host and one instance for the whole run, activated and processing.
 // Both live until the process ends, like the framework they bring up.

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -13,15 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     proc.setStateInformation(data, static_cast<int>(size));
 
     for (auto* param : proc.getParameters())
-        if (! std::isfinite(param->getValue()))
-            std::abort();
+        fuzzsupport::check(std::isfinite(param->getValue()), "finite parameter");
 
     fuzzsupport::processAndCheck(proc);
 
     juce::MemoryBlock saved;
     proc.getStateInformation(saved);
     auto xml = juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
-    if (xml == nullptr || ! std::isfinite(xml->getDoubleAttribute("autoMatchDb")))
-        std::abort();
+    fuzzsupport::check(xml != nullptr, "saved state reads back");
+    fuzzsupport::check(std::isfinite(xml->getDoubleAttribute("autoMatchDb")), "finite saved match offset");
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "FuzzSupport.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace fuzzsupport
 {
@@ -35,7 +34,6 @@ void processAndCheck(TarnwickProcessor& p)
 
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 256; ++i)
-            if (! std::isfinite(buffer.getSample(ch, i)))
-                std::abort();
+            check(std::isfinite(buffer.getSample(ch, i)), "finite output");
 }
 } // namespace fuzzsupport

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -20,14 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (auto* param : proc.getParameters())
     {
         const float v = param->getValueForText(text);
-        if (! std::isfinite(v) || v < 0.0f || v > 1.0f)
-            std::abort();
-        if (param->getText(v, 0).isEmpty())
-            std::abort();
+        fuzzsupport::check(std::isfinite(v) && v >= 0.0f && v <= 1.0f, "parsed value in 0..1");
+        fuzzsupport::check(param->getText(v, 0).isNotEmpty(), "value has a text");
     }
 
     const int order = TarnwickProcessor::orderFromText(text);
-    if (order < 0 || order > 119)
-        std::abort();
+    fuzzsupport::check(order >= 0 && order <= 119, "order index in range");
     return 0;
 }
