@@ -141,6 +141,10 @@ void CompSection::clear()
 
 void CompSection::resetMatch(double db) noexcept
 {
+    // An offset that met a NaN or infinity restarts from the last clean
+    // starting point rather than staying unusable.
+    if (! std::isfinite(db))
+        db = matchStart;
     for (double& s : kState)
         s = 0.0;
     for (double& s : smoothers)

@@ -366,6 +366,21 @@ TEST_F(LoudnessMatch, SwitchingAutoOffDropsTheLearntPartAndKeepsIt)
     EXPECT_EQ(comp.elapsed, 0.0);
 }
 
+TEST_F(LoudnessMatch, ANonFiniteOffsetRestartsFromTheLastCleanStart)
+{
+    comp.resetMatch(6.0);
+    runNoise(48000, 48000, 0.5);
+    for (const double bad : { std::nan(""), HUGE_VAL, -HUGE_VAL })
+    {
+        comp.matchDb = bad;
+        comp.clear();
+        EXPECT_EQ(comp.matchDb, 6.0);
+        EXPECT_EQ(comp.matchStart, 6.0);
+        comp.resetMatch(bad);
+        EXPECT_EQ(comp.matchDb, 6.0);
+    }
+}
+
 TEST_F(LoudnessMatch, GoingIdleClearsTheMeterButKeepsTheMatch)
 {
     runNoise(3 * 48000, 48000, 0.5);
