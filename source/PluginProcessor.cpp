@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -227,14 +228,14 @@ void TarnwickProcessor::prepareToPlay(double newSampleRate, int)
     idleTargetsCurrent = false;
 }
 
-void TarnwickProcessor::updateTargets(bool paramsChanged) noexcept
+bool TarnwickProcessor::updateTargets(bool paramsChanged) noexcept
 {
     auto& active = chains[activeChain];
-    const bool idle = ! crossfading && active.isIdle();
+    const bool idle = active.isIdle();
     // An idle chain that already took this record while idle holds exactly
     // what the call would give it again.
-    if (idle && idleTargetsCurrent && ! paramsChanged)
-        return;
+    if (! crossfading && idle && idleTargetsCurrent && ! paramsChanged)
+        return true;
 
     // The other chain is heard only during an order crossfade; otherwise the
     // next crossfade starts it as a copy of the active one.
@@ -242,14 +243,20 @@ void TarnwickProcessor::updateTargets(bool paramsChanged) noexcept
     if (crossfading)
         chains[fadingChain].setTargets(params, false);
 
-    idleTargetsCurrent = idle;
+    idleTargetsCurrent = ! crossfading && idle;
+    return active.isIdle();
 }
 
 void TarnwickProcessor::releaseResources() {}
 
 void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
+    // The framework's denormal guard writes the control register twice per
+    // block; hosts mostly run with denormals flushed already, and then the
+    // guard would change nothing and is left out.
+    std::optional<juce::ScopedNoDenormals> noDenormals;
+    if (! juce::FloatVectorOperations::areDenormalsDisabled())
+        noDenormals.emplace();
 
     const int numSamples = buffer.getNumSamples();
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
@@ -263,7 +270,7 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     const bool changed = refreshParams();
     if (changed)
         retargetRamps();
-    updateTargets(changed);
+    const bool idle = updateTargets(changed);
     orderStep(params.order);
 
     // A plain load first: the exchange (a locked instruction) only runs when a
@@ -284,7 +291,7 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     float* right = stereo && buffer.getNumChannels() > 1 ? buffer.getWritePointer(1) : nullptr;
 
     const bool fastPath = ! crossfading && ! inputRamp.moving() && ! faderRamp.moving() && inputRamp.current == 1.0
-                          && faderRamp.current == 1.0 && chains[activeChain].isIdle();
+                          && faderRamp.current == 1.0 && idle;
 
     if (fastPath)
     {

@@ -64,7 +64,9 @@ public:
 private:
     void orderStep(int requested) noexcept;
     void retargetRamps() noexcept;
-    void updateTargets(bool paramsChanged) noexcept;
+    // Hands params to the chains unless nothing could change; says whether
+    // the active chain is idle afterwards.
+    bool updateTargets(bool paramsChanged) noexcept;
     void publishMeters(const juce::AudioBuffer<float>& buffer) noexcept;
 
     float powerState = 0.0f;
