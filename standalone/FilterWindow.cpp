@@ -34,8 +34,9 @@ FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHold
     createContent();
     placeWindow();
 
-    if (auto* editor = holder->processor->getActiveEditor(); editor != nullptr && editor->isResizable())
-        setResizable(true, false);
+    // Decided once: a later content (after a reset) keeps this choice.
+    if (auto* editor = holder->processor->getActiveEditor())
+        setResizable(editor->isResizable(), false);
 }
 
 FilterWindow::~FilterWindow()

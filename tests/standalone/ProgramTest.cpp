@@ -80,6 +80,7 @@ public:
     }
 
     bool started() const { return pid > 0; }
+    pid_t id() const { return pid; }
 
     // CPU time, in clock ticks, of the audio device's thread; -1 while there
     // is none.
@@ -240,9 +241,19 @@ TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
 
-    const auto id = runOnDisplay(display, { "xdotool", "search", "--onlyvisible", "--name", "^Tarnwick$" });
-    ASSERT_TRUE(id.has_value());
-    const auto window = juce::StringArray::fromLines(*id)[0];
+    // Other tests may have windows of their own on the display: only this
+    // program's window counts, and it is raised before the click.
+    std::optional<juce::String> found;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs;
+    while (! found && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        found = runOnDisplay(display, { "xdotool", "search", "--onlyvisible", "--pid", juce::String(program.id()),
+                                        "--name", "^Tarnwick$" });
+        if (! found)
+            juce::Thread::sleep(50);
+    }
+    ASSERT_TRUE(found.has_value());
+    const auto window = juce::StringArray::fromLines(*found)[0];
     const auto geometry = runOnDisplay(display, { "xdotool", "getwindowgeometry", "--shell", window });
     ASSERT_TRUE(geometry.has_value());
     juce::StringPairArray values;
@@ -253,8 +264,8 @@ TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
     // the 4 px resizable border, its right edge 4 px in from the border.
     const int width = values["WIDTH"].getIntValue();
     ASSERT_GT(width, 100);
-    ASSERT_TRUE(runOnDisplay(display, { "xdotool", "mousemove", "--window", window, juce::String(width - 20), "17",
-                                        "click", "1" }));
+    ASSERT_TRUE(runOnDisplay(display, { "xdotool", "windowraise", window, "mousemove", "--window", window,
+                                        juce::String(width - 20), "17", "click", "1" }));
     EXPECT_EQ(program.waitForExit(), 0) << home.folder().getChildFile("program.log").loadFileAsString();
 
     EXPECT_EQ(home.storedValue(settings::windowX), values["X"]);
