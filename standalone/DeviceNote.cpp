@@ -25,8 +25,8 @@ DeviceNote::DeviceNote()
 
 DeviceNote::~DeviceNote()
 {
-    // The children and this strip must not point at the look-and-feel after
-    // it is gone; setting it on the parent reaches the children too.
+    // The member look-and-feel is destroyed before this component's base, and
+    // no component may still be using a look-and-feel when it goes.
     setLookAndFeel(nullptr);
 }
 

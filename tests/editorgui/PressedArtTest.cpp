@@ -34,6 +34,9 @@ struct PressedArt : ::testing::Test
         if (editor != nullptr)
             processor.editorBeingDeleted(editor.get());
         editor.reset();
+        // A key press leaves a one-shot repaint due; it finds the plate gone
+        // and ends, rather than being left over at exit.
+        vy::test::pumpMessages(400);
     }
 
     // The plate's own painting of the switch's pressed-art area, now.
@@ -92,9 +95,10 @@ TEST_F(PressedArt, theSpaceKeyFlipsABellAndShowsItsPressedArtUntilTheRepaintAfte
         EXPECT_FALSE(same(shown, flipped)); // the pressed art, within its 140 ms
     }
 
-    // The area is repainted once the art has ended, and then the plate looks
-    // as with the bell flipped by other means.
-    EXPECT_TRUE(vy::test::pumpUntil([&] { return ! watch.times.empty() && watch.times.back() >= pressed + 140.0; }, 2000));
+    // The area is repainted once the art has ended (160 ms after the key, or
+    // 20 ms after the art's end should the one-shot timer come early), and
+    // then the plate looks as with the bell flipped by other means.
+    EXPECT_TRUE(vy::test::pumpUntil([&] { return ! watch.times.empty() && watch.times.back() >= pressed + 150.0; }, 2000));
     p.tick();
     EXPECT_TRUE(same(art(plate, area), flipped));
     EXPECT_LT(watch.times.front(), watch.times.back()); // and once at the key

@@ -89,16 +89,24 @@ TEST_P(OpenDialog, closingTheWindowClosesItBeforeTheHolderGoes)
     EXPECT_EQ(juce::TopLevelWindow::getNumTopLevelWindows(), 0);
 }
 
-TEST_P(OpenDialog, resettingTheProcessorKeepsTheDialogUsable)
+TEST_P(OpenDialog, aResetUnderItLeavesTheConstrainerOnTheNewContent)
 {
-    FilterWindow window("Tarnwick", makeHolder());
-    window.holder->openDevices();
-    open(*window.holder);
+    auto window = std::make_unique<FilterWindow>("Tarnwick", makeHolder());
+    window->holder->openDevices();
+    open(*window->holder);
+    const int modal = juce::ModalComponentManager::getInstance()->getNumModalComponents();
+    juce::Component::SafePointer<juce::Component> oldContent(window->getMainContent());
 
-    FilterWindow::menuCallback(4, &window);
+    FilterWindow::menuCallback(4, window.get());
     pumpMessages(50);
-    EXPECT_EQ(window.constrainer.content, window.getMainContent());
-    EXPECT_EQ(window.getMainContent()->editor->getAudioProcessor(), window.holder->processor.get());
+    EXPECT_EQ(oldContent, nullptr);
+    EXPECT_EQ(window->constrainer.content, window->getMainContent());
+    EXPECT_EQ(window->constrainer.getWrappedConstrainer(), window->getMainContent()->editor->getConstrainer());
+    EXPECT_EQ(window->getMainContent()->editor->getAudioProcessor(), window->holder->processor.get());
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), modal); // still open
+
+    window = nullptr;
+    EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, OpenDialog,
