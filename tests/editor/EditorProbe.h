@@ -11,6 +11,13 @@ struct TarnwickEditorProbe
     TarnwickEditor& ed;
 
     SectionPlate& plate(int section) const { return *ed.plates[(size_t) section]; }
+    double logoStart(int section) const { return plate(section).logoStart; }
+    // Puts a plate's logo t seconds into its run (negative: not running).
+    void setLogoTime(int section, double t) const
+    {
+        plate(section).logoStart = t < 0.0 ? -1.0 : juce::Time::getMillisecondCounterHiRes() * 0.001 - t;
+    }
+    void paintLogo(int section, juce::Graphics& g) const { plate(section).paintLogo(g, 1.0f); }
     const tarnwick::Order& plateOrder() const { return ed.plateOrder; }
     const tarnwick::Order& dragOrder() const { return ed.dragOrder; }
     float yNow(int s) const { return ed.yNow[(size_t) s]; }

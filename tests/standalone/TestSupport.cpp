@@ -34,8 +34,12 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMs) { return v
 
 TestHome::TestHome()
 {
-    dir = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("tarnwick-home", "", false);
-    dir.createDirectory();
+    // ctest runs each case as its own process, many at once: a name picked by
+    // checking what exists would let two of them share (and delete) one home.
+    auto pattern = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                       .getChildFile("tarnwick-home-XXXXXX").getFullPathName().toStdString();
+    if (::mkdtemp(pattern.data()) != nullptr)
+        dir = juce::File(pattern);
     if (const char* home = std::getenv("HOME"))
     {
         hadHome = true;
