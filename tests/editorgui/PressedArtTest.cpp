@@ -80,8 +80,11 @@ TEST_F(PressedArt, theSpaceKeyFlipsABellAndShowsItsPressedArtUntilTheRepaintAfte
     plate.addAndMakeVisible(watch);
     watch.setBounds(area);
     bell.grabKeyboardFocus();
-    ASSERT_TRUE(bell.hasKeyboardFocus(false));
     vy::test::pumpMessages(50); // the focus cue's repaint
+    // Another program's window on the display may have taken the focus
+    // meanwhile; nothing is dispatched between this and the key.
+    bell.grabKeyboardFocus();
+    ASSERT_TRUE(bell.hasKeyboardFocus(false));
     watch.times.clear();
 
     const double pressed = juce::Time::getMillisecondCounterHiRes();
