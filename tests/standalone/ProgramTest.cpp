@@ -254,7 +254,15 @@ TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
     }
     ASSERT_TRUE(found.has_value());
     const auto window = juce::StringArray::fromLines(*found)[0];
-    const auto geometry = runOnDisplay(display, { "xdotool", "getwindowgeometry", "--shell", window });
+    // The window may still be placed or resized just after it shows: its
+    // geometry counts once two readings 100 ms apart agree.
+    std::optional<juce::String> geometry, previous;
+    while (juce::Time::getMillisecondCounterHiRes() < end && (! geometry || geometry != previous))
+    {
+        previous = geometry;
+        juce::Thread::sleep(100);
+        geometry = runOnDisplay(display, { "xdotool", "getwindowgeometry", "--shell", window });
+    }
     ASSERT_TRUE(geometry.has_value());
     juce::StringPairArray values;
     for (const auto& line : juce::StringArray::fromLines(*geometry))
