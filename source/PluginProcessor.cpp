@@ -3,6 +3,9 @@
 #include "ValueTexts.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace
 {
@@ -42,36 +45,19 @@ TarnwickProcessor::TarnwickProcessor()
 {
     const auto get = [this](const char* id) { return apvts.getRawParameterValue(id); };
 
-    raw.input = get("input");
-    raw.fader = get("fader");
-    raw.order = get("order");
-    raw.driveIn = get("drive_in");
-    raw.drive = get("drive");
-    raw.driveStage = get("drive_stage");
-    raw.filtIn = get("filt_in");
-    raw.hpf = get("hpf");
-    raw.lpf = get("lpf");
-    raw.gateIn = get("gate_in");
-    raw.gateThr = get("gate_thr");
-    raw.gateRange = get("gate_range");
-    raw.gateAtt = get("gate_att");
-    raw.gateHold = get("gate_hold");
-    raw.gateRel = get("gate_rel");
-    raw.eqIn = get("eq_in");
+    const char* const ids[] = { "input", "fader", "order", "drive_in", "drive", "drive_stage", "filt_in", "hpf", "lpf",
+                                "gate_in", "gate_thr", "gate_range", "gate_att", "gate_hold", "gate_rel", "eq_in" };
+    for (int slot = 0; slot <= eqInSlot; ++slot)
+        raw[slot] = get(ids[slot]);
     for (int band = 0; band < 4; ++band)
     {
-        raw.eqFreq[band] = get(eqFreqIDs[band]);
-        raw.eqGain[band] = get(eqGainIDs[band]);
+        raw[eqFreqSlot + band] = get(eqFreqIDs[band]);
+        raw[eqGainSlot + band] = get(eqGainIDs[band]);
     }
-    raw.eqLfBell = get("eq_lf_bell");
-    raw.eqHfBell = get("eq_hf_bell");
-    raw.compIn = get("comp_in");
-    raw.compThr = get("comp_thr");
-    raw.compRatio = get("comp_ratio");
-    raw.compAtt = get("comp_att");
-    raw.compRel = get("comp_rel");
-    raw.compMakeup = get("comp_makeup");
-    raw.compAuto = get("comp_auto");
+    const char* const lastIds[] = { "eq_lf_bell", "eq_hf_bell", "comp_in", "comp_thr", "comp_ratio", "comp_att",
+                                    "comp_rel", "comp_makeup", "comp_auto" };
+    for (int slot = eqLfBellSlot; slot < numRawSlots; ++slot)
+        raw[slot] = get(lastIds[slot - eqLfBellSlot]);
 }
 
 TarnwickProcessor::~TarnwickProcessor() = default;
@@ -91,53 +77,85 @@ bool TarnwickProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
 
 cstrip::Params TarnwickProcessor::readParams() const
 {
+    RawArray values;
+    for (int slot = 0; slot < numRawSlots; ++slot)
+        values[slot] = raw[slot]->load(std::memory_order_relaxed);
+    return paramsFrom(values);
+}
+
+cstrip::Params TarnwickProcessor::paramsFrom(const RawArray& values) noexcept
+{
     // A non-finite raw value (from a host or a state file) never reaches the
     // chains: it reads as the record's default.
     const cstrip::Params defaults;
-    const auto num = [](const std::atomic<float>* p, double fallback)
+    const auto num = [&values](int slot, double fallback)
     {
-        const float v = p->load(std::memory_order_relaxed);
+        const float v = values[slot];
         return std::isfinite(v) ? static_cast<double>(v) : fallback;
     };
-    const auto on = [](const std::atomic<float>* p) { return p->load(std::memory_order_relaxed) > 0.5f; };
-    const auto index = [](const std::atomic<float>* p, int fallback, int maxIndex)
+    const auto on = [&values](int slot) { return values[slot] > 0.5f; };
+    const auto index = [&values](int slot, int fallback, int maxIndex)
     {
-        const float v = p->load(std::memory_order_relaxed);
+        const float v = values[slot];
         return std::isfinite(v) ? nearestIndex(v, maxIndex) : fallback;
     };
 
     cstrip::Params p;
-    p.inputDb = num(raw.input, defaults.inputDb);
-    p.fader = num(raw.fader, defaults.fader);
-    p.order = index(raw.order, defaults.order, cstrip::numOrders - 1);
-    p.driveIn = on(raw.driveIn);
-    p.drive = num(raw.drive, defaults.drive);
-    p.driveStage = index(raw.driveStage, defaults.driveStage, 2);
-    p.filtIn = on(raw.filtIn);
-    p.hpf = num(raw.hpf, defaults.hpf);
-    p.lpf = num(raw.lpf, defaults.lpf);
-    p.gateIn = on(raw.gateIn);
-    p.gateThr = num(raw.gateThr, defaults.gateThr);
-    p.gateRange = num(raw.gateRange, defaults.gateRange);
-    p.gateAtt = num(raw.gateAtt, defaults.gateAtt);
-    p.gateHold = num(raw.gateHold, defaults.gateHold);
-    p.gateRel = num(raw.gateRel, defaults.gateRel);
-    p.eqIn = on(raw.eqIn);
+    p.inputDb = num(inputSlot, defaults.inputDb);
+    p.fader = num(faderSlot, defaults.fader);
+    p.order = index(orderSlot, defaults.order, cstrip::numOrders - 1);
+    p.driveIn = on(driveInSlot);
+    p.drive = num(driveSlot, defaults.drive);
+    p.driveStage = index(driveStageSlot, defaults.driveStage, 2);
+    p.filtIn = on(filtInSlot);
+    p.hpf = num(hpfSlot, defaults.hpf);
+    p.lpf = num(lpfSlot, defaults.lpf);
+    p.gateIn = on(gateInSlot);
+    p.gateThr = num(gateThrSlot, defaults.gateThr);
+    p.gateRange = num(gateRangeSlot, defaults.gateRange);
+    p.gateAtt = num(gateAttSlot, defaults.gateAtt);
+    p.gateHold = num(gateHoldSlot, defaults.gateHold);
+    p.gateRel = num(gateRelSlot, defaults.gateRel);
+    p.eqIn = on(eqInSlot);
     for (int band = 0; band < 4; ++band)
     {
-        p.eqFreq[band] = num(raw.eqFreq[band], defaults.eqFreq[band]);
-        p.eqGain[band] = num(raw.eqGain[band], defaults.eqGain[band]);
+        p.eqFreq[band] = num(eqFreqSlot + band, defaults.eqFreq[band]);
+        p.eqGain[band] = num(eqGainSlot + band, defaults.eqGain[band]);
     }
-    p.eqLfBell = on(raw.eqLfBell);
-    p.eqHfBell = on(raw.eqHfBell);
-    p.compIn = on(raw.compIn);
-    p.compThr = num(raw.compThr, defaults.compThr);
-    p.compRatio = num(raw.compRatio, defaults.compRatio);
-    p.compAtt = num(raw.compAtt, defaults.compAtt);
-    p.compRel = num(raw.compRel, defaults.compRel);
-    p.compMakeup = num(raw.compMakeup, defaults.compMakeup);
-    p.compAuto = on(raw.compAuto);
+    p.eqLfBell = on(eqLfBellSlot);
+    p.eqHfBell = on(eqHfBellSlot);
+    p.compIn = on(compInSlot);
+    p.compThr = num(compThrSlot, defaults.compThr);
+    p.compRatio = num(compRatioSlot, defaults.compRatio);
+    p.compAtt = num(compAttSlot, defaults.compAtt);
+    p.compRel = num(compRelSlot, defaults.compRel);
+    p.compMakeup = num(compMakeupSlot, defaults.compMakeup);
+    p.compAuto = on(compAutoSlot);
     return p;
+}
+
+bool TarnwickProcessor::refreshParams() noexcept
+{
+    // Compared as bit patterns while loading, so that even a sign of zero
+    // counts as a change.
+    const auto bits = [](float v)
+    {
+        uint32_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    RawArray values;
+    uint32_t differs = 0;
+    for (int slot = 0; slot < numRawSlots; ++slot)
+    {
+        values[slot] = raw[slot]->load(std::memory_order_relaxed);
+        differs |= bits(values[slot]) ^ bits(loadedRaw[slot]);
+    }
+    if (differs == 0)
+        return false;
+    loadedRaw = values;
+    params = paramsFrom(values);
+    return true;
 }
 
 void TarnwickProcessor::retargetRamps() noexcept
@@ -196,7 +214,7 @@ void TarnwickProcessor::prepareToPlay(double newSampleRate, int)
     activeChain = 0;
     phase = 0;
 
-    params = readParams();
+    refreshParams();
     retargetRamps();
 
     chains[0].setTargets(params, false);
@@ -215,13 +233,38 @@ void TarnwickProcessor::prepareToPlay(double newSampleRate, int)
     chains[activeChain].setOrder(params.order);
     pendingOrder = -1;
     phase = 0;
+    idleTargetsCurrent = false;
+}
+
+bool TarnwickProcessor::updateTargets(bool paramsChanged) noexcept
+{
+    auto& active = chains[activeChain];
+    const bool idle = active.isIdle();
+    // An idle chain that already took this record while idle holds exactly
+    // what the call would give it again.
+    if (! crossfading && idle && idleTargetsCurrent && ! paramsChanged)
+        return true;
+
+    // The other chain is heard only during an order crossfade; otherwise the
+    // next crossfade starts it as a copy of the active one.
+    active.setTargets(params, false);
+    if (crossfading)
+        chains[fadingChain].setTargets(params, false);
+
+    idleTargetsCurrent = ! crossfading && idle;
+    return active.isIdle();
 }
 
 void TarnwickProcessor::releaseResources() {}
 
 void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    juce::ScopedNoDenormals noDenormals;
+    // The framework's denormal guard writes the control register twice per
+    // block; hosts mostly run with denormals flushed already, and then the
+    // guard would change nothing and is left out.
+    std::optional<juce::ScopedNoDenormals> noDenormals;
+    if (! juce::FloatVectorOperations::areDenormalsDisabled())
+        noDenormals.emplace();
 
     const int numSamples = buffer.getNumSamples();
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
@@ -231,13 +274,11 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     if (buffer.getNumChannels() == 0 || numSamples == 0)
         return;
 
-    params = readParams();
-    retargetRamps();
-    // The other chain is heard only during an order crossfade; otherwise the
-    // next crossfade starts it as a copy of the active one.
-    chains[activeChain].setTargets(params, false);
-    if (crossfading)
-        chains[fadingChain].setTargets(params, false);
+    // Unchanged values leave the ramps' and the chain's targets as they are.
+    const bool changed = refreshParams();
+    if (changed)
+        retargetRamps();
+    const bool idle = updateTargets(changed);
     orderStep(params.order);
 
     // A plain load first: the exchange (a locked instruction) only runs when a
@@ -250,6 +291,7 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
             const double db = juce::jlimit(-18.0, 18.0, static_cast<double>(restored));
             chains[0].comp.resetMatch(db);
             chains[1].comp.resetMatch(db);
+            idleTargetsCurrent = false;
         }
     }
 
@@ -257,7 +299,7 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
     float* right = stereo && buffer.getNumChannels() > 1 ? buffer.getWritePointer(1) : nullptr;
 
     const bool fastPath = ! crossfading && ! inputRamp.moving() && ! faderRamp.moving() && inputRamp.current == 1.0
-                          && faderRamp.current == 1.0 && chains[activeChain].isIdle();
+                          && faderRamp.current == 1.0 && idle;
 
     if (fastPath)
     {

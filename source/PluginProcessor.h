@@ -2,7 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
+#include <limits>
 
 #include "cstrip/Chain.h"
 #include "cstrip/Glide.h"
@@ -62,6 +64,9 @@ public:
 private:
     void orderStep(int requested) noexcept;
     void retargetRamps() noexcept;
+    // Hands params to the chains unless nothing could change; says whether
+    // the active chain is idle afterwards.
+    bool updateTargets(bool paramsChanged) noexcept;
     void publishMeters(juce::AudioBuffer<float>& buffer) noexcept;
 
     float powerState = 0.0f;
@@ -76,41 +81,64 @@ private:
     std::atomic<float> restoredAutoMatchDb { 0.0f };
     std::atomic<bool> restorePending { false };
 
-    struct RawValues
+    // The parameters' raw values, one slot per parameter in this order.
+    enum RawSlot
     {
-        std::atomic<float>* input;
-        std::atomic<float>* fader;
-        std::atomic<float>* order;
-        std::atomic<float>* driveIn;
-        std::atomic<float>* drive;
-        std::atomic<float>* driveStage;
-        std::atomic<float>* filtIn;
-        std::atomic<float>* hpf;
-        std::atomic<float>* lpf;
-        std::atomic<float>* gateIn;
-        std::atomic<float>* gateThr;
-        std::atomic<float>* gateRange;
-        std::atomic<float>* gateAtt;
-        std::atomic<float>* gateHold;
-        std::atomic<float>* gateRel;
-        std::atomic<float>* eqIn;
-        std::atomic<float>* eqFreq[4];
-        std::atomic<float>* eqGain[4];
-        std::atomic<float>* eqLfBell;
-        std::atomic<float>* eqHfBell;
-        std::atomic<float>* compIn;
-        std::atomic<float>* compThr;
-        std::atomic<float>* compRatio;
-        std::atomic<float>* compAtt;
-        std::atomic<float>* compRel;
-        std::atomic<float>* compMakeup;
-        std::atomic<float>* compAuto;
+        inputSlot,
+        faderSlot,
+        orderSlot,
+        driveInSlot,
+        driveSlot,
+        driveStageSlot,
+        filtInSlot,
+        hpfSlot,
+        lpfSlot,
+        gateInSlot,
+        gateThrSlot,
+        gateRangeSlot,
+        gateAttSlot,
+        gateHoldSlot,
+        gateRelSlot,
+        eqInSlot,
+        eqFreqSlot, // four bands
+        eqGainSlot = eqFreqSlot + 4, // four bands
+        eqLfBellSlot = eqGainSlot + 4,
+        eqHfBellSlot,
+        compInSlot,
+        compThrSlot,
+        compRatioSlot,
+        compAttSlot,
+        compRelSlot,
+        compMakeupSlot,
+        compAutoSlot,
+        numRawSlots
     };
-    RawValues raw {};
+    using RawArray = std::array<float, numRawSlots>;
+
+    std::array<std::atomic<float>*, numRawSlots> raw {};
+    // The raw values behind params, as loaded at the last block or prepare;
+    // params is always paramsFrom(loadedRaw). All NaN at first, which reads
+    // as the record's defaults.
+    RawArray loadedRaw = nanRaw();
+    static RawArray nanRaw() noexcept
+    {
+        RawArray values;
+        values.fill(std::numeric_limits<float>::quiet_NaN());
+        return values;
+    }
+
+    static cstrip::Params paramsFrom(const RawArray& values) noexcept;
+    // Loads the raw values and, when any differs from the last load,
+    // converts them into params. Says whether any differed.
+    bool refreshParams() noexcept;
 
     double sampleRate = 48000.0;
     bool stereo = true;
     cstrip::Params params;
+    // The active chain last took params while it was idle, and params has
+    // not changed since: an idle chain given the same record again would
+    // take nothing new from it, so the call is skipped.
+    bool idleTargetsCurrent = false;
     cstrip::Glide inputRamp;
     cstrip::Glide faderRamp;
     // The input and fader gains, recomputed only when their settings move.

@@ -1,5 +1,6 @@
 #include "FilterWindow.h"
 
+#include "MainContent.h"
 #include "Settings.h"
 
 namespace vy::standalone
@@ -22,6 +23,7 @@ FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHold
                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
       holder(std::move(holderToOwn))
 {
+    setConstrainer(&constrainer);
     setTitleBarButtonsRequired(juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
     setUsingNativeTitleBar(false);
 
@@ -29,11 +31,12 @@ FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHold
     optionsButton.addListener(this);
     optionsButton.setTriggeredOnMouseDown(true);
 
-    setEditorContent();
+    createContent();
     placeWindow();
 
-    if (auto* editor = holder->processor->getActiveEditor(); editor != nullptr && editor->isResizable())
-        setResizable(true, false);
+    // Decided once: a later content (after a reset) keeps this choice.
+    if (auto* editor = holder->processor->getActiveEditor())
+        setResizable(editor->isResizable(), false);
 }
 
 FilterWindow::~FilterWindow()
@@ -49,13 +52,39 @@ FilterWindow::~FilterWindow()
     holder = nullptr;
 }
 
-void FilterWindow::setEditorContent()
+void FilterWindow::createContent()
 {
-    auto& processor = *holder->processor;
-    juce::AudioProcessorEditor* editor = processor.hasEditor() ? processor.createEditorIfNeeded() : nullptr;
-    if (editor == nullptr)
-        editor = new juce::GenericAudioProcessorEditor(processor);
-    setContentOwned(editor, true);
+    auto content = std::make_unique<MainContentComponent>(*this);
+    constrainer.content = content.get();
+    setContentOwned(content.release(), true);
+}
+
+FilterWindow::MainContentComponent* FilterWindow::getMainContent() const
+{
+    return dynamic_cast<MainContentComponent*>(getContentComponent());
+}
+
+juce::ComponentBoundsConstrainer* FilterWindow::DecoratorConstrainer::getWrappedConstrainer() const
+{
+    return content != nullptr && content->editor != nullptr ? content->editor->getConstrainer() : nullptr;
+}
+
+juce::BorderSize<int> FilterWindow::DecoratorConstrainer::getAdditionalBorder() const
+{
+    if (content == nullptr)
+        return {};
+
+    auto& window = content->owner;
+    juce::BorderSize<int> border;
+    if (auto* peer = window.getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            border = *frame;
+
+    const auto decoration = window.getContentComponentBorder();
+    return { border.getTop() + decoration.getTop() + content->stripHeight(),
+             border.getLeft() + decoration.getLeft(),
+             border.getBottom() + decoration.getBottom(),
+             border.getRight() + decoration.getRight() };
 }
 
 void FilterWindow::placeWindow()
@@ -132,7 +161,7 @@ void FilterWindow::resetToDefaultState()
         holder->settings->removeValue(settings::filterState);
 
     holder->handleCreatePlugin();
-    setEditorContent();
+    createContent();
 
     if (holder->devicesOpened)
         holder->player.setProcessor(holder->processor.get());

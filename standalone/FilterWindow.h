@@ -4,16 +4,33 @@
 
 #include <memory>
 
+#include "BorderedConstrainer.h"
 #include "PluginHolder.h"
 
 namespace vy::standalone
 {
-// The main window: shows the processor's editor, owns the plug-in holder,
-// offers the Options menu, saves the state when closed and remembers its
-// position.
+// The main window: shows the processor's editor under the notice strips, owns
+// the plug-in holder, offers the Options menu, saves the state when closed and
+// remembers its position. Its size follows the editor's, and its limits are
+// the editor's plus frame, title bar and the strips shown.
 class FilterWindow : public juce::DocumentWindow, private juce::Button::Listener
 {
 public:
+    class MainContentComponent;
+
+    // Keeps the window's size to what the editor accepts, around which sit
+    // the frame, the title bar and the shown strips.
+    class DecoratorConstrainer : public BorderedConstrainer
+    {
+    public:
+        juce::ComponentBoundsConstrainer* getWrappedConstrainer() const override;
+        juce::BorderSize<int> getAdditionalBorder() const override;
+
+        // The window's content; clears itself when the content is deleted,
+        // so a cleared or replaced content is never reached through it.
+        juce::Component::SafePointer<MainContentComponent> content;
+    };
+
     FilterWindow(const juce::String& title, std::unique_ptr<PluginHolder> holder);
     ~FilterWindow() override;
 
@@ -24,12 +41,16 @@ public:
     static void menuCallback(int result, FilterWindow* window);
     void resetToDefaultState();
 
+    // The content, or null while there is none.
+    MainContentComponent* getMainContent() const;
+
     std::unique_ptr<PluginHolder> holder;
     juce::TextButton optionsButton { "Options" };
+    DecoratorConstrainer constrainer;
 
 private:
     void buttonClicked(juce::Button*) override;
-    void setEditorContent();
+    void createContent();
     void placeWindow();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilterWindow)

@@ -42,6 +42,12 @@ PluginHolder::PluginHolder(juce::PropertySet* settingsToUse) : settings(settings
 
 PluginHolder::~PluginHolder()
 {
+    // Dialogs still open close first: they use the device manager and the
+    // processor. The file chooser forgets its result handler as it goes.
+    settingsDialog.deleteAndZero();
+    warningBox.close();
+    fileChooser = nullptr;
+
     player.setProcessor(nullptr);
     processor = nullptr;
 
@@ -203,7 +209,9 @@ void PluginHolder::showAudioSettingsDialog()
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = true;
     options.resizable = false;
-    options.launchAsync();
+    // One settings dialog at a time: a new one replaces one still open.
+    settingsDialog.deleteAndZero();
+    settingsDialog = options.launchAsync();
 }
 
 void PluginHolder::valueChanged(juce::Value& value)

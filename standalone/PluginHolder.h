@@ -58,6 +58,9 @@ public:
     bool devicesOpened = false;
     juce::Value noteText;
     std::unique_ptr<MidiRestorer> restorer;
+    // The open settings dialog: its device selector uses the device manager,
+    // so it must not outlive the holder.
+    juce::Component::SafePointer<juce::DialogWindow> settingsDialog;
 
     void audioDeviceIOCallbackWithContext(const float* const* inputs, int numInputs, float* const* outputs,
                                           int numOutputs, int numSamples,

@@ -1,5 +1,7 @@
 #include "CompSection.h"
 
+#include "Lanes.h"
+
 #include <cmath>
 
 namespace cstrip
@@ -8,7 +10,6 @@ namespace cstrip
 namespace
 {
 constexpr double dbToLog = 0.11512925464970229; // ln(10) / 20
-constexpr double kneeWidthDb = 6.0;
 constexpr double matchLimitDb = 18.0;
 constexpr double matchTimeSeconds = 2.0;
 // Mean K-weighted input power per sample below which a tick counts as silent.
@@ -157,19 +158,6 @@ void CompSection::resetMatch(double db) noexcept
     matchStart = db;
 }
 
-double CompSection::staticCurveDb(double overDb) const noexcept
-{
-    const double halfKnee = 0.5 * kneeWidthDb;
-    if (overDb < -halfKnee)
-        return 0.0;
-    if (overDb <= halfKnee)
-    {
-        const double x = overDb + halfKnee;
-        return slope * x * x / (2.0 * kneeWidthDb);
-    }
-    return slope * overDb;
-}
-
 void CompSection::controlTick() noexcept
 {
     double db = 0.0;
@@ -220,10 +208,97 @@ void CompSection::controlTick() noexcept
     outGain.retarget(dbToGain(db), outRampSamples);
 }
 
-double CompSection::weigh(double x, int signal) noexcept
+template <bool stereo>
+void CompSection::measureLoudness(const double* left, const double* right, const double* gains, int n) noexcept
 {
-    double* s = kState + 4 * signal;
-    return kweighting::run(kHighPass, kweighting::run(kShelf, x, s[0], s[1]), s[2], s[3]);
+    // Input left and right in one pair of lanes, output left and right in
+    // another; each runs the shelf, then the high-pass.
+    const auto lanes = [this](int signalLeft, int j) { return Pair { kState[4 * signalLeft + j], kState[4 * (signalLeft + 1) + j] }; };
+    Pair in[4] = { lanes(inputLeft, 0), lanes(inputLeft, 1), lanes(inputLeft, 2), lanes(inputLeft, 3) };
+    Pair out[4] = { lanes(outputLeft, 0), lanes(outputLeft, 1), lanes(outputLeft, 2), lanes(outputLeft, 3) };
+    double energyIn = sumIn;
+    double energyOut = sumOut;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const Pair x = { left[i], stereo ? right[i] : 0.0 };
+        const Pair w = kweighting::run(kHighPass, kweighting::run(kShelf, x, in[0], in[1]), in[2], in[3]);
+        const Pair o = kweighting::run(kHighPass, kweighting::run(kShelf, x * gains[i], out[0], out[1]), out[2], out[3]);
+        energyIn += w[0] * w[0];
+        energyOut += o[0] * o[0];
+        if constexpr (stereo)
+        {
+            energyIn += w[1] * w[1];
+            energyOut += o[1] * o[1];
+        }
+    }
+
+    sumIn = energyIn;
+    sumOut = energyOut;
+    tickSamples += n;
+    for (int j = 0; j < 4; ++j)
+    {
+        kState[4 * inputLeft + j] = in[j][0];
+        kState[4 * outputLeft + j] = out[j][0];
+        if constexpr (stereo)
+        {
+            kState[4 * inputRight + j] = in[j][1];
+            kState[4 * outputRight + j] = out[j][1];
+        }
+    }
+}
+
+template <bool stereo>
+void CompSection::processRun(double* left, double* right, int n) noexcept
+{
+    // In passes, so that the logarithms and exponentials of a run, which do
+    // not depend on each other, overlap in the processor.
+    double gains[tickLength];
+
+    // Detector: below the knee the curve is flat, so the level in dB is only
+    // needed from there on.
+    for (int i = 0; i < n; ++i)
+    {
+        const double al = std::abs(left[i]);
+        const double peak = stereo && std::abs(right[i]) > al ? std::abs(right[i]) : al;
+        gains[i] = peak >= kneeStartPeak ? staticCurveDb(20.0 * std::log10(peak > 1e-6 ? peak : 1e-6) - thresholdDb)
+                                         : 0.0;
+    }
+
+    // Attack and release in dB. The coefficient is picked by index: on a
+    // noisy signal the choice is random and a branch would mispredict.
+    double reduction = gainReductionDb;
+    const double coefs[2] = { releaseCoef, attackCoef };
+    for (int i = 0; i < n; ++i)
+    {
+        const double target = gains[i];
+        const double k = coefs[reduction > target];
+        reduction = (1.0 - k) * target + k * reduction;
+        gains[i] = reduction;
+    }
+    gainReductionDb = reduction;
+
+    // Near 0 dB the first-order term is exact to double precision; a long
+    // release spends most of its time there.
+    for (int i = 0; i < n; ++i)
+        gains[i] = gains[i] > -1e-9 ? 1.0 + gains[i] * dbToLog : dbToGain(gains[i]);
+
+    if (autoMakeup)
+        measureLoudness<stereo>(left, right, gains, n);
+
+    for (int i = 0; i < n; ++i)
+    {
+        advanceFade();
+        outGain.advance();
+        const double g = gains[i] * outGain.current;
+        const double xl = left[i];
+        left[i] = mixFade(xl, xl * g, fade);
+        if constexpr (stereo)
+        {
+            const double xr = right[i];
+            right[i] = mixFade(xr, xr * g, fade);
+        }
+    }
 }
 
 template <bool stereo>
@@ -232,59 +307,13 @@ void CompSection::processBlock(double* left, double* right, int numSamples, int 
     forEachTickRun(numSamples, phase, [&](int start, int length, bool tick) {
         if (tick)
             controlTick();
-
-        for (int i = start; i < start + length; ++i)
-        {
-            advanceFade();
-            const double xl = left[i];
-            const double xr = stereo ? right[i] : 0.0;
-
-            // Below the knee the curve is flat, so the level in dB is only
-            // needed from there on.
-            const double al = std::abs(xl);
-            const double peak = stereo && std::abs(xr) > al ? std::abs(xr) : al;
-            const double target = peak >= kneeStartPeak
-                                      ? staticCurveDb(20.0 * std::log10(peak > 1e-6 ? peak : 1e-6) - thresholdDb)
-                                      : 0.0;
-
-            const double k = gainReductionDb > target ? attackCoef : releaseCoef;
-            gainReductionDb = (1.0 - k) * target + k * gainReductionDb;
-
-            // Near 0 dB the first-order term is exact to double precision;
-            // a long release spends most of its time there.
-            const double gr = gainReductionDb > -1e-9 ? 1.0 + gainReductionDb * dbToLog : dbToGain(gainReductionDb);
-
-            if (autoMakeup)
-            {
-                const double wl = weigh(xl, inputLeft);
-                const double ol = weigh(xl * gr, outputLeft);
-                sumIn += wl * wl;
-                sumOut += ol * ol;
-                if constexpr (stereo)
-                {
-                    const double wr = weigh(xr, inputRight);
-                    const double orr = weigh(xr * gr, outputRight);
-                    sumIn += wr * wr;
-                    sumOut += orr * orr;
-                }
-                ++tickSamples;
-            }
-
-            outGain.advance();
-            const double g = gr * outGain.current;
-            left[i] = mixFade(xl, xl * g, fade);
-            if constexpr (stereo)
-                right[i] = mixFade(xr, xr * g, fade);
-        }
+        processRun<stereo>(left + start, stereo ? right + start : nullptr, length);
     });
 }
 
 void CompSection::process(double* left, double* right, int numSamples, int phase)
 {
-    if (right != nullptr)
-        processBlock<true>(left, right, numSamples, phase);
-    else
-        processBlock<false>(left, right, numSamples, phase);
+    withLayout(right, [&](auto stereo) { processBlock<decltype(stereo)::value>(left, right, numSamples, phase); });
 
     if (isIdle())
         clear();

@@ -61,8 +61,18 @@ struct CompSection : SectionFade
     // Restarts the loudness measurement from db.
     void resetMatch(double db) noexcept;
 
+    static constexpr double kneeWidthDb = 6.0;
+
     // Static curve: gain change in dB for a level this far over the threshold.
-    double staticCurveDb(double overDb) const noexcept;
+    // Every part is computed and one picked by index: the level wanders
+    // across the knee at random, where branches would mispredict.
+    double staticCurveDb(double overDb) const noexcept
+    {
+        const double halfKnee = 0.5 * kneeWidthDb;
+        const double x = overDb + halfKnee;
+        const double parts[3] = { 0.0, slope * x * x / (2.0 * kneeWidthDb), slope * overDb };
+        return parts[static_cast<int>(! (overDb < -halfKnee)) + static_cast<int>(! (overDb <= halfKnee))];
+    }
 
 private:
     void controlTick() noexcept;
@@ -70,7 +80,13 @@ private:
     template <bool stereo>
     void processBlock(double* left, double* right, int numSamples, int phase) noexcept;
 
-    double weigh(double x, int signal) noexcept;
+    // One run between control ticks (at most tickLength samples), in place.
+    template <bool stereo>
+    void processRun(double* left, double* right, int n) noexcept;
+
+    // K-weighted energy of the run's input and of its gain-reduced output.
+    template <bool stereo>
+    void measureLoudness(const double* left, const double* right, const double* gains, int n) noexcept;
 };
 
 } // namespace cstrip

@@ -1,5 +1,7 @@
 #include "DriveSection.h"
 
+#include "Lanes.h"
+
 #include <cmath>
 
 namespace cstrip
@@ -129,44 +131,109 @@ void DriveSection::updateStageGains() noexcept
     dipInverse = dipWidth > 0.0 ? 1.0 / dipWidth : 0.0;
 }
 
-double DriveSection::runTanhStage(Channel& ch, double x) const noexcept
+namespace
+{
+// Stage 1's curve on one channel's run of curve inputs z, antiderivative
+// anti-aliased. Each sample's exponential and logarithm depend only on its
+// own input, so a whole run of them overlaps in the processor.
+void tanhCurveRun(DriveSection::Channel& ch, const double* z, double* y, int n) noexcept
+{
+    double z1 = ch.lastInput;
+    double f1 = ch.lastF1;
+    bool cached = ch.lastF2 != 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double zi = z[i];
+        const double h = zi - z1;
+        if (std::abs(h) > firstOrderTolerance)
+        {
+            const double f = curves::biasedTanhAnti(zi);
+            y[i] = (f - (cached ? f1 : curves::biasedTanhAnti(z1))) / h;
+            f1 = f;
+            cached = true;
+        }
+        else
+        {
+            y[i] = curves::biasedTanh(0.5 * (z1 + zi));
+            cached = false;
+        }
+        z1 = zi;
+    }
+    ch.lastInput = z1;
+    ch.lastF1 = f1;
+    ch.lastF2 = cached ? 1.0 : 0.0;
+}
+} // namespace
+
+template <bool stereo>
+void DriveSection::runTanhRun(Channel& cl, Channel& cr, const double* xl, const double* xr, double* yl, double* yr,
+                              int n) const noexcept
 {
     // Bass emphasis: a +12 dB low shelf below 200 Hz ahead of the curve, so
     // that the low end saturates first; undone after the curve.
     const double g = emphasisCoef / (1.0 + emphasisCoef);
-    const double v = g * (x - ch.emphasisState);
-    const double lp = ch.emphasisState + v;
-    ch.emphasisState = lp + v;
-    const double z = inGain[0] * (x + (emphasisBoost - 1.0) * lp);
+    const double boost = emphasisBoost - 1.0;
+    double zl[tickLength] {};
+    double zr[tickLength] {};
+    Pair es = { cl.emphasisState, cr.emphasisState };
+    for (int i = 0; i < n; ++i)
+    {
+        const Pair x = { xl[i], stereo ? xr[i] : 0.0 };
+        const Pair v = g * (x - es);
+        const Pair lp = es + v;
+        es = lp + v;
+        const Pair z = inGain[0] * (x + boost * lp);
+        zl[i] = z[0];
+        zr[i] = z[1];
+    }
 
-    const double z1 = ch.lastInput;
-    const double h = z - z1;
-    double y = 0.0;
-    if (std::abs(h) > firstOrderTolerance)
-    {
-        const double f = curves::biasedTanhAnti(z);
-        const double f1 = ch.lastF2 != 0.0 ? ch.lastF1 : curves::biasedTanhAnti(z1);
-        y = (f - f1) / h;
-        ch.lastF1 = f;
-        ch.lastF2 = 1.0;
-    }
+    double curveR[tickLength];
+    double* cur = stereo ? yr : curveR;
+    tanhCurveRun(cl, zl, yl, n);
+    if constexpr (stereo)
+        tanhCurveRun(cr, zr, cur, n);
     else
-    {
-        y = curves::biasedTanh(0.5 * (z1 + z));
-        ch.lastF2 = 0.0;
-    }
-    ch.lastInput = z;
+        for (int i = 0; i < n; ++i)
+            cur[i] = 0.0;
 
     const double g2 = deemphasisCoef / (deemphasisCoef + 1.0);
-    const double e = g2 * (y - ch.deemphasisState);
-    const double lp2 = ch.deemphasisState + e;
-    ch.deemphasisState = lp2 + e;
-    y += (1.0 / emphasisBoost - 1.0) * lp2;
+    const double undo = 1.0 / emphasisBoost - 1.0;
+    Pair ds = { cl.deemphasisState, cr.deemphasisState };
+    Pair tilt = { cl.tiltState, cr.tiltState };
+    Pair dcIn = { cl.dcIn, cr.dcIn };
+    Pair dcOut = { cl.dcOut, cr.dcOut };
+    for (int i = 0; i < n; ++i)
+    {
+        Pair y = { yl[i], cur[i] };
+        const Pair e = g2 * (y - ds);
+        const Pair lp2 = ds + e;
+        ds = lp2 + e;
+        y += undo * lp2;
 
-    // Treble lift: gain 1 at DC rising to 3 at Nyquist.
-    y = 1.5 * y - 0.5 * ch.tiltState;
-    ch.tiltState = y;
-    return y;
+        // Treble lift: gain 1 at DC rising to 3 at Nyquist.
+        y = 1.5 * y - 0.5 * tilt;
+        tilt = y;
+
+        // Output gain and DC blocker, as finishStage.
+        y *= outGain[0];
+        const Pair out = dcCoef * dcOut + (y - dcIn);
+        dcIn = y;
+        dcOut = out;
+        yl[i] = out[0];
+        cur[i] = out[1];
+    }
+
+    const auto store = [&](Channel& ch, int lane)
+    {
+        ch.emphasisState = es[lane];
+        ch.deemphasisState = ds[lane];
+        ch.tiltState = tilt[lane];
+        ch.dcIn = dcIn[lane];
+        ch.dcOut = dcOut[lane];
+    };
+    store(cl, 0);
+    if constexpr (stereo)
+        store(cr, 1);
 }
 
 double DriveSection::runSoftClipStage(Channel& ch, double x) const noexcept
@@ -243,13 +310,15 @@ double DriveSection::runClipperStage(Channel& ch, double x, const curves::ClipSh
 double DriveSection::runStage(int stageIndex, Channel& ch, double x, double posThreshold,
                               double negThreshold) const noexcept
 {
-    double y = 0.0;
     if (stageIndex == 0)
-        y = runTanhStage(ch, x);
-    else if (stageIndex == 1)
-        y = runSoftClipStage(ch, x);
-    else
-        y = runClipperStage(ch, x, curves::ClipShape(posThreshold, negThreshold));
+    {
+        Channel unused;
+        double y = 0.0;
+        runTanhRun<false>(ch, unused, &x, nullptr, &y, nullptr, 1);
+        return y;
+    }
+    const double y = stageIndex == 1 ? runSoftClipStage(ch, x)
+                                     : runClipperStage(ch, x, curves::ClipShape(posThreshold, negThreshold));
     return finishStage(stageIndex, ch, y);
 }
 
@@ -264,29 +333,90 @@ double DriveSection::finishStage(int stageIndex, Channel& ch, double y) const no
 }
 
 template <bool stereo>
-double DriveSection::runFrame(int stageIndex, double xl, double xr, double& yr) noexcept
+void DriveSection::runStageRun(int stageIndex, const double* xl, const double* xr, double* yl, double* yr,
+                               int n) noexcept
 {
     auto& st = stages[stageIndex];
-    if (stageIndex != clipperStage)
+    if (stageIndex == 0)
     {
-        const double yl = runStage(stageIndex, st.left, xl, ceilingPos, ceilingNeg);
-        if constexpr (stereo)
-            yr = runStage(stageIndex, st.right, xr, ceilingPos, ceilingNeg);
-        return yl;
+        runTanhRun<stereo>(st.left, st.right, xl, xr, yl, yr, n);
+        return;
     }
 
     // Loud passages pull the clipper's ceilings down, by up to 1/(1 + u/2).
-    const double g = 1.0 / (1.0 + 0.5 * amount.current * st.envelope);
-    const curves::ClipShape shape(ceilingPos * g, ceilingNeg * g);
-    const double yl = finishStage(clipperStage, st.left, runClipperStage(st.left, xl, shape));
-    if constexpr (stereo)
-        yr = finishStage(clipperStage, st.right, runClipperStage(st.right, xr, shape));
+    // The envelope follows the input alone, so the whole run's ceilings come
+    // first.
+    double scale[tickLength];
+    const bool clipper = stageIndex == clipperStage;
+    if (clipper)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            scale[i] = 1.0 / (1.0 + 0.5 * amount.current * st.envelope);
+            const double peak = stereo ? larger(std::abs(xl[i]), std::abs(xr[i])) : std::abs(xl[i]);
+            const double level = smaller(1.0, peak * inGain[clipperStage] * (1.0 / ceilingNeg));
+            const double k = level > st.envelope ? envAttack : envRelease;
+            st.envelope = k * st.envelope + (1.0 - k) * level;
+        }
+    }
 
-    const double peak = stereo ? larger(std::abs(xl), std::abs(xr)) : std::abs(xl);
-    const double level = smaller(1.0, peak * inGain[clipperStage] * (1.0 / ceilingNeg));
-    const double k = level > st.envelope ? envAttack : envRelease;
-    st.envelope = k * st.envelope + (1.0 - k) * level;
-    return yl;
+    const auto lane = [&](Channel& ch, const double* x, double* y)
+    {
+        for (int i = 0; i < n; ++i)
+            y[i] = clipper ? runStage(clipperStage, ch, x[i], ceilingPos * scale[i], ceilingNeg * scale[i])
+                           : runStage(stageIndex, ch, x[i], ceilingPos, ceilingNeg);
+    };
+    lane(st.left, xl, yl);
+    if constexpr (stereo)
+        lane(st.right, xr, yr);
+}
+
+template <bool stereo>
+void DriveSection::processRun(double* left, double* right, int n) noexcept
+{
+    // The run's dry input, for the stage crossfade and the section fade.
+    double dryL[tickLength] {};
+    double dryR[tickLength] {};
+    for (int i = 0; i < n; ++i)
+    {
+        dryL[i] = left[i];
+        if constexpr (stereo)
+            dryR[i] = right[i];
+    }
+
+    runStageRun<stereo>(stage, dryL, dryR, left, right, n);
+
+    if (stageMix < 1.0)
+    {
+        // The previous stage plays on until the crossfade ends, possibly
+        // within this run.
+        double mix[tickLength];
+        int k = 0;
+        while (k < n && stageMix < 1.0)
+        {
+            stageMix = smaller(1.0, stageMix + stageMixStep);
+            mix[k++] = stageMix;
+        }
+        double pl[tickLength];
+        double pr[tickLength];
+        runStageRun<stereo>(previousStage, dryL, dryR, pl, pr, k);
+        for (int i = 0; i < k; ++i)
+        {
+            left[i] = pl[i] + (left[i] - pl[i]) * mix[i];
+            if constexpr (stereo)
+                right[i] = pr[i] + (right[i] - pr[i]) * mix[i];
+        }
+    }
+
+    if (isSteady())
+        return;
+    for (int i = 0; i < n; ++i)
+    {
+        advanceFade();
+        left[i] = mixFade(dryL[i], left[i], fade);
+        if constexpr (stereo)
+            right[i] = mixFade(dryR[i], right[i], fade);
+    }
 }
 
 template <bool stereo>
@@ -298,38 +428,13 @@ void DriveSection::processBlock(double* left, double* right, int numSamples, int
             amount.advance();
             updateStageGains();
         }
-
-        for (int i = start; i < start + length; ++i)
-        {
-            advanceFade();
-            const double xl = left[i];
-            const double xr = stereo ? right[i] : 0.0;
-
-            double yr = 0.0;
-            double yl = runFrame<stereo>(stage, xl, xr, yr);
-
-            if (stageMix < 1.0)
-            {
-                stageMix = smaller(1.0, stageMix + stageMixStep);
-                double pr = 0.0;
-                const double pl = runFrame<stereo>(previousStage, xl, xr, pr);
-                yl = pl + (yl - pl) * stageMix;
-                yr = pr + (yr - pr) * stageMix;
-            }
-
-            left[i] = mixFade(xl, yl, fade);
-            if constexpr (stereo)
-                right[i] = mixFade(xr, yr, fade);
-        }
+        processRun<stereo>(left + start, stereo ? right + start : nullptr, length);
     });
 }
 
 void DriveSection::process(double* left, double* right, int numSamples, int phase)
 {
-    if (right != nullptr)
-        processBlock<true>(left, right, numSamples, phase);
-    else
-        processBlock<false>(left, right, numSamples, phase);
+    withLayout(right, [&](auto stereo) { processBlock<decltype(stereo)::value>(left, right, numSamples, phase); });
 
     if (isIdle())
         clear();

@@ -76,20 +76,28 @@ struct DriveSection : SectionFade
     void updateStageGains() noexcept;
 
 private:
-    // The curve part of each stage, before output gain and DC blocker.
-    double runTanhStage(Channel& ch, double x) const noexcept;
+    // The curve part of stages 2 and 3, before output gain and DC blocker.
     double runSoftClipStage(Channel& ch, double x) const noexcept;
     double runClipperStage(Channel& ch, double x, const curves::ClipShape& shape) const noexcept;
-    // Output gain and DC blocker, common to all stages.
+    // Output gain and DC blocker, common to stages 2 and 3.
     double finishStage(int stageIndex, Channel& ch, double y) const noexcept;
+
+    // Stage 1 over a run of at most tickLength samples, output gain and DC
+    // blocker included; the right channel runs only in stereo.
+    template <bool stereo>
+    void runTanhRun(Channel& cl, Channel& cr, const double* xl, const double* xr, double* yl, double* yr,
+                    int n) const noexcept;
 
     template <bool stereo>
     void processBlock(double* left, double* right, int numSamples, int phase) noexcept;
 
-    // Runs one stage on a frame and moves stage 3's envelope; the right
-    // result is written only in stereo.
+    // One run between control ticks (at most tickLength samples), in place.
     template <bool stereo>
-    double runFrame(int stageIndex, double xl, double xr, double& yr) noexcept;
+    void processRun(double* left, double* right, int n) noexcept;
+
+    // One stage over a run from x into y, moving stage 3's envelope.
+    template <bool stereo>
+    void runStageRun(int stageIndex, const double* xl, const double* xr, double* yl, double* yr, int n) noexcept;
 
     void zeroStage(int stageIndex) noexcept { stages[stageIndex] = StageState {}; }
 };

@@ -8,10 +8,12 @@
 namespace cstrip::kweighting
 {
 
-// One sample through a biquad in transposed direct form II.
-inline double run(const Biquad& b, double x, double& s1, double& s2) noexcept
+// One sample through a biquad in transposed direct form II; V is double, or
+// a Pair running two signals through the same filter at once.
+template <typename V>
+inline V run(const Biquad& b, V x, V& s1, V& s2) noexcept
 {
-    const double y = b.b0 * x + s1;
+    const V y = b.b0 * x + s1;
     s1 = b.b1 * x - b.a1 * y + s2;
     s2 = b.b2 * x - b.a2 * y;
     return y;

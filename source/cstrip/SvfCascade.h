@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Lanes.h"
 #include "Svf.h"
 
 namespace cstrip
@@ -101,8 +102,6 @@ private:
             for (int j = 0; j < 4; ++j)
                 states[k][j] = s[k][j];
     }
-
-    typedef double Pair __attribute__((vector_size(16)));
 };
 
 } // namespace cstrip

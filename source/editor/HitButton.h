@@ -13,6 +13,7 @@ public:
     HitButton() : juce::Button({}) {}
 
     void paintButton(juce::Graphics& g, bool highlighted, bool down) override;
+    bool keyPressed(const juce::KeyPress& key) override;
 };
 
 } // namespace csface

@@ -76,14 +76,28 @@ void SectionPlate::addPressable(juce::Button& button, juce::Rectangle<float> hit
             return;
         pressables[index].pressedUntilMs = juce::Time::getMillisecondCounterHiRes() + 140.0;
         repaintPressable(pressables[index]);
-        juce::Component::SafePointer<SectionPlate> safe(this);
-        juce::Timer::callAfterDelay(160,
-                                    [safe, index]
-                                    {
-                                        if (safe != nullptr)
-                                            safe->repaintPressable(safe->pressables[index]);
-                                    });
+        repaintWhenPressEnds(index, 160);
     };
+}
+
+void SectionPlate::repaintWhenPressEnds(size_t index, int delayMs)
+{
+    juce::Component::SafePointer<SectionPlate> safe(this);
+    juce::Timer::callAfterDelay(delayMs,
+                                [safe, index]
+                                {
+                                    if (safe == nullptr)
+                                        return;
+                                    // The framework's one-shot timers (JUCE 7.0.5) can fire up to
+                                    // a timer-thread wait early; a repaint before the art's end
+                                    // would leave the switch drawn pressed.
+                                    const auto& p = safe->pressables[index];
+                                    const double left = p.pressedUntilMs - juce::Time::getMillisecondCounterHiRes();
+                                    if (left > 0.0)
+                                        safe->repaintWhenPressEnds(index, (int) std::ceil(left) + 20);
+                                    else
+                                        safe->repaintPressable(p);
+                                });
 }
 
 int SectionPlate::addLayer(const juce::String& name)

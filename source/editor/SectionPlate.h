@@ -76,6 +76,7 @@ private:
 
     juce::Rectangle<int> localEnclosing(juce::Rectangle<float> design) const;
     void repaintPressable(const Pressable& p);
+    void repaintWhenPressEnds(size_t index, int delayMs);
     void paintPlate(juce::Graphics& g, float pixelScale);
     void paintLogo(juce::Graphics& g, float pixelScale);
     void paintLogoLayers(juce::Graphics& g, float pixelScale, bool running, double t);

@@ -16,7 +16,6 @@
 namespace
 {
 using cstrip::CompSection;
-constexpr double sr = 48000.0;
 
 // ---- Makeup table
 

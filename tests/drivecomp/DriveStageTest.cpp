@@ -13,7 +13,6 @@
 namespace
 {
 using cstrip::DriveSection;
-constexpr double sr = 48000.0;
 
 // A drive prepared at 48 kHz with the given stage and amount (0..1), settled.
 DriveSection preparedDrive(int stage, double amount)

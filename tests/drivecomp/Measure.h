@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+// The rate the drive and compressor tests run at.
+inline constexpr double sr = 48000.0;
+
 namespace measure
 {
 

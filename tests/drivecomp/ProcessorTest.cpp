@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr double sr = 48000.0;
 constexpr int blockSize = 512;
 
 struct ProcessorFixture : ::testing::Test

@@ -48,13 +48,13 @@ TEST(SectionOrder, EveryIndexSurvivesTextAndBack)
     EXPECT_EQ(TarnwickProcessor::orderText(500), TarnwickProcessor::orderText(119));
 }
 
-struct ParseCase
+struct OrderTextCase
 {
     const char* text;
     int index;
 };
 
-class OrderParse : public ::testing::TestWithParam<ParseCase>
+class OrderParse : public ::testing::TestWithParam<OrderTextCase>
 {
 };
 
@@ -64,17 +64,17 @@ TEST_P(OrderParse, GivesIndex)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, OrderParse,
-                         ::testing::Values(ParseCase { "comp > eq > gate > filters > drive", 119 },
-                                           ParseCase { "Drive>Filters>Gate>EQ>Comp", 0 },
-                                           ParseCase { "DRIVE > filters > Gate > eq > COMP", 0 },
-                                           ParseCase { "Gate > Drive > Comp > Filters > EQ", 52 },
-                                           ParseCase { "Drive > Drive > Gate > EQ > Comp", 0 },
-                                           ParseCase { "Drive > Filters > Gate > EQ", 0 },
-                                           ParseCase { "Drive > x > Filters > Gate > EQ > Comp", 0 },
-                                           ParseCase { "Comp > x > EQ > Gate > Filters > Drive", 119 },
-                                           ParseCase { "Drive > Filters > Gate > EQ > Comp > Drive", 0 },
-                                           ParseCase { "52", 52 },
-                                           ParseCase { "200", 119 },
-                                           ParseCase { "-3", 0 },
-                                           ParseCase { "", 0 }));
+                         ::testing::Values(OrderTextCase { "comp > eq > gate > filters > drive", 119 },
+                                           OrderTextCase { "Drive>Filters>Gate>EQ>Comp", 0 },
+                                           OrderTextCase { "DRIVE > filters > Gate > eq > COMP", 0 },
+                                           OrderTextCase { "Gate > Drive > Comp > Filters > EQ", 52 },
+                                           OrderTextCase { "Drive > Drive > Gate > EQ > Comp", 0 },
+                                           OrderTextCase { "Drive > Filters > Gate > EQ", 0 },
+                                           OrderTextCase { "Drive > x > Filters > Gate > EQ > Comp", 0 },
+                                           OrderTextCase { "Comp > x > EQ > Gate > Filters > Drive", 119 },
+                                           OrderTextCase { "Drive > Filters > Gate > EQ > Comp > Drive", 0 },
+                                           OrderTextCase { "52", 52 },
+                                           OrderTextCase { "200", 119 },
+                                           OrderTextCase { "-3", 0 },
+                                           OrderTextCase { "", 0 }));
 } // namespace

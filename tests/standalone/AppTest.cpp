@@ -138,13 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
                     false }),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct MuteCase
+struct StartUpMuteCase
 {
     const char* stored; // nullptr: key absent
     bool muted;
 };
 
-class StartUpMute : public AppTest, public ::testing::WithParamInterface<MuteCase>
+class StartUpMute : public AppTest, public ::testing::WithParamInterface<StartUpMuteCase>
 {
 };
 
@@ -170,8 +170,8 @@ TEST_P(StartUpMute, keepsTheInputMutedUnlessTheSettingsSayClearlyNo)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShouldMuteInput, StartUpMute,
-                         ::testing::Values(MuteCase { nullptr, true }, MuteCase { "1", true }, MuteCase { "0", false },
-                                           MuteCase { "abc", true }, MuteCase { "", true }, MuteCase { "false", true }));
+                         ::testing::Values(StartUpMuteCase { nullptr, true }, StartUpMuteCase { "1", true }, StartUpMuteCase { "0", false },
+                                           StartUpMuteCase { "abc", true }, StartUpMuteCase { "", true }, StartUpMuteCase { "false", true }));
 
 TEST_F(AppTest, withoutADisplayTheDevicesOpenAtOnceAfterTheStateIsRestored)
 {

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -79,6 +80,7 @@ public:
     }
 
     bool started() const { return pid > 0; }
+    pid_t id() const { return pid; }
 
     // CPU time, in clock ticks, of the audio device's thread; -1 while there
     // is none.
@@ -118,6 +120,11 @@ public:
     int stop(int signal)
     {
         kill(pid, signal);
+        return waitForExit();
+    }
+
+    int waitForExit()
+    {
         const auto end = juce::Time::getMillisecondCounterHiRes() + exitTimeoutMs;
         int status = 0;
         while (juce::Time::getMillisecondCounterHiRes() < end)
@@ -205,5 +212,78 @@ TEST(WindowedRun, showsTheWindowAndStoresItsPositionAtQuit)
     EXPECT_TRUE(home.storedValue(settings::filterState).has_value());
     EXPECT_TRUE(home.storedValue(settings::audioSetup).has_value());
     EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("1"));
+}
+// Runs an X client on the given display; returns its output, trimmed, or
+// nothing when it failed.
+std::optional<juce::String> runOnDisplay(const std::string& display, juce::StringArray command)
+{
+    command.insert(0, "DISPLAY=" + juce::String(display));
+    command.insert(0, "env");
+    juce::ChildProcess child;
+    if (! child.start(command))
+        return std::nullopt;
+    const auto output = child.readAllProcessOutput().trim();
+    if (! child.waitForProcessToFinish(10000) || child.getExitCode() != 0)
+        return std::nullopt;
+    return output;
+}
+
+TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
+{
+    const auto& display = vy::standalone::test::originalDisplay();
+    if (display.empty())
+        GTEST_SKIP() << "no display given to the tests";
+    if (! runOnDisplay(display, { "xdotool", "version" }))
+        GTEST_SKIP() << "needs xdotool";
+
+    TestHome home;
+    Program program(home, display);
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
+
+    // Other tests may have windows of their own on the display: only this
+    // program's window counts, and it is raised before the click.
+    std::optional<juce::String> found;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs;
+    while (! found && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        found = runOnDisplay(display, { "xdotool", "search", "--onlyvisible", "--pid", juce::String(program.id()),
+                                        "--name", "^Tarnwick$" });
+        if (! found)
+            juce::Thread::sleep(50);
+    }
+    ASSERT_TRUE(found.has_value());
+    const auto window = juce::StringArray::fromLines(*found)[0];
+    // The window may still be placed or resized just after it shows: its
+    // geometry counts once two readings 100 ms apart agree.
+    std::optional<juce::String> geometry, previous;
+    while (juce::Time::getMillisecondCounterHiRes() < end && (! geometry || geometry != previous))
+    {
+        previous = geometry;
+        juce::Thread::sleep(100);
+        geometry = runOnDisplay(display, { "xdotool", "getwindowgeometry", "--shell", window });
+    }
+    ASSERT_TRUE(geometry.has_value());
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines(*geometry))
+        values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+
+    // The close button is the right-most of the title bar: 26 px high under
+    // the 4 px resizable border, its right edge 4 px in from the border.
+    const int width = values["WIDTH"].getIntValue();
+    ASSERT_GT(width, 100);
+    ASSERT_TRUE(runOnDisplay(display, { "xdotool", "windowraise", window, "mousemove", "--window", window,
+                                        juce::String(width - 20), "17", "click", "1" }));
+    EXPECT_EQ(program.waitForExit(), 0) << home.folder().getChildFile("program.log").loadFileAsString();
+
+    EXPECT_EQ(home.storedValue(settings::windowX), values["X"]);
+    EXPECT_EQ(home.storedValue(settings::windowY), values["Y"]);
+    const auto state = home.storedValue(settings::filterState);
+    ASSERT_TRUE(state.has_value());
+    juce::MemoryBlock blob;
+    ASSERT_TRUE(settings::decodeState(*state, blob));
+    auto xml = juce::AudioProcessor::getXmlFromBinary(blob.getData(), (int) blob.getSize());
+    ASSERT_NE(xml, nullptr);
+    EXPECT_TRUE(xml->hasTagName("STATE"));
 }
 } // namespace

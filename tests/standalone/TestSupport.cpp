@@ -4,12 +4,7 @@
 
 #include <cstdlib>
 
-namespace juce
-{
-// The framework's own step of its message loop (Linux): the tests drive the
-// loop in bounded slices instead of handing it over for good.
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
+#include "MessagePump.h"
 
 namespace vy::standalone::test
 {
@@ -33,24 +28,9 @@ void hideDisplay()
     setenv("DISPLAY", ":4242", 1);
 }
 
-void pumpMessages(int milliseconds)
-{
-    pumpUntil([] { return false; }, milliseconds);
-}
+void pumpMessages(int milliseconds) { vy::test::pumpMessages(milliseconds); }
 
-bool pumpUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    for (;;)
-    {
-        if (condition())
-            return true;
-        if (juce::Time::getMillisecondCounterHiRes() >= end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(1);
-    }
-}
+bool pumpUntil(const std::function<bool()>& condition, int timeoutMs) { return vy::test::pumpUntil(condition, timeoutMs); }
 
 TestHome::TestHome()
 {

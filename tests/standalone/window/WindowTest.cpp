@@ -1,27 +1,18 @@
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TARNWICK_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARNWICK_LEAK_CHECKED 1
-#endif
-#endif
-#if TARNWICK_LEAK_CHECKED
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "FilterWindow.h"
+#include "MainContent.h"
+#include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "Settings.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 
 namespace settings = vy::standalone::settings;
 using vy::standalone::FilterWindow;
 using vy::standalone::PluginHolder;
-using vy::standalone::test::FakeDevice;
-using vy::standalone::test::FakeDeviceType;
-using vy::standalone::test::TestHome;
+using vy::standalone::test::BoxLeaksIgnored;
+using vy::standalone::test::WindowTest;
 
 namespace
 {
@@ -39,52 +30,6 @@ bool showsMessage(juce::AlertWindow* box, const juce::String& message)
 {
     return box->getDescription() == box->getName() + ". " + message;
 }
-
-// libX11 keeps memory for good when a message box's window is built, in
-// frames that cannot be named once the library is unloaded; the leak checker
-// looks away while a box is built. (The test checks itself that every box is
-// deleted.)
-struct BoxLeaksIgnored
-{
-    BoxLeaksIgnored()
-    {
-#if TARNWICK_LEAK_CHECKED
-        __lsan_disable();
-#endif
-    }
-
-    ~BoxLeaksIgnored()
-    {
-#if TARNWICK_LEAK_CHECKED
-        __lsan_enable();
-#endif
-    }
-};
-
-class WindowTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (juce::Desktop::getInstance().getDisplays().displays.isEmpty())
-            GTEST_SKIP() << "needs a display (run under Xvfb)";
-    }
-
-    std::unique_ptr<PluginHolder> makeHolder()
-    {
-        auto holder = std::make_unique<PluginHolder>(file.get());
-        holder->deviceManager.addAudioDeviceType(std::make_unique<FakeDeviceType>());
-        return holder;
-    }
-
-    juce::Rectangle<int> userArea() const
-    {
-        return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-    }
-
-    TestHome home;
-    std::unique_ptr<juce::PropertiesFile> file = settings::open(settings::makeOptions());
-};
 
 TEST_F(WindowTest, stateFileFailuresShowTheirWarningAndKeepTheChosenPath)
 {
@@ -170,9 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowTest, showsTheEditorWithTheOptionsButtonInTheTitleBar)
 {
     FilterWindow window("Tarnwick", makeHolder());
-    auto* editor = dynamic_cast<juce::AudioProcessorEditor*>(window.getContentComponent());
+    window.setVisible(true);
+    auto* content = window.getMainContent();
+    ASSERT_NE(content, nullptr);
+    auto* editor = dynamic_cast<TarnwickEditor*>(content->editor.get());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->getAudioProcessor(), window.holder->processor.get());
+    EXPECT_EQ(window.holder->processor->getActiveEditor(), editor);
+    EXPECT_TRUE(editor->isShowing());
     EXPECT_EQ(window.getName(), "Tarnwick");
     EXPECT_EQ(window.optionsButton.getButtonText(), "Options");
     EXPECT_EQ(window.optionsButton.getBounds(), juce::Rectangle<int>(8, 6, 60, window.getTitleBarHeight() - 8));
@@ -202,9 +152,11 @@ TEST_F(WindowTest, resetMakesAFreshProcessorAndEditorAndForgetsTheSavedState)
 
     EXPECT_EQ(order(*holder.processor), 0.0f);
     EXPECT_FALSE(file->containsKey(settings::filterState));
-    auto* editor = dynamic_cast<juce::AudioProcessorEditor*>(window.getContentComponent());
-    ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->getAudioProcessor(), holder.processor.get());
+    auto* content = window.getMainContent();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(window.constrainer.content, content);
+    EXPECT_EQ(content->editor->getAudioProcessor(), holder.processor.get());
+    EXPECT_EQ(window.constrainer.getWrappedConstrainer(), content->editor->getConstrainer());
     EXPECT_EQ(holder.player.getCurrentProcessor(), holder.processor.get());
     EXPECT_EQ(holder.processor->getSampleRate(), 48000.0);
     EXPECT_EQ(holder.processor->wrapperType, juce::AudioProcessor::wrapperType_Standalone);

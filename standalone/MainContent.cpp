@@ -1,0 +1,148 @@
+#include "MainContent.h"
+
+#include "Colours.h"
+#include "StripLayout.h"
+
+namespace vy::standalone
+{
+using Content = FilterWindow::MainContentComponent;
+
+Content::NotificationArea::NotificationArea(juce::Button::Listener& settingsListener)
+{
+    setOpaque(true);
+    label.setColour(juce::Label::textColourId, juce::Colours::black);
+    settingsButton.addListener(&settingsListener);
+    addAndMakeVisible(label);
+    addAndMakeVisible(settingsButton);
+}
+
+void Content::NotificationArea::paint(juce::Graphics& g)
+{
+    strip::paint(g, *this, juce::Colours::lightgoldenrodyellow, juce::Colours::darkgoldenrod);
+}
+
+void Content::NotificationArea::resized() { strip::layOut(*this, label, settingsButton, 70); }
+
+Content::MainContentComponent(FilterWindow& window) : owner(window), muteStrip(*this)
+{
+    auto& holder = *owner.holder;
+    auto& processor = *holder.processor;
+
+    if (processor.hasEditor())
+        editor.reset(processor.createEditorIfNeeded());
+    else
+        editor = std::make_unique<juce::GenericAudioProcessorEditor>(processor);
+
+    inputMuted.referTo(holder.shouldMuteInput);
+    noteText.referTo(holder.noteText);
+
+    if (editor != nullptr)
+    {
+        editor->addComponentListener(this);
+        {
+            const juce::ScopedValueSetter<bool> following(followingEditor, true);
+            fitToEditor();
+        }
+        addAndMakeVisible(*editor);
+    }
+
+    addChildComponent(muteStrip);
+    addChildComponent(noteStrip);
+
+    noteStrip.onHide = [this]
+    {
+        dismissedNote = noteText.toString();
+        noticesChanged();
+    };
+
+    // Without an audio input nothing can feed back, so the mute choice
+    // never shows.
+    if (holder.feedbackPossible)
+        inputMuted.addListener(this);
+    noteText.addListener(this);
+
+    noticesChanged();
+}
+
+Content::~MainContentComponent()
+{
+    if (editor != nullptr)
+    {
+        editor->removeComponentListener(this);
+        owner.holder->processor->editorBeingDeleted(editor.get());
+        editor = nullptr;
+    }
+}
+
+int Content::stripHeight() const
+{
+    return (showMuteStrip ? NotificationArea::height : 0) + (showDeviceNote ? DeviceNote::height : 0);
+}
+
+void Content::fitToEditor()
+{
+    const auto bounds = editor->getBoundsInParent();
+    setSize(bounds.getWidth(), bounds.getHeight() + stripHeight());
+}
+
+void Content::noticesChanged()
+{
+    showMuteStrip = owner.holder->feedbackPossible && (bool) inputMuted.getValue();
+
+    const auto text = noteText.toString();
+    // A new note, or the note going away, undoes an earlier hide.
+    if (text != dismissedNote)
+        dismissedNote.clear();
+    showDeviceNote = text.isNotEmpty() && dismissedNote.isEmpty();
+
+    noteStrip.label.setText(text, juce::dontSendNotification);
+    noteStrip.label.setDescription(text);
+
+    muteStrip.setVisible(showMuteStrip);
+    noteStrip.setVisible(showDeviceNote);
+
+    // The window follows, since it resizes to fit its content.
+    if (editor != nullptr)
+        fitToEditor();
+
+    handleResized();
+}
+
+void Content::resized() { handleResized(); }
+
+void Content::handleResized()
+{
+    auto r = getLocalBounds();
+    if (showMuteStrip)
+        muteStrip.setBounds(r.removeFromTop(juce::jmin(NotificationArea::height, r.getHeight())));
+    if (showDeviceNote)
+        noteStrip.setBounds(r.removeFromTop(juce::jmin(DeviceNote::height, r.getHeight())));
+
+    if (editor == nullptr)
+        return;
+
+    const auto toEditor = editor->getTransform().inverted();
+    const auto topLeft = r.getTopLeft().toFloat().transformedBy(toEditor).roundToInt();
+    if (followingEditor)
+    {
+        editor->setTopLeftPosition(topLeft);
+        return;
+    }
+
+    const auto size = r.toFloat().transformedBy(toEditor);
+    editor->setBoundsConstrained({ topLeft.x, topLeft.y, juce::roundToInt(size.getWidth()), juce::roundToInt(size.getHeight()) });
+}
+
+void Content::componentMovedOrResized(juce::Component&, bool, bool)
+{
+    // Following the editor only moves it, so this never feeds back into
+    // resizing the editor.
+    const juce::ScopedValueSetter<bool> following(followingEditor, true);
+    if (editor != nullptr)
+        fitToEditor();
+}
+
+void Content::valueChanged(juce::Value&) { noticesChanged(); }
+
+void Content::buttonClicked(juce::Button*) { owner.holder->showAudioSettingsDialog(); }
+} // namespace vy::standalone

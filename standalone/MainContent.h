@@ -1,0 +1,73 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+#include "DeviceNote.h"
+#include "FilterWindow.h"
+
+namespace vy::standalone
+{
+// The window's content: the input-muted strip and the MIDI device note strip
+// above the processor's editor. The content follows the editor's size (plus
+// the strips), and a size given to the content from outside goes to the
+// editor through the editor's own constrainer.
+class FilterWindow::MainContentComponent : public juce::Component,
+                                           private juce::Value::Listener,
+                                           private juce::Button::Listener,
+                                           private juce::ComponentListener
+{
+public:
+    // Tells the user that the input is muted, with a way to the settings.
+    class NotificationArea : public juce::Component
+    {
+    public:
+        static constexpr int height = 30;
+
+        explicit NotificationArea(juce::Button::Listener& settingsListener);
+
+        void paint(juce::Graphics& g) override;
+        void resized() override;
+
+        juce::Label label { "notification", "Audio input is muted to avoid feedback loop" };
+        juce::TextButton settingsButton { "Settings..." };
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NotificationArea)
+    };
+
+    explicit MainContentComponent(FilterWindow& owner);
+    ~MainContentComponent() override;
+
+    void resized() override;
+
+    // Works out which strips show and resizes to the editor plus them.
+    void noticesChanged();
+    void handleResized();
+
+    // The height the shown strips add above the editor: 0, 30, 40 or 70.
+    int stripHeight() const;
+
+    FilterWindow& owner;
+    NotificationArea muteStrip;
+    DeviceNote noteStrip;
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    juce::Value inputMuted;
+    juce::Value noteText;
+    juce::String dismissedNote;
+    bool showMuteStrip = false;
+    bool showDeviceNote = false;
+    bool followingEditor = false;
+
+private:
+    void valueChanged(juce::Value&) override;
+    void buttonClicked(juce::Button*) override;
+    void componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized) override;
+
+    // Sizes the content to the editor's bounds plus the shown strips.
+    void fitToEditor();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainContentComponent)
+};
+} // namespace vy::standalone
