@@ -156,6 +156,16 @@ juce::String savedState()
     return blob.toBase64Encoding();
 }
 
+// The processor state the program saved in the settings, or nullptr.
+std::unique_ptr<juce::XmlElement> storedStateXml(const TestHome& home)
+{
+    const auto state = home.storedValue(settings::filterState);
+    juce::MemoryBlock blob;
+    if (! state.has_value() || ! settings::decodeState(*state, blob))
+        return nullptr;
+    return juce::AudioProcessor::getXmlFromBinary(blob.getData(), (int) blob.getSize());
+}
+
 class WindowlessRun : public ::testing::TestWithParam<int>
 {
 };
@@ -180,11 +190,7 @@ TEST_P(WindowlessRun, startsProcessesAndQuitsInOrderOnASignal)
     EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("0"));
     EXPECT_FALSE(home.storedValue(settings::windowX).has_value());
 
-    const auto state = home.storedValue(settings::filterState);
-    ASSERT_TRUE(state.has_value());
-    juce::MemoryBlock blob;
-    ASSERT_TRUE(settings::decodeState(*state, blob));
-    auto xml = juce::AudioProcessor::getXmlFromBinary(blob.getData(), (int) blob.getSize());
+    const auto xml = storedStateXml(home);
     ASSERT_NE(xml, nullptr);
     EXPECT_TRUE(xml->hasAttribute("autoMatchDb"));
     auto* order = xml->getChildByAttribute("id", "order");
@@ -278,11 +284,7 @@ TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
 
     EXPECT_EQ(home.storedValue(settings::windowX), values["X"]);
     EXPECT_EQ(home.storedValue(settings::windowY), values["Y"]);
-    const auto state = home.storedValue(settings::filterState);
-    ASSERT_TRUE(state.has_value());
-    juce::MemoryBlock blob;
-    ASSERT_TRUE(settings::decodeState(*state, blob));
-    auto xml = juce::AudioProcessor::getXmlFromBinary(blob.getData(), (int) blob.getSize());
+    const auto xml = storedStateXml(home);
     ASSERT_NE(xml, nullptr);
     EXPECT_TRUE(xml->hasTagName("STATE"));
 }
