@@ -223,7 +223,15 @@ TEST(ClapEditor, EmbedsResizesAndIsDeletedBeforeTheProcessorWhileAudioRuns)
     EXPECT_TRUE(editor->isOnDesktop());
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(host.parentOf(reinterpret_cast<Window>(editor->getWindowHandle())), host.window);
-    EXPECT_GT(host.coloursShown(width, height), 100u);
+    // The first paint takes its time on a loaded machine: the host keeps
+    // running its loop until the window shows it, for up to 10 s.
+    size_t colours = host.coloursShown(width, height);
+    for (int round = 0; round < 100 && colours <= 100u; ++round)
+    {
+        rig.host.pump(100);
+        colours = host.coloursShown(width, height);
+    }
+    EXPECT_GT(colours, 100u);
 
     // The host resizes: free in both directions, held to the editor's limits.
     EXPECT_TRUE(gui->can_resize(p));
