@@ -30,6 +30,36 @@ double finiteOrSilent(float x)
     return std::isfinite(x) ? static_cast<double>(x) : 0.0;
 }
 
+// Four partial sums break the add chain's latency and let the loop
+// vectorise; the meter needs no particular summation order.
+double sumOfSquares(const juce::AudioBuffer<float>& buffer, int channels) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    double partial[4] = {};
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const float* data = buffer.getReadPointer(ch);
+        int i = 0;
+        for (; i + 4 <= numSamples; i += 4)
+            for (int k = 0; k < 4; ++k)
+                partial[k] += static_cast<double>(data[i + k]) * data[i + k];
+        for (; i < numSamples; ++i)
+            partial[0] += static_cast<double>(data[i]) * data[i];
+    }
+    return (partial[0] + partial[1]) + (partial[2] + partial[3]);
+}
+
+void silenceNonFinite(juce::AudioBuffer<float>& buffer, int channels) noexcept
+{
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        float* data = buffer.getWritePointer(ch);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (! std::isfinite(data[i]))
+                data[i] = 0.0f;
+    }
+}
+
 // Nearest integer with an exact half going to the even neighbour, clamped.
 int nearestIndex(float v, int maxIndex)
 {
@@ -367,10 +397,17 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
         }
     }
 
-    publishMeters(buffer);
+    // A NaN or infinity from the host passes the untouched path as it came,
+    // and a section that still produced one is reset only after its run: the
+    // host gets silence in place of every sample that is not a number.
+    const int channels = std::min(2, buffer.getNumChannels());
+    const double sum = sumOfSquares(buffer, channels);
+    if (! std::isfinite(sum))
+        silenceNonFinite(buffer, channels);
+    publishMeters(sum, numSamples, channels);
 }
 
-void TarnwickProcessor::publishMeters(juce::AudioBuffer<float>& buffer) noexcept
+void TarnwickProcessor::publishMeters(double sum, int numSamples, int channels) noexcept
 {
     const auto& chain = chains[activeChain];
 
@@ -396,37 +433,7 @@ void TarnwickProcessor::publishMeters(juce::AudioBuffer<float>& buffer) noexcept
 
     blockCounter.fetch_add(1, order);
 
-    const int numSamples = buffer.getNumSamples();
-    const int channels = std::min(2, buffer.getNumChannels());
-    // Four partial sums break the add chain's latency and let the loop
-    // vectorise; the meter needs no particular summation order.
-    double partial[4] = {};
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        const float* data = buffer.getReadPointer(ch);
-        int i = 0;
-        for (; i + 4 <= numSamples; i += 4)
-            for (int k = 0; k < 4; ++k)
-                partial[k] += static_cast<double>(data[i + k]) * data[i + k];
-        for (; i < numSamples; ++i)
-            partial[0] += static_cast<double>(data[i]) * data[i];
-    }
-    const double sum = (partial[0] + partial[1]) + (partial[2] + partial[3]);
-
-    // A NaN or infinity from the host passes the untouched path as it came,
-    // and a section that still produced one is reset only after its run: the
-    // host gets silence in place of every sample that is not a number.
-    if (! std::isfinite(sum))
-    {
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            float* data = buffer.getWritePointer(ch);
-            for (int i = 0; i < numSamples; ++i)
-                if (! std::isfinite(data[i]))
-                    data[i] = 0.0f;
-        }
-    }
-    const double mean = sum / (static_cast<double>(numSamples) * channels);
+    const double mean = sum / static_cast<double>(numSamples * channels);
 
     // The smoothing coefficient depends only on the block size and the rate,
     // which rarely change: recompute it only then.

@@ -67,7 +67,8 @@ private:
     // Hands params to the chains unless nothing could change; says whether
     // the active chain is idle afterwards.
     bool updateTargets(bool paramsChanged) noexcept;
-    void publishMeters(juce::AudioBuffer<float>& buffer) noexcept;
+    // sum: the output's sum of squares over numSamples x channels samples.
+    void publishMeters(double sum, int numSamples, int channels) noexcept;
 
     float powerState = 0.0f;
     int smootherBlock = -1;
