@@ -28,6 +28,18 @@ constexpr int clipperStage = 2;
 constexpr double firstOrderTolerance = 1e-5;
 constexpr double secondOrderTolerance = 5e-4;
 
+// Output gain, then a 4 Hz DC blocker (the asymmetric curves make DC): on one
+// channel, or on both as the lanes of a Pair.
+template <typename T>
+T gainAndBlockDc(T y, double gain, double coef, T& in, T& out) noexcept
+{
+    y *= gain;
+    const T result = coef * out + (y - in);
+    in = y;
+    out = result;
+    return result;
+}
+
 double dbToGain(double db) noexcept
 {
     return std::pow(10.0, db / 20.0);
@@ -214,11 +226,7 @@ void DriveSection::runTanhRun(Channel& cl, Channel& cr, const double* xl, const 
         y = 1.5 * y - 0.5 * tilt;
         tilt = y;
 
-        // Output gain and DC blocker, as finishStage.
-        y *= outGain[0];
-        const Pair out = dcCoef * dcOut + (y - dcIn);
-        dcIn = y;
-        dcOut = out;
+        const Pair out = gainAndBlockDc(y, outGain[0], dcCoef, dcIn, dcOut);
         yl[i] = out[0];
         cur[i] = out[1];
     }
@@ -324,12 +332,7 @@ double DriveSection::runStage(int stageIndex, Channel& ch, double x, double posT
 
 double DriveSection::finishStage(int stageIndex, Channel& ch, double y) const noexcept
 {
-    // Output gain, then a 4 Hz DC blocker: the asymmetric curves make DC.
-    y *= outGain[stageIndex];
-    const double out = dcCoef * ch.dcOut + (y - ch.dcIn);
-    ch.dcIn = y;
-    ch.dcOut = out;
-    return out;
+    return gainAndBlockDc(y, outGain[stageIndex], dcCoef, ch.dcIn, ch.dcOut);
 }
 
 template <bool stereo>
