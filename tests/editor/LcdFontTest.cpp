@@ -3,6 +3,8 @@
 #include "editor/LcdFont.h"
 
 #include <set>
+#include <string>
+#include <vector>
 
 TEST(LcdFont, TableHoldsFortyTwoWellFormedGlyphs)
 {
@@ -107,3 +109,85 @@ TEST(LcdFont, NothingDrawnWithoutGlyphs)
 {
     EXPECT_EQ(firstInkColumn(render(juce::String::fromUTF8("\xc3\xa9"), -1)), -1);
 }
+
+namespace
+{
+// Reads a drawn text back as dot rows: the text is drawn with 10 px cells and
+// each cell is sampled at its centre, which only its own dot covers (a dot is
+// 1.3 cells wide, so it reaches 0.3 cells into the next column, not its middle).
+std::vector<std::string> dotRows(const juce::String& text)
+{
+    constexpr int cell = 10;
+    const int cols = lcdfont::columns(text);
+    juce::Image image(juce::Image::ARGB, cols * cell + 2 * cell, 8 * cell, true);
+    {
+        juce::Graphics g(image);
+        lcdfont::draw(g, text, { (float) cell, 0.0f, (float) (cols * cell), 7.4f * (float) cell },
+                      lcdfont::Style::blocky, juce::Colours::black, juce::Colours::transparentBlack, -1);
+    }
+    const float top = 3.7f * (float) cell - 3.5f * (float) cell;
+    std::vector<std::string> rows;
+    for (int r = 0; r < 7; ++r)
+    {
+        std::string row;
+        for (int c = 0; c < cols; ++c)
+        {
+            const auto pixel = image.getPixelAt(cell + c * cell + cell / 2,
+                                                juce::roundToInt(top + ((float) r + 0.5f) * (float) cell));
+            row += pixel.getAlpha() > 128 ? '#' : '.';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+struct WordCase
+{
+    const char* text;
+    std::vector<std::string> rows;
+};
+
+class LcdWords : public ::testing::TestWithParam<WordCase>
+{
+};
+} // namespace
+
+// The words and units the readout shows, dot by dot as they are written: N's
+// diagonal runs from top left down to bottom right.
+TEST_P(LcdWords, ReadAsWritten)
+{
+    EXPECT_EQ(dotRows(GetParam().text), GetParam().rows) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shown, LcdWords,
+    ::testing::Values(
+        WordCase { "On",
+                   { ".###..#...#", "#...#.#...#", "#...#.##..#", "#...#.#.#.#", "#...#.#..##", "#...#.#...#",
+                     ".###..#...#" } },
+        WordCase { "In",
+                   { "###.#...#", ".#..#...#", ".#..##..#", ".#..#.#.#", ".#..#..##", ".#..#...#", "###.#...#" } },
+        WordCase { "Off",
+                   { ".###..#####.#####", "#...#.#.....#....", "#...#.#.....#....", "#...#.####..####.",
+                     "#...#.#.....#....", "#...#.#.....#....", ".###..#.....#...." } },
+        WordCase { "dB",
+                   { "####..####.", "#...#.#...#", "#...#.#...#", "#...#.####.", "#...#.#...#", "#...#.#...#",
+                     "####..####." } },
+        WordCase { "kHz",
+                   { "#...#.#...#.#####", "#..#..#...#.....#", "#.#...#...#....#.", "##....#####.#####",
+                     "#.#...#...#..#...", "#..#..#...#.#....", "#...#.#...#.#####" } },
+        WordCase { "ms",
+                   { "#...#..####", "##.##.#....", "#.#.#.#....", "#...#..###.", "#...#.....#", "#...#.....#",
+                     "#...#.####." } },
+        WordCase { "4:1",
+                   { "#..#.......#..", "#..#..##.###..", "#..#..##...#..", "#####......#..", "...#..##...#..",
+                     "...#..##...#..", "...#.....#####" } },
+        WordCase { "-inf",
+                   { ".....###.#...#.#####", "......#..#...#.#....", "......#..##..#.#....",
+                     "####..#..#.#.#.####.", "......#..#..##.#....", "......#..#...#.#....",
+                     ".....###.#...#.#...." } }),
+    [](const auto& info)
+    {
+        auto name = juce::String(info.param.text).retainCharacters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+        return (name.isEmpty() ? juce::String("word") : name).toStdString() + "_" + std::to_string(info.index);
+    });

@@ -111,10 +111,12 @@ def alien(pose="alienRest", shadow=False):
 def feeler(side):
     """A feeler, fading in from its root so the joint with the head never shows."""
     px, py = point("feeler%sPivot" % side)
+    # The tips sit low enough that the ball stays below the canvas's top edge
+    # at the widest sway (5.8 degrees either way about the pivot).
     if side == "L":
-        c1, c2, tip = (100, 9), (83, 13), (66.5, 4.5)
+        c1, c2, tip = (100, 9), (83, 13.5), (67, 10)
     else:
-        c1, c2, tip = (329, 7), (345, 11), (358.5, 5.0)
+        c1, c2, tip = (329, 7), (345, 12), (358, 10)
     gid = "feelerFade" + side
     ux, uy = tip[0] - px, tip[1] - py
     n = math.hypot(ux, uy)
@@ -571,7 +573,7 @@ def _filters_extras(omit):
 
 def _gate_extras(omit):
     cx, cy = centre("gateLedLit")
-    return gate_led("gateLedLit") + label(cx, 449.5, "OPEN", 6)
+    return gate_led("gateLedLit") + label(cx, 449.5, "SHUT", 6)
 
 
 def _eq_extras(omit):
@@ -598,6 +600,11 @@ def _comp_extras(omit):
 
 # ---------------------------------------------------------------- panel
 
+METER_NUMERAL_SIZE = 9.0
+METER_NUMERAL_CAP = 0.729 * METER_NUMERAL_SIZE  # DejaVu's digit height
+METER_DIGIT_ADVANCE = 0.626  # DejaVu Sans Condensed Bold, in em
+
+
 def meter(prefix, marks, danger_from=None, title=""):
     x, y, w, h = rect(prefix + "Window")
     px, py = point(prefix + "NeedlePivot")
@@ -608,7 +615,7 @@ def meter(prefix, marks, danger_from=None, title=""):
     out.append('<rect x="%s" y="%s" width="%s" height="%s" rx="1.5" fill="url(#meterFace)"/>'
                % (f(x), f(y), f(w), f(h)))
     r_arc = 27.5
-    angles = [a for a, _, _ in marks]
+    angles = [m[0] for m in marks]
     a0, a1 = min(angles), max(angles)
     p0 = polar(px, py, r_arc, a0)
     p1 = polar(px, py, r_arc, a1)
@@ -619,7 +626,8 @@ def meter(prefix, marks, danger_from=None, title=""):
         d1 = polar(px, py, r_arc + 1.6, a1)
         out.append('<path d="M%s %s A%s %s 0 0 1 %s %s" fill="none" stroke="#b8321c" stroke-width="3"/>'
                    % (f(d0[0]), f(d0[1]), f(r_arc + 1.6), f(r_arc + 1.6), f(d1[0]), f(d1[1])))
-    for a, text, major in marks:
+    for mark in marks:
+        a, text, major = mark[:3]
         t0 = polar(px, py, r_arc, a)
         t1 = polar(px, py, r_arc + (4.2 if major else 2.6), a)
         red = danger_from is not None and a > danger_from + 0.01
@@ -627,9 +635,18 @@ def meter(prefix, marks, danger_from=None, title=""):
         out.append('<path d="M%s %s L%s %s" stroke="%s" stroke-width="%s"/>'
                    % (f(t0[0]), f(t0[1]), f(t1[0]), f(t1[1]), col, "0.9" if major else "0.6"))
         if text:
-            lx, ly = polar(px, py, r_arc + 8.6, a)
-            out.append('<text x="%s" y="%s" font-family="%s" font-size="5.2" font-weight="bold" '
-                       'text-anchor="middle" fill="%s">%s</text>' % (f(lx), f(ly + 1.8), FONT_NARROW, col, text))
+            # Numerals with a cap height of 6.6 px at 1x, set clear of the tick
+            # ends: the box's reach along the radius decides how far out it sits.
+            half_w = 0.5 * len(text) * METER_DIGIT_ADVANCE * METER_NUMERAL_SIZE
+            half_h = 0.5 * METER_NUMERAL_CAP
+            la = a + (mark[3] if len(mark) > 3 else 0.0)
+            rad = math.radians(la)
+            reach = abs(math.sin(rad)) * half_w + abs(math.cos(rad)) * half_h
+            lx, ly = polar(px, py, r_arc + 4.2 + 1.3 + reach, la)
+            # The baseline on a whole pixel keeps the digits' flat tops and feet sharp at 1x.
+            out.append('<text x="%s" y="%s" font-family="%s" font-size="%s" font-weight="bold" '
+                       'text-anchor="middle" fill="%s">%s</text>'
+                       % (f(lx), f(round(ly + half_h)), FONT_NARROW, f(METER_NUMERAL_SIZE), col, text))
     out.append('<text x="%s" y="%s" font-family="%s" font-size="6.5" font-weight="bold" text-anchor="middle" '
                'letter-spacing="0.8" fill="#3a2c1c">%s</text>' % (f(px), f(py - 13), FONT, title))
     # The movement's housing at the pivot, then the glass.
@@ -642,9 +659,12 @@ def meter(prefix, marks, danger_from=None, title=""):
 def gr_marks():
     rest, first, last, _ = rect("grNeedleAngles")
     marks = []
+    # 2 and 3 lie only 10 degrees apart: their numerals lean a little away
+    # from each other so they do not run together.
+    nudge = {2: -2.0, 3: 2.0}
     for db, text in [(0, "0"), (1, "1"), (2, "2"), (3, "3"), (5, "5"), (7, ""), (10, "10"), (15, ""), (20, "20")]:
         a = first + (last - first) * math.sqrt(db / 20.0)
-        marks.append((a, text, bool(text)))
+        marks.append((a, text, bool(text), nudge.get(db, 0.0)))
     return marks
 
 
@@ -933,7 +953,7 @@ GLYPHS = {
     "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
     "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
     "M": ["#...#", "##.##", "#.#.#", "#...#", "#...#", "#...#", "#...#"],
-    "N": ["#...#", "#...#", "#..##", "#.#.#", "##..#", "#...#", "#...#"],
+    "N": ["#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"],
     "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
     "P": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
     "Q": [".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"],
