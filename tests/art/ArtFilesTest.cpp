@@ -7,6 +7,7 @@
 
 #include "ArtNames.h"
 
+#include <algorithm>
 #include <set>
 
 namespace
@@ -260,5 +261,104 @@ TEST (PlateArt, KnobScalesEndAtTheKnobsTravel)
         EXPECT_GT (at (start).getBrightness(), 0.75f) << knob;
         EXPECT_GT (at (end).getBrightness(), 0.75f) << knob;
         EXPECT_LT (at (180.0f).getBrightness(), 0.35f) << knob;
+    }
+}
+
+// The input knob sits on the meter bridge, just above the drive plate: its
+// end ticks must end on the bridge (its lower edge is 1.5 px above the bay),
+// not run under the plate.
+TEST (PanelArt, InputKnobEndTicksShowAboveTheDrivePlate)
+{
+    const auto common = juce::JSON::parse (commonArtDir.getChildFile ("common.json"));
+    const auto area = layoutRect ("knobInput");
+    const float bridgeBottom = layoutRect ("plateDrive").getY() - 1.5f;
+    for (const auto degrees : { (float) common["knob"]["startDegrees"], (float) common["knob"]["endDegrees"] })
+    {
+        const auto a = juce::degreesToRadians (degrees);
+        // The end tick runs out to 4.4 px beyond the knob's edge; its round cap adds half its width.
+        const float outer = area.getWidth() * 0.5f + 4.4f + 0.55f;
+        EXPECT_LT (area.getCentreY() - outer * std::cos (a), bridgeBottom) << degrees;
+        const float inner = area.getWidth() * 0.5f + 3.4f;
+        EXPECT_GT (panelAt (area.getCentreX() + inner * std::sin (a), area.getCentreY() - inner * std::cos (a))
+                       .getBrightness(),
+                   0.75f)
+            << degrees;
+    }
+}
+
+// The numerals of both meter scales are at least 6 px tall at 1x: measured on
+// the end numerals ("0" and "20" of the gain reduction, "20" and "3" of the
+// level meter) as the rows that hold dark ink beyond the tick ends.
+TEST (PanelArt, MeterNumeralsAreSixPixelsTallAtOneX)
+{
+    const auto panel = loadLayer ("panel", 1);
+    ASSERT_TRUE (panel.isValid());
+    struct End
+    {
+        const char* prefix;
+        float degrees;
+    };
+    const auto gr = layoutRect ("grNeedleAngles");
+    const auto vu = layoutRect ("vuNeedleAngles");
+    for (const auto& end : { End { "gr", gr.getY() }, End { "gr", gr.getWidth() }, End { "vu", vu.getY() },
+                             End { "vu", vu.getHeight() } })
+    {
+        const auto pivot = layoutRect (juce::String (end.prefix) + "NeedlePivot").getPosition();
+        const auto window = layoutRect (juce::String (end.prefix) + "Window");
+        const auto a = juce::degreesToRadians (end.degrees);
+        const auto centre = pivot + juce::Point<float> (39.0f * std::sin (a), -39.0f * std::cos (a));
+        int top = 10000, bottom = -1;
+        for (int y = (int) (centre.y - 10.0f); y <= (int) (centre.y + 10.0f); ++y)
+            for (int x = (int) (centre.x - 10.0f); x <= (int) (centre.x + 10.0f); ++x)
+            {
+                const juce::Point<float> p ((float) x + 0.5f, (float) y + 0.5f);
+                if (! window.reduced (1.5f).contains (p) || p.getDistanceFrom (pivot) < 33.5f)
+                    continue;
+                const auto colour = panel.getPixelAt (x, y);
+                // Dark ink, or the red of the level meter's overload numerals.
+                if (colour.getBrightness() < 0.5f || (colour.getFloatRed() > 0.5f && colour.getFloatGreen() < 0.35f))
+                {
+                    top = std::min (top, y);
+                    bottom = std::max (bottom, y);
+                }
+            }
+        EXPECT_GE (bottom - top + 1, 6) << end.prefix << " " << end.degrees;
+        EXPECT_LE (bottom - top + 1, 9) << end.prefix << " " << end.degrees; // one line of numerals, nothing else
+    }
+}
+
+// The feelers turn about their pivots by up to 5.8 degrees either way; the ball
+// at the tip must stay on the canvas, a pixel clear of its top edge so that the
+// smoothing of the turned image does not reach it either, and everything the
+// layer holds inside the area the editor repaints round it.
+TEST (PanelArt, FeelersStayOnTheCanvasAtEverySwayAngle)
+{
+    for (const juce::String name : { "feelerL", "feelerR" })
+    {
+        const auto image = loadLayer (name, 3);
+        ASSERT_TRUE (image.isValid()) << name;
+        const auto area = layoutRect (name);
+        const auto pivot = layoutRect (name + "Pivot").getPosition();
+        const auto repaintArea = area.expanded (9.0f);
+        float highest = 1000.0f;
+        for (float degrees = -5.8f; degrees <= 5.801f; degrees += 0.2f)
+        {
+            const auto turn = juce::AffineTransform::rotation (juce::degreesToRadians (degrees), pivot.x, pivot.y);
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                {
+                    if (image.getPixelAt (x, y).getAlpha() < 8)
+                        continue;
+                    // Both corners of the 3x pixel, in design pixels, turned.
+                    for (const auto& corner : { juce::Point<float> ((float) x, (float) y),
+                                                juce::Point<float> ((float) x + 1.0f, (float) y + 1.0f) })
+                    {
+                        const auto p = (area.getPosition() + corner / 3.0f).transformedBy (turn);
+                        highest = std::min (highest, p.y);
+                        ASSERT_TRUE (repaintArea.contains (p)) << name << " at " << degrees << " degrees";
+                    }
+                }
+        }
+        EXPECT_GE (highest, 1.0f) << name;
     }
 }

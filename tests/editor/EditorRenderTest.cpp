@@ -25,7 +25,7 @@ TEST_F(EditorRender, ScaledEditorPlacesThePlatesOnTheDesignArea)
     EXPECT_EQ(p.plate(0).getBounds(), juce::Rectangle<int>(26, 300, 892, 147)); // 17*1.5=25.5 -> 26
     EXPECT_EQ(p.plate(1).getY(), p.plate(0).getBottom()); // plates tile without gaps
     const auto knob = p.inputKnob().getBounds();
-    EXPECT_EQ(knob, juce::Rectangle<int>(118, 243, 63, 63));
+    EXPECT_EQ(knob, juce::Rectangle<int>(118, 234, 63, 63));
     EXPECT_EQ(p.fader().getBounds(), editor->toScreenInt(editor->rect("faderHit")));
     const auto image = render();
     if (const char* out = std::getenv("TARNWICK_EDITOR_PNG_SCALED"))

@@ -111,12 +111,12 @@ def alien(pose="alienRest", shadow=False):
 def feeler(side):
     """A feeler, fading in from its root so the joint with the head never shows."""
     px, py = point("feeler%sPivot" % side)
-    # The tips sit low enough that the ball stays below the canvas's top edge
-    # at the widest sway (5.8 degrees either way about the pivot).
+    # The tips sit low enough that the ball stays 2 px below the canvas's top
+    # edge at the widest sway (5.8 degrees either way about the pivot).
     if side == "L":
-        c1, c2, tip = (100, 9), (83, 13.5), (67, 10)
+        c1, c2, tip = (100, 9), (83, 14), (67.5, 11)
     else:
-        c1, c2, tip = (329, 7), (345, 12), (358, 10)
+        c1, c2, tip = (329, 7), (345, 12.5), (358, 10.5)
     gid = "feelerFade" + side
     ux, uy = tip[0] - px, tip[1] - py
     n = math.hypot(ux, uy)
