@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "VyCommon.h"
 #include "editor/CapKnob.h"
+#include "editor/DragShadow.h"
 #include "editor/EditorMath.h"
 #include "editor/HitButton.h"
 
@@ -203,6 +204,7 @@ private:
     csface::HitButton autoButton;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> autoAttachment;
     std::array<std::unique_ptr<SectionPlate>, 5> plates;
+    csface::DragShadow dragShadow;
     Overlay overlay { *this };
 
     int driveInLayer = -1, scorchLayer = -1, lampLayer = -1;
@@ -219,7 +221,6 @@ private:
     int dragSection = -1;
     float dragY = 0.0f;
     float grabOffset = 0.0f;
-    juce::Rectangle<int> dragDirty;
 
     double lastTickMs = 0.0;
     bool busy = true;
