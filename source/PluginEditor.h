@@ -42,14 +42,20 @@ public:
         }
     };
 
-    // The fader's slider, with fine dragging while Shift is held.
+    // The fader's slider, with fine dragging while Shift is held. It draws
+    // nothing but the keyboard cue round its travel, after Tab or a key.
     struct FaderSlider : juce::Slider
     {
         float virtualY = 0.0f;
         float lastMouseY = 0.0f;
+        bool showCue = false;
 
         void mouseDown(const juce::MouseEvent& e) override;
         void mouseDrag(const juce::MouseEvent& e) override;
+        void paint(juce::Graphics& g) override;
+        void focusGained(FocusChangeType cause) override;
+        void focusLost(FocusChangeType cause) override;
+        bool keyPressed(const juce::KeyPress& key) override;
     };
 
     // Click-through child above all others that paints cap, smoke, needles, sparks.

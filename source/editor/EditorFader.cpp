@@ -2,6 +2,8 @@
 // the overlay draws where the slider's (or the parameter's) value puts it.
 #include "PluginEditor.h"
 
+#include "KeyboardCue.h"
+
 juce::Rectangle<float> TarnwickEditor::capRect() const
 {
     const auto travel = rect("faderTravel");
@@ -37,6 +39,11 @@ void TarnwickEditor::faderMoved()
 
 void TarnwickEditor::FaderSlider::mouseDown(const juce::MouseEvent& e)
 {
+    if (showCue)
+    {
+        showCue = false;
+        repaint();
+    }
     virtualY = lastMouseY = e.position.y;
     juce::Slider::mouseDown(e);
 }
@@ -50,4 +57,33 @@ void TarnwickEditor::FaderSlider::mouseDrag(const juce::MouseEvent& e)
         d *= 0.2f;
     virtualY += d;
     juce::Slider::mouseDrag(e.withNewPosition(juce::Point<float>(e.position.x, virtualY)));
+}
+
+void TarnwickEditor::FaderSlider::paint(juce::Graphics& g)
+{
+    juce::Slider::paint(g);
+    if (showCue && hasKeyboardFocus(false))
+        csface::drawKeyboardCue(g, getLocalBounds().toFloat(), 6.0f, csface::cueScale(*this));
+}
+
+void TarnwickEditor::FaderSlider::focusGained(FocusChangeType cause)
+{
+    showCue = cause == focusChangedByTabKey;
+    repaint();
+}
+
+void TarnwickEditor::FaderSlider::focusLost(FocusChangeType)
+{
+    repaint();
+}
+
+bool TarnwickEditor::FaderSlider::keyPressed(const juce::KeyPress& key)
+{
+    // A key on a fader focused by a click shows where the keys go.
+    if (!showCue)
+    {
+        showCue = true;
+        repaint();
+    }
+    return juce::Slider::keyPressed(key);
 }
