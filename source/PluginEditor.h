@@ -42,8 +42,9 @@ public:
         }
     };
 
-    // The fader's slider, with fine dragging while Shift is held. It draws
-    // nothing but the keyboard cue round its travel, after Tab or a key.
+    // The fader's slider, with fine dragging while Shift is held. It shows
+    // the keyboard cue (drawn by the overlay) after Tab or a key, never
+    // after a click.
     struct FaderSlider : juce::Slider
     {
         float virtualY = 0.0f;
@@ -52,7 +53,7 @@ public:
 
         void mouseDown(const juce::MouseEvent& e) override;
         void mouseDrag(const juce::MouseEvent& e) override;
-        void paint(juce::Graphics& g) override;
+        bool showsCue() const;
         void focusGained(FocusChangeType cause) override;
         void focusLost(FocusChangeType cause) override;
         bool keyPressed(const juce::KeyPress& key) override;

@@ -2,8 +2,6 @@
 // the overlay draws where the slider's (or the parameter's) value puts it.
 #include "PluginEditor.h"
 
-#include "KeyboardCue.h"
-
 juce::Rectangle<float> TarnwickEditor::capRect() const
 {
     const auto travel = rect("faderTravel");
@@ -59,13 +57,13 @@ void TarnwickEditor::FaderSlider::mouseDrag(const juce::MouseEvent& e)
     juce::Slider::mouseDrag(e.withNewPosition(juce::Point<float>(e.position.x, virtualY)));
 }
 
-void TarnwickEditor::FaderSlider::paint(juce::Graphics& g)
+bool TarnwickEditor::FaderSlider::showsCue() const
 {
-    juce::Slider::paint(g);
-    if (showCue && hasKeyboardFocus(false))
-        csface::drawKeyboardCue(g, getLocalBounds().toFloat(), 6.0f, csface::cueScale(*this));
+    return showCue && hasKeyboardFocus(false);
 }
 
+// The cue is drawn by the overlay round the slot, inside the slider's area,
+// so repainting the slider repaints it.
 void TarnwickEditor::FaderSlider::focusGained(FocusChangeType cause)
 {
     showCue = cause == focusChangedByTabKey;

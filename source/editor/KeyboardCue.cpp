@@ -33,10 +33,10 @@ void drawKeyboardCue(juce::Graphics& g, juce::Rectangle<float> area, float corne
 
 void drawKnobCue(juce::Graphics& g, juce::Rectangle<float> bounds, float margin, float scale)
 {
-    // Just round the cap: the halo ends a pixel inside the margin, so
-    // the whole ring stays inside the knob's bounds at any scale.
+    // Just inside the cap's rect: the ring never reaches past the knob's art,
+    // which a plate's edge may cut close to.
     const auto cap = bounds.reduced(margin);
-    const float outer = 0.5f * juce::jmin(cap.getWidth(), cap.getHeight()) + margin - 1.0f;
+    const float outer = 0.5f * juce::jmin(cap.getWidth(), cap.getHeight()) - 1.0f;
     const float radius = juce::jmax(0.0f, outer - 0.5f * haloWidth * scale);
     juce::Path path;
     path.addEllipse(juce::Rectangle<float>(2.0f * radius, 2.0f * radius).withCentre(cap.getCentre()));

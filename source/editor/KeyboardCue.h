@@ -12,8 +12,8 @@ namespace csface
 // Drawn just inside the area with corners of the given radius (in design px).
 void drawKeyboardCue(juce::Graphics& g, juce::Rectangle<float> area, float corner, float scale);
 
-// Drawn round a knob's round cap, inside the knob's bounds: the cap's rect
-// inset by `margin` on every side, as the editor pads its knobs.
+// Drawn round a knob's round cap, inside its art: the knob's bounds inset by
+// `margin` on every side, as the editor pads its knobs.
 void drawKnobCue(juce::Graphics& g, juce::Rectangle<float> bounds, float margin, float scale);
 
 // The interface scale of the editor a component lies in; 1 outside one.

@@ -97,9 +97,10 @@ TEST(KeyboardCue, IsASolidAccentLineThatGrowsWithTheScale)
     }
 }
 
-TEST(KeyboardCue, KnobRingStaysInsideTheKnobsMargin)
+TEST(KeyboardCue, KnobRingStaysInsideTheKnobsArt)
 {
-    // The ring lies round the cap, inside the 6 px the editor pads a knob by.
+    // The ring lies inside the art's rect (the bounds less the 6 px the
+    // editor pads a knob by), which a plate's edge may cut close to.
     for (float scale : { 1.0f, 2.0f, 3.0f })
     {
         juce::Image image(juce::Image::ARGB, 80, 80, true);
@@ -107,8 +108,8 @@ TEST(KeyboardCue, KnobRingStaysInsideTheKnobsMargin)
             juce::Graphics g(image);
             csface::drawKnobCue(g, { 0.0f, 0.0f, 80.0f, 80.0f }, 6.0f, scale);
         }
-        EXPECT_EQ(image.getPixelAt(0, 40).getAlpha(), 0) << scale;
-        EXPECT_GT(image.getPixelAt(2, 40).getAlpha(), 0) << scale;
+        EXPECT_EQ(image.getPixelAt(6, 40).getAlpha(), 0) << scale;
+        EXPECT_GT(image.getPixelAt(8, 40).getAlpha(), 0) << scale;
     }
 }
 
