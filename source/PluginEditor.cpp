@@ -281,6 +281,7 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     };
 
     addMouseListener(this, true);
+    addChildComponent(dragShadow);
     addAndMakeVisible(overlay);
 
     // Open at rest in the stored order.
@@ -417,21 +418,6 @@ void TarnwickEditor::paint(juce::Graphics& g)
 {
     vy::EditorBase::paint(g);
     paintAlien(g);
-
-    if (dragSection >= 0)
-    {
-        // Four soft layers add up to a shadow 2 to 6.5 scaled pixels below the plate.
-        const auto b = plates[(size_t) dragSection]->getBounds().toFloat();
-        const float s = getUiScale();
-        g.setColour(juce::Colours::black.withAlpha(0.11f));
-        for (int j = 0; j < 4; ++j)
-        {
-            const float e = (2.0f * (float) j + 1.0f) * s;
-            g.fillRoundedRectangle(b.getX() - e, b.getY() + (2.0f + 1.5f * (float) j) * s - e,
-                                   juce::jmax(0.0f, b.getWidth() + 2.0f * e), juce::jmax(0.0f, b.getHeight() + 2.0f * e),
-                                   (3.0f + 2.0f * (float) j) * s);
-        }
-    }
 
     if (clipMeets(g, rect("lcd")))
         paintLcd(g);

@@ -3,6 +3,7 @@
 #include "PluginProcessor.h"
 #include "VyCommon.h"
 #include "editor/CapKnob.h"
+#include "editor/DragShadow.h"
 #include "editor/EditorMath.h"
 #include "editor/HitButton.h"
 
@@ -41,14 +42,21 @@ public:
         }
     };
 
-    // The fader's slider, with fine dragging while Shift is held.
+    // The fader's slider, with fine dragging while Shift is held. It shows
+    // the keyboard cue (drawn by the overlay) after Tab or a key, never
+    // after a click.
     struct FaderSlider : juce::Slider
     {
         float virtualY = 0.0f;
         float lastMouseY = 0.0f;
+        bool showCue = false;
 
         void mouseDown(const juce::MouseEvent& e) override;
         void mouseDrag(const juce::MouseEvent& e) override;
+        bool showsCue() const;
+        void focusGained(FocusChangeType cause) override;
+        void focusLost(FocusChangeType cause) override;
+        bool keyPressed(const juce::KeyPress& key) override;
     };
 
     // Click-through child above all others that paints cap, smoke, needles, sparks.
@@ -203,6 +211,7 @@ private:
     csface::HitButton autoButton;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> autoAttachment;
     std::array<std::unique_ptr<SectionPlate>, 5> plates;
+    csface::DragShadow dragShadow;
     Overlay overlay { *this };
 
     int driveInLayer = -1, scorchLayer = -1, lampLayer = -1;
@@ -219,7 +228,6 @@ private:
     int dragSection = -1;
     float dragY = 0.0f;
     float grabOffset = 0.0f;
-    juce::Rectangle<int> dragDirty;
 
     double lastTickMs = 0.0;
     bool busy = true;

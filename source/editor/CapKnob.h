@@ -6,13 +6,25 @@ namespace csface
 {
 
 // The editor's knob: answers the mouse only on its round cap, so a click in
-// the square corners reaches the plate underneath.
+// the square corners reaches the plate underneath. Rings its cap while it
+// has keyboard focus that came from the keyboard, never after a click.
 class CapKnob : public vy::Knob
 {
 public:
     using vy::Knob::Knob;
 
     bool hitTest(int x, int y) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void focusOfChildComponentChanged(FocusChangeType cause) override;
+    bool keyStateChanged(bool isKeyDown) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+
+    bool showsCue() const { return showCue && slider.hasKeyboardFocus(false); }
+
+private:
+    void setCue(bool on);
+
+    bool showCue = false;
 };
 
 } // namespace csface

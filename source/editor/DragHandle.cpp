@@ -42,7 +42,7 @@ void DragHandle::mouseUp(const juce::MouseEvent&)
 void DragHandle::paint(juce::Graphics& g)
 {
     if (hasKeyboardFocus(false) && showCue)
-        csface::drawKeyboardCue(g, getLocalBounds().toFloat(), 5.0f);
+        csface::drawKeyboardCue(g, getLocalBounds().toFloat(), 5.0f, csface::cueScale(*this));
 }
 
 bool DragHandle::keyPressed(const juce::KeyPress& key)

@@ -37,6 +37,11 @@ void TarnwickEditor::faderMoved()
 
 void TarnwickEditor::FaderSlider::mouseDown(const juce::MouseEvent& e)
 {
+    if (showCue)
+    {
+        showCue = false;
+        repaint();
+    }
     virtualY = lastMouseY = e.position.y;
     juce::Slider::mouseDown(e);
 }
@@ -50,4 +55,33 @@ void TarnwickEditor::FaderSlider::mouseDrag(const juce::MouseEvent& e)
         d *= 0.2f;
     virtualY += d;
     juce::Slider::mouseDrag(e.withNewPosition(juce::Point<float>(e.position.x, virtualY)));
+}
+
+bool TarnwickEditor::FaderSlider::showsCue() const
+{
+    return showCue && hasKeyboardFocus(false);
+}
+
+// The cue is drawn by the overlay round the slot, inside the slider's area,
+// so repainting the slider repaints it.
+void TarnwickEditor::FaderSlider::focusGained(FocusChangeType cause)
+{
+    showCue = cause == focusChangedByTabKey;
+    repaint();
+}
+
+void TarnwickEditor::FaderSlider::focusLost(FocusChangeType)
+{
+    repaint();
+}
+
+bool TarnwickEditor::FaderSlider::keyPressed(const juce::KeyPress& key)
+{
+    // A key on a fader focused by a click shows where the keys go.
+    if (!showCue)
+    {
+        showCue = true;
+        repaint();
+    }
+    return juce::Slider::keyPressed(key);
 }

@@ -22,6 +22,7 @@ void TarnwickEditor::placePlates()
     {
         auto& plate = *plates[(size_t) j];
         const float y = j == dragSection ? dragY : yNow[(size_t) j];
+        const bool shifted = y != plate.getCurrentY();
         plate.setCurrentY(y);
         const auto home = plate.getDesignRect();
         // Rounding each edge, not the size, lets neighbouring plates tile without gaps.
@@ -31,18 +32,12 @@ void TarnwickEditor::placePlates()
         const juce::Rectangle<int> bounds(left, top, right - left, bottom - top);
         if (bounds != plate.getBounds())
             plate.setBounds(bounds);
+        else if (shifted)
+            plate.repaint(); // its pieces sit a fraction of a pixel elsewhere on the plate
     }
 
     if (dragSection >= 0)
-    {
-        // Cover the drag shadow round the dragged plate, old and new.
-        const int pad = juce::roundToInt(10.0f * s);
-        const auto b = plates[(size_t) dragSection]->getBounds();
-        const juce::Rectangle<int> shadow(b.getX() - pad, b.getY() - pad, juce::jmax(0, b.getWidth() + 2 * pad),
-                                          juce::jmax(0, b.getHeight() + 2 * pad));
-        repaint(dragDirty.isEmpty() ? shadow : (shadow.isEmpty() ? dragDirty : dragDirty.getUnion(shadow)));
-        dragDirty = shadow;
-    }
+        dragShadow.follow(plates[(size_t) dragSection]->getBounds(), s);
 }
 
 void TarnwickEditor::beginDrag(int section, juce::Point<int> position)
@@ -53,9 +48,11 @@ void TarnwickEditor::beginDrag(int section, juce::Point<int> position)
     dragSection = section;
     grabOffset = (float) (position.y - area.getY()) / s - yNow[(size_t) section];
     dragY = yNow[(size_t) section];
-    plates[(size_t) section]->toBehind(&overlay); // passes over the other plates
-    dragDirty = {};
+    // The plate passes over the others, its shadow just below it.
+    plates[(size_t) section]->toBehind(&overlay);
+    dragShadow.toBehind(plates[(size_t) section].get());
     placePlates();
+    dragShadow.setVisible(true);
 }
 
 void TarnwickEditor::continueDrag(juce::Point<int> position)
@@ -94,8 +91,7 @@ void TarnwickEditor::endDrag()
     const int section = dragSection;
     yNow[(size_t) section] = dragY; // glides on from where it was dropped
     dragSection = -1;
-    repaint(dragDirty);
-    dragDirty = {};
+    dragShadow.setVisible(false);
     if (dragOrder != plateOrder)
     {
         commitOrder(dragOrder);
@@ -112,8 +108,7 @@ void TarnwickEditor::cancelDrag()
         return;
     yNow[(size_t) dragSection] = dragY;
     dragSection = -1;
-    repaint(dragDirty);
-    dragDirty = {};
+    dragShadow.setVisible(false);
     dragOrder = plateOrder;
     computeTargets(plateOrder);
     placePlates();

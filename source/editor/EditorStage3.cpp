@@ -2,6 +2,7 @@
 // and the overlay that paints above every child: fader cap, smoke, needles
 // and sparks.
 #include "PluginEditor.h"
+#include "KeyboardCue.h"
 #include "SectionPlate.h"
 
 #include <cmath>
@@ -102,6 +103,11 @@ void TarnwickEditor::stage3Step(float dt, bool on)
 
 void TarnwickEditor::paintOverlay(juce::Graphics& g)
 {
+    // The fader's keyboard cue rings its slot, under the cap and clear of the scale.
+    const auto slot = rect("faderSlot").expanded(3.0f);
+    if (fader.showsCue() && clipMeets(g, slot))
+        csface::drawKeyboardCue(g, toScreen(slot), 5.0f, getUiScale());
+
     const auto cap = capRect();
     if (clipMeets(g, cap))
         drawLayer(g, "faderCap", cap, {}, 1.0f);

@@ -8,7 +8,7 @@ namespace csface
 void HitButton::paintButton(juce::Graphics& g, bool, bool)
 {
     if (hasKeyboardFocus(false))
-        drawKeyboardCue(g, getLocalBounds().toFloat(), 4.0f);
+        drawKeyboardCue(g, getLocalBounds().toFloat(), 4.0f, cueScale(*this));
 }
 
 bool HitButton::keyPressed(const juce::KeyPress& key)

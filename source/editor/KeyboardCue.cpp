@@ -1,25 +1,53 @@
 #include "KeyboardCue.h"
 
+#include "Colours.h"
+#include "EditorBase.h"
+
 namespace csface
 {
-
-void drawKeyboardCue(juce::Graphics& g, juce::Rectangle<float> area, float corner)
+namespace
 {
-    // Line widths grow with the area's height but never below their base.
-    const float k = juce::jmax(area.getHeight() / 40.0f, 1.0f);
-    const juce::Rectangle<float> ring(area.getX() + 1.5f, area.getY() + 1.5f, juce::jmax(0.0f, area.getWidth() - 3.0f),
-                                      juce::jmax(0.0f, area.getHeight() - 3.0f));
+constexpr float haloWidth = 3.4f;
+constexpr float lineWidth = 1.8f;
 
-    // Three strokes on one line: their alphas add up to a glow densest on it.
-    const auto glow = juce::Colour(0xffffc46b).withAlpha(0.1f);
-    for (float width : { 4.2f, 2.8f, 1.4f })
-    {
-        g.setColour(glow);
-        g.drawRoundedRectangle(ring, corner, width * k);
-    }
+void strokeCue(juce::Graphics& g, const juce::Path& ring, float scale)
+{
+    g.setColour(juce::Colours::black.withAlpha(0.55f));
+    g.strokePath(ring, juce::PathStrokeType(haloWidth * scale));
+    g.setColour(vy::colours::accent);
+    g.strokePath(ring, juce::PathStrokeType(lineWidth * scale));
+}
+} // namespace
 
-    g.setColour(juce::Colour(0xff1a140e).withAlpha(0.75f));
-    g.drawRoundedRectangle(ring, corner, 0.9f * k);
+void drawKeyboardCue(juce::Graphics& g, juce::Rectangle<float> area, float corner, float scale)
+{
+    // The halo's outer edge lies on the area's edge.
+    const float inset = 0.5f * haloWidth * scale;
+    const juce::Rectangle<float> ring(area.getX() + inset, area.getY() + inset,
+                                      juce::jmax(0.0f, area.getWidth() - 2.0f * inset),
+                                      juce::jmax(0.0f, area.getHeight() - 2.0f * inset));
+    juce::Path path;
+    path.addRoundedRectangle(ring, corner * scale);
+    strokeCue(g, path, scale);
+}
+
+void drawKnobCue(juce::Graphics& g, juce::Rectangle<float> bounds, float margin, float scale)
+{
+    // Just inside the cap's rect: the ring never reaches past the knob's art,
+    // which a plate's edge may cut close to.
+    const auto cap = bounds.reduced(margin);
+    const float outer = 0.5f * juce::jmin(cap.getWidth(), cap.getHeight()) - 1.0f;
+    const float radius = juce::jmax(0.0f, outer - 0.5f * haloWidth * scale);
+    juce::Path path;
+    path.addEllipse(juce::Rectangle<float>(2.0f * radius, 2.0f * radius).withCentre(cap.getCentre()));
+    strokeCue(g, path, scale);
+}
+
+float cueScale(const juce::Component& c)
+{
+    if (auto* editor = c.findParentComponentOfClass<vy::EditorBase>())
+        return editor->getUiScale();
+    return 1.0f;
 }
 
 } // namespace csface

@@ -74,7 +74,19 @@ private:
         float level;
     };
 
+    // One pose of the tilt figure: its art, the point it turns about and its angle.
+    struct TiltPose
+    {
+        const char* poseName;
+        float pivotX, pivotY;
+        double degrees;
+    };
+
     juce::Rectangle<int> localEnclosing(juce::Rectangle<float> design) const;
+    juce::Rectangle<float> logoReach() const;
+    juce::AffineTransform layerMotion(int layerIndex, bool running, double t) const;
+    TiltPose tiltPose(int pose, double t) const;
+    juce::AffineTransform tiltMotion(const TiltPose& pose) const;
     void repaintPressable(const Pressable& p);
     void repaintWhenPressEnds(size_t index, int delayMs);
     void paintPlate(juce::Graphics& g, float pixelScale);

@@ -31,18 +31,72 @@ void SectionPlate::setLogo(Logo kind, const juce::String& hitName, const juce::S
     logoKind = kind;
     logoHit = editor.rect(hitName);
     logoNames = names;
+    const auto area = logoReach();
+    logoArea = { area.getX() - 6.0f, area.getY() - 6.0f, juce::jmax(0.0f, area.getWidth() + 12.0f),
+                 juce::jmax(0.0f, area.getHeight() + 12.0f) };
+    if (kind == Logo::tilt)
+        logoArea = logoArea.getUnion(editor.rect("logoTiltZone"));
+}
+
+juce::Rectangle<float> SectionPlate::logoReach() const
+{
+    // Everything the logo can draw in any frame, at rest or running: the
+    // layers where they rest (a layer with a base rests shifted) and every
+    // place their motion takes them, sampled finely over the run, with the
+    // cover art and the pot's droplets.
     juce::Rectangle<float> area;
-    for (const auto& name : names)
+    auto add = [&area](juce::Rectangle<float> r)
     {
-        const auto r = editor.rect(name);
         if (!r.isEmpty())
             area = area.isEmpty() ? r : area.getUnion(r);
+    };
+    for (const auto& name : logoNames)
+    {
+        add(editor.rect(name));
+        add(editor.rect(name + "Base"));
+        add(editor.rect(name + "Under"));
     }
-    area = { area.getX() - 6.0f, area.getY() - 6.0f, juce::jmax(0.0f, area.getWidth() + 12.0f),
-             juce::jmax(0.0f, area.getHeight() + 12.0f) };
-    if (kind == Logo::tilt)
-        area = area.getUnion(editor.rect("logoTiltZone"));
-    logoArea = area;
+
+    const double length = logoLength();
+    const int samples = (int) std::ceil(length * 240.0);
+    for (int n = 0; n <= samples; ++n)
+    {
+        const double t = length * n / juce::jmax(1, samples);
+        for (int i = 0; i < logoNames.size(); ++i)
+        {
+            const auto r = editor.rect(logoNames[i]);
+            add(r.transformedBy(layerMotion(i, false, 0.0)));
+            add(r.transformedBy(layerMotion(i, true, t)));
+        }
+        if (logoKind == Logo::tilt)
+            for (int pose = 0; pose < 5; ++pose)
+            {
+                const auto st = tiltPose(pose, t);
+                add(editor.rect(st.poseName).transformedBy(tiltMotion(st)));
+            }
+    }
+
+    if (logoKind == Logo::potLid && !logoNames.isEmpty())
+    {
+        // Droplets fly up to 0.48 of the lid's width plus 2.6 out from its
+        // centre, 1.2 up and 3 down, with a radius of at most 1.5.
+        const auto b = editor.rect(logoNames[0]);
+        const float reachX = 0.48f * b.getWidth() + 2.6f + 2.0f, baseY = b.getBottom() - 0.6f;
+        add({ b.getCentreX() - reachX, baseY - 1.2f - 2.0f, 2.0f * reachX, 4.2f + 4.0f });
+    }
+    return area;
+}
+
+juce::AffineTransform SectionPlate::layerMotion(int layerIndex, bool running, double t) const
+{
+    // A layer with a base rests shifted by its rest offset and moves about
+    // its pivot shifted by the same offset.
+    const auto& name = logoNames[layerIndex];
+    const bool hasBase = editor.layer(name + "Base") != nullptr;
+    const auto rest = hasBase ? editor.rect(name + "Rest").getPosition() : juce::Point<float>();
+    const auto pivot = editor.rect(name + "Pivot").getPosition() + rest;
+    return juce::AffineTransform::translation(rest).followedBy(running ? logoMotion(layerIndex, t, pivot)
+                                                                       : juce::AffineTransform());
 }
 
 double SectionPlate::logoLength() const
@@ -165,13 +219,8 @@ void SectionPlate::paintLogoLayers(juce::Graphics& g, float pixelScale, bool run
             paintViceBody(g, pixelScale, t, d);
             continue;
         }
-        const bool hasBase = editor.layer(name + "Base") != nullptr;
-        const auto rest = hasBase ? editor.rect(name + "Rest").getPosition() : juce::Point<float>();
-        const auto pivot = editor.rect(name + "Pivot").getPosition() + rest;
-        const auto motion = running ? logoMotion(i, t, pivot) : juce::AffineTransform();
-
         juce::Graphics::ScopedSaveState state(g);
-        g.addTransform(d.inverted().translated(rest).followedBy(motion).followedBy(d));
+        g.addTransform(d.inverted().followedBy(layerMotion(i, running, t)).followedBy(d));
         drawArt(g, name, toLocal(editor.rect(name)), pixelScale);
     }
 
@@ -292,65 +341,61 @@ void SectionPlate::paintDroplets(juce::Graphics& g, double t, juce::AffineTransf
     }
 }
 
+SectionPlate::TiltPose SectionPlate::tiltPose(int pose, double time) const
+{
+    const auto p = editor.rect("logoTiltFigurePivot").getPosition();
+    switch (pose)
+    {
+        case 0:
+        {
+            const double e = smooth(juce::jmax(0.0, time / 0.35));
+            return { "logoTiltPoseB", p.x + (float) (4.0 * e), p.y, 14.0 * e };
+        }
+        case 1:
+        {
+            const double s = juce::jmin(1.0, (time - 0.35) / 0.45), q = s * s;
+            return { "logoTiltPoseC", (float) (p.x + 12.0 + q * (105.8 - p.x - 12.0)),
+                     (float) (p.y - 14.0 + q * (583.4 - p.y + 14.0) - 6.0 * std::sin(pi * q)), 10.0 + 30.0 * q };
+        }
+        case 2:
+        {
+            const double s = (time - 0.8) / 0.55;
+            return { "logoTiltPoseD", 102.8f, 574.4f, 10.0 * std::exp(-4.0 * s) * std::cos(4.4 * pi * s) };
+        }
+        case 3:
+        {
+            const double s = (time - 1.35) / 0.45;
+            return { "logoTiltPoseE", (float) (s < 0.0 ? 102.8 : 102.8 - 7.0 * smooth(s)), 574.4f, 0.0 };
+        }
+        default:
+        {
+            const double u = 2.0 * (time - 1.8);
+            return { "logoTiltPoseF", p.x, p.y, 8.0 * std::exp(-3.0 * u) * std::sin(6.0 * pi * u) };
+        }
+    }
+}
+
+juce::AffineTransform SectionPlate::tiltMotion(const TiltPose& st) const
+{
+    // The pose's anchor goes to its pivot, and the pose turns about that.
+    const auto anchor = editor.rect(juce::String(st.poseName) + "Anchor").getPosition();
+    return juce::AffineTransform::translation(st.pivotX - anchor.x, st.pivotY - anchor.y)
+        .followedBy(rotationAbout(st.degrees, { st.pivotX, st.pivotY }));
+}
+
 void SectionPlate::paintTilt(juce::Graphics& g, float pixelScale, double t, juce::AffineTransform d)
 {
-    struct State
-    {
-        const char* poseName;
-        float pivotX, pivotY;
-        double degrees;
-    };
-
-    auto draw = [&](const State& st, double opacity)
+    auto draw = [&](const TiltPose& st, double opacity)
     {
         if (editor.layer(st.poseName) == nullptr || opacity <= 0.0)
             return;
-        const auto anchor = editor.rect(juce::String(st.poseName) + "Anchor").getPosition();
         juce::Graphics::ScopedSaveState state(g);
-        g.addTransform(d.inverted()
-                           .translated(st.pivotX - anchor.x, st.pivotY - anchor.y)
-                           .followedBy(rotationAbout(st.degrees, { st.pivotX, st.pivotY }))
-                           .followedBy(d));
+        g.addTransform(d.inverted().followedBy(tiltMotion(st)).followedBy(d));
         g.setOpacity((float) juce::jmin(opacity, 1.0));
         drawArt(g, st.poseName, toLocal(editor.rect(st.poseName)), pixelScale);
     };
 
-    const auto p = editor.rect("logoTiltFigurePivot").getPosition();
     const double starts[5] = { 0.0, 0.35, 0.8, 1.35, 1.8 };
-
-    auto stateAt = [&](int pose, double time) -> State
-    {
-        switch (pose)
-        {
-            case 0:
-            {
-                const double e = smooth(juce::jmax(0.0, time / 0.35));
-                return { "logoTiltPoseB", p.x + (float) (4.0 * e), p.y, 14.0 * e };
-            }
-            case 1:
-            {
-                const double s = juce::jmin(1.0, (time - 0.35) / 0.45), q = s * s;
-                return { "logoTiltPoseC", (float) (p.x + 12.0 + q * (105.8 - p.x - 12.0)),
-                         (float) (p.y - 14.0 + q * (583.4 - p.y + 14.0) - 6.0 * std::sin(pi * q)), 10.0 + 30.0 * q };
-            }
-            case 2:
-            {
-                const double s = (time - 0.8) / 0.55;
-                return { "logoTiltPoseD", 102.8f, 574.4f, 10.0 * std::exp(-4.0 * s) * std::cos(4.4 * pi * s) };
-            }
-            case 3:
-            {
-                const double s = (time - 1.35) / 0.45;
-                return { "logoTiltPoseE", (float) (s < 0.0 ? 102.8 : 102.8 - 7.0 * smooth(s)), 574.4f, 0.0 };
-            }
-            default:
-            {
-                const double u = 2.0 * (time - 1.8);
-                return { "logoTiltPoseF", p.x, p.y, 8.0 * std::exp(-3.0 * u) * std::sin(6.0 * pi * u) };
-            }
-        }
-    };
-
     int current = 0;
     while (current < 4 && t >= starts[current + 1])
         ++current;
@@ -359,10 +404,9 @@ void SectionPlate::paintTilt(juce::Graphics& g, float pixelScale, double t, juce
     if (current > 0 && k < 1.0)
     {
         // Cross-fade from the previous pose, held in its final state.
-        const double finals[4] = { 0.35, 0.8, 1.35, 1.8 };
-        draw(stateAt(current - 1, finals[current - 1]), 1.0 - k);
-        draw(stateAt(current, t), k);
+        draw(tiltPose(current - 1, starts[current]), 1.0 - k);
+        draw(tiltPose(current, t), k);
     }
     else
-        draw(stateAt(current, t), 1.0);
+        draw(tiltPose(current, t), 1.0);
 }

@@ -4,6 +4,10 @@
 #include "editor/HitButton.h"
 #include "editor/KeyboardCue.h"
 
+#include "Colours.h"
+
+#include <cmath>
+
 struct HitCase
 {
     int w, h, x, y;
@@ -43,32 +47,70 @@ TEST(CapKnobHit, FollowsTheBoundsOrigin)
 
 namespace
 {
-// Widest column of non-transparent pixels crossing the cue's left edge at mid height.
-int leftEdgeThickness(int height)
+// The cue's left edge at mid height, drawn at an interface scale: how many
+// pixels it covers and how many of them are in the accent colour.
+struct CueEdge
 {
-    juce::Image image(juce::Image::ARGB, 240, height, true);
+    int covered = 0;
+    int accent = 0;
+};
+
+CueEdge leftEdge(float scale, bool knob)
+{
+    const int size = juce::roundToInt(60.0f * scale);
+    juce::Image image(juce::Image::ARGB, size, size, true);
     {
         juce::Graphics g(image);
-        csface::drawKeyboardCue(g, { 20.0f, 0.0f, 200.0f, (float) height }, 4.0f);
+        const juce::Rectangle<float> area(0.0f, 0.0f, (float) size, (float) size);
+        if (knob)
+            csface::drawKnobCue(g, area, 6.0f, scale);
+        else
+            csface::drawKeyboardCue(g, area, 4.0f, scale);
     }
-    int count = 0;
-    for (int x = 0; x < 60; ++x)
-        if (image.getPixelAt(x, height / 2).getAlpha() > 0)
-            ++count;
-    return count;
+    CueEdge edge;
+    for (int x = 0; x < size / 2; ++x)
+    {
+        const auto c = image.getPixelAt(x, size / 2);
+        edge.covered += c.getAlpha() > 0 ? 1 : 0;
+        const auto accent = vy::colours::accent;
+        const bool isAccent = c.getAlpha() == 255 && std::abs(c.getRed() - accent.getRed()) < 8
+                           && std::abs(c.getGreen() - accent.getGreen()) < 8
+                           && std::abs(c.getBlue() - accent.getBlue()) < 8;
+        edge.accent += isAccent ? 1 : 0;
+    }
+    return edge;
 }
 } // namespace
 
-TEST(KeyboardCue, StrokesGrowWithTallAreas)
+// A cue that shows on dark plates at every scale: a solid line of the accent
+// colour, at least a pixel at scale 1, growing with the scale.
+TEST(KeyboardCue, IsASolidAccentLineThatGrowsWithTheScale)
 {
-    // Up to 40 px high the widest stroke is 4.2 px; at 80 px twice that.
-    const int small = leftEdgeThickness(40);
-    const int tall = leftEdgeThickness(80);
-    EXPECT_GE(small, 4);
-    EXPECT_LE(small, 6);
-    EXPECT_GE(tall, 8);
-    EXPECT_LE(tall, 11);
-    EXPECT_EQ(leftEdgeThickness(20), small);
+    for (bool knob : { false, true })
+    {
+        const auto one = leftEdge(1.0f, knob), two = leftEdge(2.0f, knob);
+        EXPECT_GE(one.accent, 1) << knob;
+        EXPECT_GE(two.accent, 3) << knob;
+        EXPECT_GE(one.covered, 3) << knob;
+        EXPECT_LE(one.covered, 5) << knob;
+        EXPECT_GE(two.covered, 2 * one.covered - 1) << knob;
+    }
+}
+
+TEST(KeyboardCue, KnobRingStaysInsideTheKnobsArt)
+{
+    // The ring lies inside the art's rect (the bounds less the 6 px the
+    // editor pads a knob by), which a plate's edge may cut close to.
+    for (float scale : { 1.0f, 2.0f, 3.0f })
+    {
+        juce::Image image(juce::Image::ARGB, 80, 80, true);
+        {
+            juce::Graphics g(image);
+            csface::drawKnobCue(g, { 0.0f, 0.0f, 80.0f, 80.0f }, 6.0f, scale);
+        }
+        EXPECT_EQ(image.getPixelAt(6, 40).getAlpha(), 0) << scale;
+        EXPECT_GT(image.getPixelAt(8, 40).getAlpha(), 0) << scale;
+    }
 }
 
 TEST(HitButton, PaintsNothingWithoutFocus)

@@ -124,8 +124,7 @@ TEST_F(EditorRender, DragShadowSpreadsRoundTheDraggedPlateAtScaleTwo)
     editor->setSize(1268, 1680);
     ASSERT_FLOAT_EQ(editor->getUiScale(), 2.0f);
     const auto still = render();
-    // The compressor plate: below it lies the panel, which the shadow darkens
-    // (other plates would cover it, being painted after the editor).
+    // The compressor plate: below it lies the panel, which the shadow darkens.
     auto& plate = probe().plate(4);
     const auto b = plate.getBounds();
     editor->beginDrag(4, b.getCentre());
@@ -143,4 +142,22 @@ TEST_F(EditorRender, DragShadowSpreadsRoundTheDraggedPlateAtScaleTwo)
     // ... 27 px below the bottom: the shadow falls below the plate.
     EXPECT_TRUE(shaded(b.getCentreX(), b.getBottom() + 25));
     EXPECT_FALSE(shaded(b.getCentreX(), b.getBottom() + 28));
+}
+
+TEST_F(EditorRender, DragShadowFallsOverTheNeighbouringPlates)
+{
+    // The gate plate lifted: its shadow darkens the top of the EQ plate
+    // below it, and the drag leaves nothing behind once it is over.
+    auto& plate = probe().plate(2);
+    const auto b = plate.getBounds();
+    const auto still = render();
+    editor->beginDrag(2, b.getCentre());
+    const auto lifted = render();
+    editor->cancelDrag();
+    const auto dropped = render();
+
+    const juce::Rectangle<int> eqTop(b.getX() + 20, b.getBottom() + 1, b.getWidth() - 40, 4);
+    ASSERT_TRUE(probe().plate(3).getBounds().contains(eqTop));
+    EXPECT_GT(differingPixels(still, lifted, eqTop), eqTop.getWidth() * 3);
+    EXPECT_EQ(differingPixels(still, dropped, b.expanded(20)), 0);
 }

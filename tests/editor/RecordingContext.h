@@ -6,7 +6,8 @@
 
 // A graphics context that draws nothing and writes down every image and
 // fill with the transform and opacity in force, so a test can check where
-// and how strongly something is drawn rather than comparing pixels.
+// and how strongly something is drawn rather than comparing pixels. It keeps
+// the bounding box of the clip, so `marks` says where each draw can reach.
 class RecordingContext : public juce::LowLevelGraphicsContext
 {
 public:
@@ -23,7 +24,19 @@ public:
         juce::Rectangle<float> bounds;
     };
 
+    // Every draw that can change pixels: where it can reach on the device
+    // (its bounds cut by the clip) and what it is, so two frames can be
+    // compared draw by draw.
+    struct Mark
+    {
+        juce::Rectangle<float> bounds; // cut by the clip
+        double source;                 // the image's pixels, or the fill's colour without alpha
+        float opacity;
+        std::vector<double> what; // everything that decides the pixels drawn
+    };
+
     std::vector<ImageDraw> images;
+    std::vector<Mark> marks;
     std::vector<Fill> fills;
     std::vector<float> layers; // opacity of every transparency layer begun
 
@@ -32,14 +45,32 @@ public:
     void addTransform(const juce::AffineTransform& t) override { now().transform = t.followedBy(now().transform); }
     float getPhysicalPixelScaleFactor() override { return 1.0f; }
 
-    bool clipToRectangle(const juce::Rectangle<int>&) override { return true; }
-    bool clipToRectangleList(const juce::RectangleList<int>&) override { return true; }
+    bool clipToRectangle(const juce::Rectangle<int>& r) override { return clipTo(r.toFloat().transformedBy(now().transform)); }
+    bool clipToRectangleList(const juce::RectangleList<int>& list) override
+    {
+        return clipTo(list.getBounds().toFloat().transformedBy(now().transform));
+    }
     void excludeClipRectangle(const juce::Rectangle<int>&) override {}
-    void clipToPath(const juce::Path&, const juce::AffineTransform&) override {}
-    void clipToImageAlpha(const juce::Image&, const juce::AffineTransform&) override {}
-    bool clipRegionIntersects(const juce::Rectangle<int>&) override { return true; }
-    juce::Rectangle<int> getClipBounds() const override { return { -100000, -100000, 200000, 200000 }; }
-    bool isClipEmpty() const override { return false; }
+    void clipToPath(const juce::Path& p, const juce::AffineTransform& t) override
+    {
+        clipTo(p.getBoundsTransformed(t).transformedBy(now().transform));
+    }
+    void clipToImageAlpha(const juce::Image& i, const juce::AffineTransform& t) override
+    {
+        clipTo(i.getBounds().toFloat().transformedBy(t.followedBy(now().transform)));
+    }
+    bool clipRegionIntersects(const juce::Rectangle<int>& r) override
+    {
+        return r.toFloat().transformedBy(now().transform).intersects(now().clip);
+    }
+    juce::Rectangle<int> getClipBounds() const override
+    {
+        const auto& s = stack.back();
+        if (s.clip.getWidth() > 100000.0f)
+            return { -100000, -100000, 200000, 200000 };
+        return s.clip.transformedBy(s.transform.inverted()).getSmallestIntegerContainer();
+    }
+    bool isClipEmpty() const override { return stack.back().clip.isEmpty(); }
 
     void saveState() override { stack.push_back(now()); }
     void restoreState() override
@@ -52,6 +83,7 @@ public:
         layers.push_back(opacity);
         ++depth;
         saveState();
+        now().layerOpacity *= opacity;
     }
     void endTransparencyLayer() override
     {
@@ -72,7 +104,13 @@ public:
     }
     void drawImage(const juce::Image& image, const juce::AffineTransform& t) override
     {
-        images.push_back({ image, t.followedBy(now().transform), now().opacity, depth });
+        const auto full = t.followedBy(now().transform);
+        images.push_back({ image, full, now().opacity, depth });
+        const float opacity = now().opacity * now().layerOpacity;
+        const auto source = (double) (juce::pointer_sized_int) image.getPixelData();
+        if (opacity > 0.0f)
+            mark(image.getBounds().toFloat().transformedBy(full), source, opacity,
+                 { 1.0, source, full.mat00, full.mat01, full.mat02, full.mat10, full.mat11, full.mat12, opacity });
     }
     void drawLine(const juce::Line<float>& l) override { fill({ l.getStart(), l.getEnd() }); }
 
@@ -86,11 +124,31 @@ private:
         juce::AffineTransform transform;
         juce::Colour colour { juce::Colours::black };
         float opacity = 1.0f;
+        float layerOpacity = 1.0f;
+        juce::Rectangle<float> clip { -1.0e6f, -1.0e6f, 2.0e6f, 2.0e6f };
     };
     State& now() { return stack.back(); }
     void fill(juce::Rectangle<float> r)
     {
-        fills.push_back({ now().colour.withMultipliedAlpha(now().opacity), r.transformedBy(now().transform) });
+        const auto colour = now().colour.withMultipliedAlpha(now().opacity);
+        const auto bounds = r.transformedBy(now().transform);
+        fills.push_back({ colour, bounds });
+        const float opacity = colour.getFloatAlpha() * now().layerOpacity;
+        const auto source = (double) colour.withAlpha((juce::uint8) 255).getARGB();
+        if (opacity > 0.0f)
+            mark(bounds, source, opacity,
+                 { 2.0, source, bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), opacity });
+    }
+    bool clipTo(juce::Rectangle<float> r)
+    {
+        now().clip = now().clip.getIntersection(r);
+        return !now().clip.isEmpty();
+    }
+    void mark(juce::Rectangle<float> bounds, double source, float opacity, std::vector<double> what)
+    {
+        const auto& clip = now().clip;
+        what.insert(what.end(), { clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight() });
+        marks.push_back({ bounds.getIntersection(clip), source, opacity, std::move(what) });
     }
 
     std::vector<State> stack { State {} };

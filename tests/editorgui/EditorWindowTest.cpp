@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 bool haveDisplay()
@@ -158,4 +160,67 @@ TEST_F(EditorWindow, GripShowsTheCueAfterKeysNeverAfterAClick)
 
     grip.keyPressed(juce::KeyPress('x')); // any key shows it
     EXPECT_GT(cuePixels(), 0);
+}
+
+TEST_F(EditorWindow, TabRingsTheKnobsAndTheFaderInTheAccentColour)
+{
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    auto p = TarnwickEditorProbe(*editor);
+    auto* peer = editor->getPeer();
+    ASSERT_NE(peer, nullptr);
+    auto& knob = p.inputKnob();
+    auto& fader = p.fader();
+    auto accentPixels = [&](juce::Component& c)
+    {
+        juce::Image image(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        {
+            juce::Graphics g(image);
+            editor->paintEntireComponent(g, true);
+        }
+        const auto area = editor->getLocalArea(c.getParentComponent(), c.getBounds());
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto c = image.getPixelAt(x, y);
+                const auto a = vy::colours::accent;
+                n += std::abs(c.getRed() - a.getRed()) + std::abs(c.getGreen() - a.getGreen())
+                             + std::abs(c.getBlue() - a.getBlue())
+                         < 40
+                       ? 1
+                       : 0;
+            }
+        return n;
+    };
+    const juce::KeyPress tab(juce::KeyPress::tabKey), backTab(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
+
+    // Focus given directly (as a click gives it) shows nothing; Tab away and
+    // back shows the ring.
+    knob.slider.grabKeyboardFocus();
+    if (!knob.slider.hasKeyboardFocus(false))
+        GTEST_SKIP() << "the window manager gave no focus";
+    const int quiet = accentPixels(knob);
+    EXPECT_FALSE(knob.showsCue());
+    peer->handleKeyPress(tab);
+    peer->handleKeyPress(backTab);
+    ASSERT_TRUE(knob.slider.hasKeyboardFocus(false));
+    EXPECT_TRUE(knob.showsCue());
+    EXPECT_GT(accentPixels(knob), quiet + 40);
+
+    // A click hides it again.
+    const auto at = juce::Point<float>((float) knob.getWidth() / 2.0f, (float) knob.getHeight() / 2.0f);
+    const auto now = juce::Time::getCurrentTime();
+    knob.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                    juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob.slider,
+                                    &knob.slider, now, at, now, 1, false));
+    EXPECT_FALSE(knob.showsCue());
+
+    // The fader, last in the order, is reached by Tab too.
+    fader.grabKeyboardFocus();
+    const int faderQuiet = accentPixels(fader);
+    peer->handleKeyPress(backTab);
+    peer->handleKeyPress(tab);
+    ASSERT_TRUE(fader.hasKeyboardFocus(false));
+    EXPECT_GT(accentPixels(fader), faderQuiet + 100);
 }
