@@ -3,6 +3,7 @@
 #include <ArtStore.h>
 #include <Colours.h>
 #include <Knob.h>
+#include <LookAndFeel.h>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,91 @@ TEST(Knob, WithoutSkinLabelAboveAndTextBoxBelow)
                       1,
                       false });
     EXPECT_FALSE(knob.valueWindow.isVisible());
+}
+
+juce::Label* knobTextBox(vy::Knob& knob)
+{
+    for (auto* child : knob.slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child))
+            return label;
+    return nullptr;
+}
+
+void expectKitTextBox(vy::Knob& knob, const char* where)
+{
+    auto* box = knobTextBox(knob);
+    ASSERT_NE(box, nullptr) << where;
+    EXPECT_FLOAT_EQ(box->getFont().getHeight(), 14.0f) << where;
+    EXPECT_FALSE(box->getFont().isBold()) << where;
+    EXPECT_EQ(box->getJustificationType(), juce::Justification::centred) << where;
+    EXPECT_EQ(box->findColour(juce::Label::textColourId), vy::colours::text) << where;
+    EXPECT_EQ(box->findColour(juce::Label::outlineColourId), juce::Colours::transparentBlack) << where;
+    EXPECT_EQ(box->findColour(juce::Label::backgroundColourId), juce::Colours::transparentBlack) << where;
+    // 72 x 18, centred below the knob in its 80 x 82 slider area.
+    EXPECT_EQ(box->getBounds(), juce::Rectangle<int>(4, 64, 72, 18)) << where;
+}
+
+// The box is built while the knob has no parent, by the framework's own
+// look-and-feel; it must still come out in the kit's style, and keep it
+// through every later rebuild.
+TEST(KnobTextBox, KitStyleWhateverBuildsIt)
+{
+    TestProcessor processor;
+    vy::Knob knob(processor.state, "mix", "Mix");
+    knob.setSize(80, 100);
+    expectKitTextBox(knob, "alone");
+
+    juce::Component parent;
+    juce::LookAndFeel_V4 plain;
+    parent.addAndMakeVisible(knob);
+    parent.setLookAndFeel(&plain);
+    expectKitTextBox(knob, "under a plain look-and-feel");
+
+    vy::LookAndFeel kit;
+    parent.setLookAndFeel(&kit);
+    expectKitTextBox(knob, "under the kit's look-and-feel");
+
+    KnobSet set(true);
+    knob.setSkin(&set.skin, "knobGain");
+    EXPECT_EQ(knobTextBox(knob), nullptr); // art: no box
+    knob.setSkin(nullptr, "knobGain");
+    expectKitTextBox(knob, "back from art");
+    parent.setLookAndFeel(nullptr);
+    expectKitTextBox(knob, "back to the default");
+    parent.removeChildComponent(&knob);
+}
+
+// Painted: the value in the palette's text colour on nothing at all.
+TEST(KnobTextBox, PaintsOnlyTheText)
+{
+    TestProcessor processor;
+    vy::Knob knob(processor.state, "mix", "Mix");
+    knob.setSize(80, 100);
+    auto* box = knobTextBox(knob);
+    ASSERT_NE(box, nullptr);
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        const auto image = box->createComponentSnapshot(box->getLocalBounds(), true, scale);
+        int ink = 0, other = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto p = image.getPixelAt(x, y);
+                // Any well-covered pixel is the text colour (faint edge pixels
+                // lose their colour to premultiplication).
+                if (p.getAlpha() < 128)
+                    continue;
+                const bool textColour = std::abs(p.getRed() - vy::colours::text.getRed()) <= 2 &&
+                                        std::abs(p.getGreen() - vy::colours::text.getGreen()) <= 2 &&
+                                        std::abs(p.getBlue() - vy::colours::text.getBlue()) <= 2;
+                (textColour ? ink : other)++;
+            }
+        EXPECT_GT(ink, 10) << scale;
+        EXPECT_EQ(other, 0) << scale; // no outline, no background
+        // The corners: neither outline nor fill.
+        EXPECT_EQ(image.getPixelAt(0, 0).getAlpha(), 0);
+        EXPECT_EQ(image.getPixelAt(image.getWidth() - 1, image.getHeight() - 1).getAlpha(), 0);
+    }
 }
 
 TEST(Knob, UnknownParameterLeavesItUnbound)
