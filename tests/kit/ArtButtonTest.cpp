@@ -66,14 +66,14 @@ TEST(ArtButton, TitledLabelledAndUnlettered)
     EXPECT_EQ(button.letteringFrames, 4);
 }
 
-struct FrameCase
+struct ArtButtonFrameCase
 {
     const char* product;
     bool highlighted, down, on;
     int frame;
 };
 
-class ArtButtonFrames : public ::testing::TestWithParam<std::tuple<FrameCase, float>>
+class ArtButtonFrames : public ::testing::TestWithParam<std::tuple<ArtButtonFrameCase, float>>
 {
 };
 
@@ -105,21 +105,21 @@ TEST_P(ArtButtonFrames, DownOnOrHovered)
     EXPECT_TRUE(near(image.getPixelAt(image.getWidth() / 2, image.getHeight() / 2), words));
 }
 
-constexpr const char* threeFrames = R"({"frames": {"button": 3}})";
-constexpr const char* oneFrame = R"({"frames": {"button": 1}})";
+constexpr const char* buttonThreeFrames = R"({"frames": {"button": 3}})";
+constexpr const char* buttonOneFrame = R"({"frames": {"button": 1}})";
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArtButtonFrames,
-                         ::testing::Combine(::testing::Values(FrameCase{ nullptr, false, false, false, 0 },
-                                                              FrameCase{ nullptr, false, true, false, 1 },
-                                                              FrameCase{ nullptr, false, false, true, 1 },
-                                                              FrameCase{ nullptr, true, false, false, 0 },
-                                                              FrameCase{ threeFrames, true, false, false, 2 },
-                                                              FrameCase{ threeFrames, true, false, true, 1 },
-                                                              FrameCase{ threeFrames, true, true, false, 1 },
-                                                              FrameCase{ oneFrame, false, true, true, 0 }),
+                         ::testing::Combine(::testing::Values(ArtButtonFrameCase{ nullptr, false, false, false, 0 },
+                                                              ArtButtonFrameCase{ nullptr, false, true, false, 1 },
+                                                              ArtButtonFrameCase{ nullptr, false, false, true, 1 },
+                                                              ArtButtonFrameCase{ nullptr, true, false, false, 0 },
+                                                              ArtButtonFrameCase{ buttonThreeFrames, true, false, false, 2 },
+                                                              ArtButtonFrameCase{ buttonThreeFrames, true, false, true, 1 },
+                                                              ArtButtonFrameCase{ buttonThreeFrames, true, true, false, 1 },
+                                                              ArtButtonFrameCase{ buttonOneFrame, false, true, true, 0 }),
                                             ::testing::Values(1.0f, 2.0f)));
 
-struct LetteringCase
+struct ArtButtonLetteringCase
 {
     bool words;
     int frame, frames;
@@ -127,7 +127,7 @@ struct LetteringCase
     bool lettered; // the words frame drawn; else the text
 };
 
-class ArtButtonLettering : public ::testing::TestWithParam<LetteringCase>
+class ArtButtonLettering : public ::testing::TestWithParam<ArtButtonLetteringCase>
 {
 };
 
@@ -171,14 +171,14 @@ TEST_P(ArtButtonLettering, WordsFrameOrTheText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArtButtonLettering,
-                         ::testing::Values(LetteringCase{ true, 2, 4, false, true },
-                                           LetteringCase{ true, 0, 4, true, true },
+                         ::testing::Values(ArtButtonLetteringCase{ true, 2, 4, false, true },
+                                           ArtButtonLetteringCase{ true, 0, 4, true, true },
                                            // Frame set but no words art: the text instead.
-                                           LetteringCase{ false, 2, 4, false, false },
-                                           LetteringCase{ false, 2, 4, true, false },
+                                           ArtButtonLetteringCase{ false, 2, 4, false, false },
+                                           ArtButtonLetteringCase{ false, 2, 4, true, false },
                                            // No frame, or no frame count: the text.
-                                           LetteringCase{ true, -1, 4, false, false },
-                                           LetteringCase{ true, 1, 0, false, false }));
+                                           ArtButtonLetteringCase{ true, -1, 4, false, false },
+                                           ArtButtonLetteringCase{ true, 1, 0, false, false }));
 
 TEST(ArtButton, WithoutButtonArtTheFrameworkPaints)
 {

@@ -184,7 +184,7 @@ TEST(ButtonGroup, UndoMovesTheLight)
     EXPECT_FLOAT_EQ(choiceIndex(parameter), 1.0f);
 }
 
-struct LayoutCase
+struct GroupLayoutCase
 {
     const char* parameterId;
     int w, h;
@@ -192,7 +192,7 @@ struct LayoutCase
     std::vector<juce::Rectangle<int>> bounds;
 };
 
-class ButtonGroupLayout : public ::testing::TestWithParam<LayoutCase>
+class ButtonGroupLayout : public ::testing::TestWithParam<GroupLayoutCase>
 {
 };
 
@@ -211,14 +211,14 @@ TEST_P(ButtonGroupLayout, RemainingOverButtonsLeft)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonGroupLayout,
-    ::testing::Values(LayoutCase{ "shape", 10, 5, false, { { 0, 0, 3, 5 }, { 3, 0, 3, 5 }, { 6, 0, 4, 5 } } },
-                      LayoutCase{ "mode", 300, 40, false, { { 0, 0, 75, 40 }, { 75, 0, 75, 40 }, { 150, 0, 75, 40 }, { 225, 0, 75, 40 } } },
-                      LayoutCase{ "mode", 302, 40, false, { { 0, 0, 75, 40 }, { 75, 0, 75, 40 }, { 150, 0, 76, 40 }, { 226, 0, 76, 40 } } },
+    ::testing::Values(GroupLayoutCase{ "shape", 10, 5, false, { { 0, 0, 3, 5 }, { 3, 0, 3, 5 }, { 6, 0, 4, 5 } } },
+                      GroupLayoutCase{ "mode", 300, 40, false, { { 0, 0, 75, 40 }, { 75, 0, 75, 40 }, { 150, 0, 75, 40 }, { 225, 0, 75, 40 } } },
+                      GroupLayoutCase{ "mode", 302, 40, false, { { 0, 0, 75, 40 }, { 75, 0, 75, 40 }, { 150, 0, 76, 40 }, { 226, 0, 76, 40 } } },
                       // Narrower than tall: a column even without asking.
-                      LayoutCase{ "mode", 40, 300, false, { { 0, 0, 40, 75 }, { 0, 75, 40, 75 }, { 0, 150, 40, 75 }, { 0, 225, 40, 75 } } },
-                      LayoutCase{ "shape", 90, 10, true, { { 0, 0, 90, 3 }, { 0, 3, 90, 3 }, { 0, 6, 90, 4 } } },
+                      GroupLayoutCase{ "mode", 40, 300, false, { { 0, 0, 40, 75 }, { 0, 75, 40, 75 }, { 0, 150, 40, 75 }, { 0, 225, 40, 75 } } },
+                      GroupLayoutCase{ "shape", 90, 10, true, { { 0, 0, 90, 3 }, { 0, 3, 90, 3 }, { 0, 6, 90, 4 } } },
                       // Square: a row.
-                      LayoutCase{ "shape", 30, 30, false, { { 0, 0, 10, 30 }, { 10, 0, 10, 30 }, { 20, 0, 10, 30 } } }));
+                      GroupLayoutCase{ "shape", 30, 30, false, { { 0, 0, 10, 30 }, { 10, 0, 10, 30 }, { 20, 0, 10, 30 } } }));
 
 TEST(ButtonGroup, SkinAndHelpReachEveryButton)
 {

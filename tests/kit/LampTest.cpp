@@ -32,10 +32,12 @@ protected:
 
 struct LampArtSet
 {
-    explicit LampArtSet(const char* product = nullptr)
+    // A lamp strip of the first `cells` fixture colours.
+    explicit LampArtSet(const char* product = nullptr, int cells = 3)
     {
         art.addSharedManifest();
-        kittest::addControlArt(art);
+        const auto& colours = kittest::controlart::lamp;
+        art.addStrip("lamp", 16, 16, { colours.begin(), colours.begin() + cells });
         if (product != nullptr)
             art.addJson("art_json", product);
         store = std::make_unique<vy::ArtStore>(art.source());
@@ -142,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(States, LampDrawn,
 struct LampArtCase
 {
     const char* product; // null: the shared manifest's 3 frames
+    int cells;           // frames in the strip
     State state;
     int frame;
 };
@@ -155,7 +158,7 @@ class LampArt : public ::testing::TestWithParam<std::tuple<LampArtCase, float>>
 TEST_P(LampArt, FrameCappedAtTheLast)
 {
     const auto [c, scale] = GetParam();
-    LampArtSet set(c.product);
+    LampArtSet set(c.product, c.cells);
     vy::Lamp lamp("Lamp");
     lamp.skin = &set.skin;
     lamp.setBounds(0, 0, 16, 16);
@@ -170,13 +173,15 @@ TEST_P(LampArt, FrameCappedAtTheLast)
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, LampArt,
-    ::testing::Combine(::testing::Values(LampArtCase{ nullptr, State::off, 0 },
-                                         LampArtCase{ nullptr, State::warnLit, 1 },
-                                         LampArtCase{ nullptr, State::goodLit, 2 },
-                                         LampArtCase{ nullptr, State::accentLit, 2 },
-                                         LampArtCase{ R"({"frames": {"lamp": 2}})", State::goodLit, 1 },
-                                         LampArtCase{ R"({"frames": {"lamp": 2}})", State::accentLit, 1 },
-                                         LampArtCase{ R"({"frames": {"lamp": 0}})", State::accentLit, 0 }),
+    ::testing::Combine(::testing::Values(LampArtCase{ nullptr, 3, State::off, 0 },
+                                         LampArtCase{ nullptr, 3, State::warnLit, 1 },
+                                         LampArtCase{ nullptr, 3, State::goodLit, 2 },
+                                         LampArtCase{ nullptr, 3, State::accentLit, 2 },
+                                         LampArtCase{ R"({"frames": {"lamp": 2}})", 2, State::warnLit, 1 },
+                                         LampArtCase{ R"({"frames": {"lamp": 2}})", 2, State::goodLit, 1 },
+                                         LampArtCase{ R"({"frames": {"lamp": 2}})", 2, State::accentLit, 1 },
+                                         // At least one frame.
+                                         LampArtCase{ R"({"frames": {"lamp": 0}})", 1, State::accentLit, 0 }),
                        ::testing::Values(1.0f, 2.0f)));
 
 TEST(Lamp, SkinWithoutLampArtDrawsByCode)

@@ -36,7 +36,7 @@ TEST(Lane, DefaultsAndStaticText)
     EXPECT_EQ(lane.createAccessibilityHandler()->getRole(), juce::AccessibilityRole::staticText);
 }
 
-struct ValueCase
+struct LaneValueCase
 {
     float start;
     float v;
@@ -46,7 +46,7 @@ struct ValueCase
     const char* description; // after the call; the lane starts with "Level: start"
 };
 
-class LaneValues : public ::testing::TestWithParam<ValueCase>
+class LaneValues : public ::testing::TestWithParam<LaneValueCase>
 {
 };
 
@@ -63,18 +63,18 @@ TEST_P(LaneValues, ClampedWithADeadBand)
     EXPECT_EQ(lane.getDescription(), c.description);
 }
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float laneNan = std::numeric_limits<float>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LaneValues,
-    ::testing::Values(ValueCase{ 0.5f, 0.5019f, "", 0.5f, false, "Level: start" },
-                      ValueCase{ 0.5f, 0.4981f, "", 0.5f, false, "Level: start" },
-                      ValueCase{ 0.5f, 0.5021f, "", 0.5021f, true, "Level: start" },
-                      ValueCase{ 0.5f, 0.5f, "-6 dB", 0.5f, true, "Level: -6 dB" },
-                      ValueCase{ 0.5f, 1.7f, "", 1.0f, true, "Level: start" },
-                      ValueCase{ 0.5f, -3.0f, "", 0.0f, true, "Level: start" },
-                      ValueCase{ 0.5f, nan, "", 0.0f, true, "Level: start" },
-                      ValueCase{ 1.0f, 1.5f, "", 1.0f, false, "Level: start" }));
+    ::testing::Values(LaneValueCase{ 0.5f, 0.5019f, "", 0.5f, false, "Level: start" },
+                      LaneValueCase{ 0.5f, 0.4981f, "", 0.5f, false, "Level: start" },
+                      LaneValueCase{ 0.5f, 0.5021f, "", 0.5021f, true, "Level: start" },
+                      LaneValueCase{ 0.5f, 0.5f, "-6 dB", 0.5f, true, "Level: -6 dB" },
+                      LaneValueCase{ 0.5f, 1.7f, "", 1.0f, true, "Level: start" },
+                      LaneValueCase{ 0.5f, -3.0f, "", 0.0f, true, "Level: start" },
+                      LaneValueCase{ 0.5f, laneNan, "", 0.0f, true, "Level: start" },
+                      LaneValueCase{ 1.0f, 1.5f, "", 1.0f, false, "Level: start" }));
 
 TEST(Lane, MarkIndicesZeroToThreeOnly)
 {
@@ -107,7 +107,7 @@ TEST(Lane, MarkIndicesZeroToThreeOnly)
     }
 }
 
-struct BarCase
+struct LaneBarCase
 {
     bool centred;
     float value;
@@ -115,7 +115,7 @@ struct BarCase
     std::vector<float> emptyAt; // x positions that show the box
 };
 
-class LaneBar : public ::testing::TestWithParam<std::tuple<BarCase, float>>
+class LaneBar : public ::testing::TestWithParam<std::tuple<LaneBarCase, float>>
 {
 };
 
@@ -137,13 +137,13 @@ TEST_P(LaneBar, FromTheLeftOrTheMiddle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LaneBar,
-                         ::testing::Combine(::testing::Values(BarCase{ false, 0.5f, { 5, 30, 49 }, { 3, 51, 70 } },
-                                                              BarCase{ false, 0.0f, {}, { 5, 30, 70 } },
-                                                              BarCase{ false, 1.0f, { 5, 94 }, { 3, 96.5f } },
-                                                              BarCase{ true, 0.5f, {}, { 20, 49, 50, 51, 80 } },
-                                                              BarCase{ true, 0.0f, { 5, 30, 49 }, { 3, 51, 80 } },
-                                                              BarCase{ true, 1.0f, { 51, 94 }, { 49, 96.5f } },
-                                                              BarCase{ true, 0.25f, { 28, 49 }, { 26, 51 } }),
+                         ::testing::Combine(::testing::Values(LaneBarCase{ false, 0.5f, { 5, 30, 49 }, { 3, 51, 70 } },
+                                                              LaneBarCase{ false, 0.0f, {}, { 5, 30, 70 } },
+                                                              LaneBarCase{ false, 1.0f, { 5, 94 }, { 3, 96.5f } },
+                                                              LaneBarCase{ true, 0.5f, {}, { 20, 49, 50, 51, 80 } },
+                                                              LaneBarCase{ true, 0.0f, { 5, 30, 49 }, { 3, 51, 80 } },
+                                                              LaneBarCase{ true, 1.0f, { 51, 94 }, { 49, 96.5f } },
+                                                              LaneBarCase{ true, 0.25f, { 28, 49 }, { 26, 51 } }),
                                             ::testing::Values(1.0f, 2.0f)));
 
 TEST(LaneMarks, LinesOverTheWholeHeightInSlotOrder)
@@ -197,13 +197,13 @@ struct LaneSkin
     vy::Skin skin;
 };
 
-struct BackgroundCase
+struct LaneBackgroundCase
 {
     bool bezel, panel;
     int expected; // 0 transparent, 1 box, 2 bezel
 };
 
-class LaneBackground : public ::testing::TestWithParam<std::tuple<BackgroundCase, float>>
+class LaneBackground : public ::testing::TestWithParam<std::tuple<LaneBackgroundCase, float>>
 {
 };
 
@@ -234,9 +234,9 @@ TEST_P(LaneBackground, BezelElseNothingOverAPanelElseTheBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LaneBackground,
-                         ::testing::Combine(::testing::Values(BackgroundCase{ false, false, 1 },
-                                                              BackgroundCase{ false, true, 0 },
-                                                              BackgroundCase{ true, true, 2 },
-                                                              BackgroundCase{ true, false, 2 }),
+                         ::testing::Combine(::testing::Values(LaneBackgroundCase{ false, false, 1 },
+                                                              LaneBackgroundCase{ false, true, 0 },
+                                                              LaneBackgroundCase{ true, true, 2 },
+                                                              LaneBackgroundCase{ true, false, 2 }),
                                             ::testing::Values(1.0f, 2.0f)));
 } // namespace

@@ -51,7 +51,7 @@ TEST(Selector, UnnamedWithTitleAndDefaults)
     EXPECT_FALSE(selector.hasArt());
 }
 
-struct ClickCase
+struct SelectorClickCase
 {
     Mode mode;
     int items;
@@ -62,7 +62,7 @@ struct ClickCase
     int changes;
 };
 
-class SelectorClicks : public ::testing::TestWithParam<ClickCase>
+class SelectorClicks : public ::testing::TestWithParam<SelectorClickCase>
 {
 };
 
@@ -85,14 +85,14 @@ TEST_P(SelectorClicks, CycleWrapAndRightClick)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectorClicks,
-                         ::testing::Values(ClickCase{ Mode::cycle, 3, 2, false, 0, false, 1 },
-                                           ClickCase{ Mode::cycle, 3, 0, false, 1, false, 1 },
-                                           ClickCase{ Mode::cycle, 3, -1, false, 0, false, 1 },
-                                           ClickCase{ Mode::cycle, 1, 0, false, 0, false, 0 },
-                                           ClickCase{ Mode::cycle, 3, 2, true, 2, true, 0 },
-                                           ClickCase{ Mode::cycle, 0, -1, false, -1, true, 0 },
-                                           ClickCase{ Mode::popup, 3, 1, false, 1, true, 0 },
-                                           ClickCase{ Mode::popup, 3, 1, true, 1, false, 0 }));
+                         ::testing::Values(SelectorClickCase{ Mode::cycle, 3, 2, false, 0, false, 1 },
+                                           SelectorClickCase{ Mode::cycle, 3, 0, false, 1, false, 1 },
+                                           SelectorClickCase{ Mode::cycle, 3, -1, false, 0, false, 1 },
+                                           SelectorClickCase{ Mode::cycle, 1, 0, false, 0, false, 0 },
+                                           SelectorClickCase{ Mode::cycle, 3, 2, true, 2, true, 0 },
+                                           SelectorClickCase{ Mode::cycle, 0, -1, false, -1, true, 0 },
+                                           SelectorClickCase{ Mode::popup, 3, 1, false, 1, true, 0 },
+                                           SelectorClickCase{ Mode::popup, 3, 1, true, 1, false, 0 }));
 
 TEST(Selector, TextColourFollowsTheArt)
 {
@@ -109,7 +109,7 @@ TEST(Selector, TextColourFollowsTheArt)
     EXPECT_FALSE(selector.hasArt());
 }
 
-struct FrameCase
+struct SelectorFrameCase
 {
     const char* artName;
     const char* product;
@@ -119,7 +119,7 @@ struct FrameCase
     const std::vector<juce::Colour>* colours;
 };
 
-class SelectorFrames : public ::testing::TestWithParam<std::tuple<FrameCase, float>>
+class SelectorFrames : public ::testing::TestWithParam<std::tuple<SelectorFrameCase, float>>
 {
 };
 
@@ -147,14 +147,14 @@ const auto* const curveColours = &kittest::controlart::words;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SelectorFrames,
-    ::testing::Combine(::testing::Values(FrameCase{ "selector", nullptr, 3, 1, 1, selectorColours },
-                                         FrameCase{ "selector", nullptr, 5, 4, 2, selectorColours },
-                                         FrameCase{ "selector", nullptr, 3, -1, 0, selectorColours },
+    ::testing::Combine(::testing::Values(SelectorFrameCase{ "selector", nullptr, 3, 1, 1, selectorColours },
+                                         SelectorFrameCase{ "selector", nullptr, 5, 4, 2, selectorColours },
+                                         SelectorFrameCase{ "selector", nullptr, 3, -1, 0, selectorColours },
                                          // No manifest entry: one frame per item.
-                                         FrameCase{ "curves", nullptr, 4, 3, 3, curveColours },
+                                         SelectorFrameCase{ "curves", nullptr, 4, 3, 3, curveColours },
                                          // ... so with two items the strip is read as two wide frames.
-                                         FrameCase{ "curves", nullptr, 2, 1, 2, curveColours },
-                                         FrameCase{ "curves", R"({"frames": {"curves": 4}})", 2, 1, 1, curveColours }),
+                                         SelectorFrameCase{ "curves", nullptr, 2, 1, 2, curveColours },
+                                         SelectorFrameCase{ "curves", R"({"frames": {"curves": 4}})", 2, 1, 1, curveColours }),
                        ::testing::Values(1.0f, 2.0f)));
 
 TEST(Selector, WithoutItsArtTheFrameworkPaintsTheBox)
