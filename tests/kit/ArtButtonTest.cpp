@@ -13,10 +13,12 @@ using kittest::near;
 
 struct ButtonSet
 {
-    ButtonSet(bool words, const char* product = nullptr)
+    // A button strip of the first `cells` fixture colours.
+    ButtonSet(bool words, const char* product = nullptr, int cells = 2)
     {
+        const auto& colours = kittest::controlart::button;
         art.addSharedManifest();
-        art.addStrip("button", 40, 16, kittest::controlart::button);
+        art.addStrip("button", 40, 16, { colours.begin(), colours.begin() + cells });
         if (words)
             art.addStrip("words", 40, 16, kittest::controlart::words);
         if (product != nullptr)
@@ -69,6 +71,7 @@ TEST(ArtButton, TitledLabelledAndUnlettered)
 struct ArtButtonFrameCase
 {
     const char* product;
+    int cells; // frames in the strip, as the manifest counts them
     bool highlighted, down, on;
     int frame;
 };
@@ -82,7 +85,7 @@ class ArtButtonFrames : public ::testing::TestWithParam<std::tuple<ArtButtonFram
 TEST_P(ArtButtonFrames, DownOnOrHovered)
 {
     const auto [c, scale] = GetParam();
-    ButtonSet set(true, c.product);
+    ButtonSet set(true, c.product, c.cells);
     vy::ArtButton button("Hot");
     button.skin = &set.skin;
     button.setSize(120, 40);
@@ -98,7 +101,8 @@ TEST_P(ArtButtonFrames, DownOnOrHovered)
     plain.setSize(120, 40);
     plain.setToggleState(c.on, juce::dontSendNotification);
     const auto frameOnly = paintButtonAt(plain, scale, c.highlighted, c.down);
-    EXPECT_TRUE(near(frameOnly.getPixelAt(2, 2), expected)) << frameOnly.getPixelAt(2, 2).toString();
+    for (const auto& at : { juce::Point<int>(2, 2), juce::Point<int>(frameOnly.getWidth() - 3, frameOnly.getHeight() - 3) })
+        EXPECT_TRUE(near(frameOnly.getPixelAt(at.x, at.y), expected)) << frameOnly.getPixelAt(at.x, at.y).toString();
     auto words = kittest::controlart::words[1];
     if (scale > 1.0f)
         words = kittest::controlArt2x(words);
@@ -109,14 +113,14 @@ constexpr const char* buttonThreeFrames = R"({"frames": {"button": 3}})";
 constexpr const char* buttonOneFrame = R"({"frames": {"button": 1}})";
 
 INSTANTIATE_TEST_SUITE_P(Cases, ArtButtonFrames,
-                         ::testing::Combine(::testing::Values(ArtButtonFrameCase{ nullptr, false, false, false, 0 },
-                                                              ArtButtonFrameCase{ nullptr, false, true, false, 1 },
-                                                              ArtButtonFrameCase{ nullptr, false, false, true, 1 },
-                                                              ArtButtonFrameCase{ nullptr, true, false, false, 0 },
-                                                              ArtButtonFrameCase{ buttonThreeFrames, true, false, false, 2 },
-                                                              ArtButtonFrameCase{ buttonThreeFrames, true, false, true, 1 },
-                                                              ArtButtonFrameCase{ buttonThreeFrames, true, true, false, 1 },
-                                                              ArtButtonFrameCase{ buttonOneFrame, false, true, true, 0 }),
+                         ::testing::Combine(::testing::Values(ArtButtonFrameCase{ nullptr, 2, false, false, false, 0 },
+                                                              ArtButtonFrameCase{ nullptr, 2, false, true, false, 1 },
+                                                              ArtButtonFrameCase{ nullptr, 2, false, false, true, 1 },
+                                                              ArtButtonFrameCase{ nullptr, 2, true, false, false, 0 },
+                                                              ArtButtonFrameCase{ buttonThreeFrames, 3, true, false, false, 2 },
+                                                              ArtButtonFrameCase{ buttonThreeFrames, 3, true, false, true, 1 },
+                                                              ArtButtonFrameCase{ buttonThreeFrames, 3, true, true, false, 1 },
+                                                              ArtButtonFrameCase{ buttonOneFrame, 1, false, true, true, 0 }),
                                             ::testing::Values(1.0f, 2.0f)));
 
 struct ArtButtonLetteringCase

@@ -87,7 +87,9 @@ juce::Colour controlArt2x(juce::Colour colour) { return colour.darker(0.5f); }
 void addControlArt(FixtureArt& art)
 {
     art.addStrip("lamp", 16, 16, controlart::lamp)
-        .addStrip("button", 40, 16, controlart::button)
+        // Off and on, as the shared manifest counts them; the hovered frame
+        // is for tests that count three.
+        .addStrip("button", 40, 16, { controlart::button[0], controlart::button[1] })
         .addStrip("selector", 40, 16, controlart::selector)
         .addStrip("words", 40, 16, controlart::words)
         .addStrip("bezel", 40, 10, { controlart::bezel });
