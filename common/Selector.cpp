@@ -11,9 +11,21 @@ namespace
 juce::MouseEvent asLeftClick(const juce::MouseEvent& e)
 {
     const auto mods = e.mods.withoutMouseButtons().withFlags(juce::ModifierKeys::leftButtonModifier);
-    return { e.source,         e.position,         mods,           e.pressure,       e.orientation,
-             e.rotation,       e.tiltX,            e.tiltY,        e.eventComponent, e.originalComponent,
-             e.eventTime,      e.mouseDownPosition, e.mouseDownTime, e.getNumberOfClicks(), e.mouseWasDraggedSinceMouseDown() };
+    return { e.source,
+             e.position,
+             mods,
+             e.pressure,
+             e.orientation,
+             e.rotation,
+             e.tiltX,
+             e.tiltY,
+             e.eventComponent,
+             e.originalComponent,
+             e.eventTime,
+             e.mouseDownPosition,
+             e.mouseDownTime,
+             e.getNumberOfClicks(),
+             e.mouseWasDraggedSinceMouseDown() };
 }
 } // namespace
 

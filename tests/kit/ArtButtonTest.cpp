@@ -11,26 +11,19 @@ namespace
 {
 using kittest::near;
 
-struct ButtonSet
+// A button strip of the first `cells` fixture colours, words art when asked,
+// under an optional product manifest.
+std::function<void(kittest::FixtureArt&)> buttonArt(bool words, const char* product = nullptr, int cells = 2)
 {
-    // A button strip of the first `cells` fixture colours.
-    ButtonSet(bool words, const char* product = nullptr, int cells = 2)
-    {
+    return [=](kittest::FixtureArt& art) {
         const auto& colours = kittest::controlart::button;
-        art.addSharedManifest();
-        art.addStrip("button", 40, 16, { colours.begin(), colours.begin() + cells });
+        art.addSharedManifest().addStrip("button", 40, 16, { colours.begin(), colours.begin() + cells });
         if (words)
             art.addStrip("words", 40, 16, kittest::controlart::words);
         if (product != nullptr)
             art.addJson("art_json", product);
-        store = std::make_unique<vy::ArtStore>(art.source());
-        skin = store->makeSkin();
-    }
-
-    kittest::FixtureArt art;
-    std::unique_ptr<vy::ArtStore> store;
-    vy::Skin skin;
-};
+    };
+}
 
 // paintButton straight into an image at a pixel scale, with the state given.
 juce::Image paintButtonAt(vy::ArtButton& button, float scale, bool highlighted, bool down)
@@ -85,7 +78,7 @@ class ArtButtonFrames : public ::testing::TestWithParam<std::tuple<ArtButtonFram
 TEST_P(ArtButtonFrames, DownOnOrHovered)
 {
     const auto [c, scale] = GetParam();
-    ButtonSet set(true, c.product, c.cells);
+    kittest::SkinSet set(buttonArt(true, c.product, c.cells));
     vy::ArtButton button("Hot");
     button.skin = &set.skin;
     button.setSize(120, 40);
@@ -101,7 +94,8 @@ TEST_P(ArtButtonFrames, DownOnOrHovered)
     plain.setSize(120, 40);
     plain.setToggleState(c.on, juce::dontSendNotification);
     const auto frameOnly = paintButtonAt(plain, scale, c.highlighted, c.down);
-    for (const auto& at : { juce::Point<int>(2, 2), juce::Point<int>(frameOnly.getWidth() - 3, frameOnly.getHeight() - 3) })
+    for (const auto& at :
+         { juce::Point<int>(2, 2), juce::Point<int>(frameOnly.getWidth() - 3, frameOnly.getHeight() - 3) })
         EXPECT_TRUE(near(frameOnly.getPixelAt(at.x, at.y), expected)) << frameOnly.getPixelAt(at.x, at.y).toString();
     auto words = kittest::controlart::words[1];
     if (scale > 1.0f)
@@ -112,16 +106,17 @@ TEST_P(ArtButtonFrames, DownOnOrHovered)
 constexpr const char* buttonThreeFrames = R"({"frames": {"button": 3}})";
 constexpr const char* buttonOneFrame = R"({"frames": {"button": 1}})";
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArtButtonFrames,
-                         ::testing::Combine(::testing::Values(ArtButtonFrameCase{ nullptr, 2, false, false, false, 0 },
-                                                              ArtButtonFrameCase{ nullptr, 2, false, true, false, 1 },
-                                                              ArtButtonFrameCase{ nullptr, 2, false, false, true, 1 },
-                                                              ArtButtonFrameCase{ nullptr, 2, true, false, false, 0 },
-                                                              ArtButtonFrameCase{ buttonThreeFrames, 3, true, false, false, 2 },
-                                                              ArtButtonFrameCase{ buttonThreeFrames, 3, true, false, true, 1 },
-                                                              ArtButtonFrameCase{ buttonThreeFrames, 3, true, true, false, 1 },
-                                                              ArtButtonFrameCase{ buttonOneFrame, 1, false, true, true, 0 }),
-                                            ::testing::Values(1.0f, 2.0f)));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArtButtonFrames,
+    ::testing::Combine(::testing::Values(ArtButtonFrameCase{ nullptr, 2, false, false, false, 0 },
+                                         ArtButtonFrameCase{ nullptr, 2, false, true, false, 1 },
+                                         ArtButtonFrameCase{ nullptr, 2, false, false, true, 1 },
+                                         ArtButtonFrameCase{ nullptr, 2, true, false, false, 0 },
+                                         ArtButtonFrameCase{ buttonThreeFrames, 3, true, false, false, 2 },
+                                         ArtButtonFrameCase{ buttonThreeFrames, 3, true, false, true, 1 },
+                                         ArtButtonFrameCase{ buttonThreeFrames, 3, true, true, false, 1 },
+                                         ArtButtonFrameCase{ buttonOneFrame, 1, false, true, true, 0 }),
+                       ::testing::Values(1.0f, 2.0f)));
 
 struct ArtButtonLetteringCase
 {
@@ -138,7 +133,7 @@ class ArtButtonLettering : public ::testing::TestWithParam<ArtButtonLetteringCas
 TEST_P(ArtButtonLettering, WordsFrameOrTheText)
 {
     const auto& c = GetParam();
-    ButtonSet set(c.words);
+    kittest::SkinSet set(buttonArt(c.words));
     vy::ArtButton button("HOT");
     button.skin = &set.skin;
     button.setSize(120, 40);
@@ -186,11 +181,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArtButtonLettering,
 
 TEST(ArtButton, WithoutButtonArtTheFrameworkPaints)
 {
-    kittest::FixtureArt art;
-    art.addSharedManifest().addStrip("words", 40, 16, kittest::controlart::words);
-    vy::ArtStore store(art.source());
-    const auto skin = store.makeSkin();
-    for (const vy::Skin* s : { static_cast<const vy::Skin*>(nullptr), &skin })
+    kittest::SkinSet set([](kittest::FixtureArt& art) {
+        art.addSharedManifest().addStrip("words", 40, 16, kittest::controlart::words);
+    });
+    for (const vy::Skin* s : { static_cast<const vy::Skin*>(nullptr), static_cast<const vy::Skin*>(&set.skin) })
     {
         vy::ArtButton button("Hot");
         button.skin = s;

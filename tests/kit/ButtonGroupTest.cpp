@@ -211,23 +211,24 @@ TEST_P(ButtonGroupLayout, RemainingOverButtonsLeft)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ButtonGroupLayout,
-    ::testing::Values(GroupLayoutCase{ "shape", 10, 5, false, { { 0, 0, 3, 5 }, { 3, 0, 3, 5 }, { 6, 0, 4, 5 } } },
-                      GroupLayoutCase{ "mode", 300, 40, false, { { 0, 0, 75, 40 }, { 75, 0, 75, 40 }, { 150, 0, 75, 40 }, { 225, 0, 75, 40 } } },
-                      GroupLayoutCase{ "mode", 302, 40, false, { { 0, 0, 75, 40 }, { 75, 0, 75, 40 }, { 150, 0, 76, 40 }, { 226, 0, 76, 40 } } },
-                      // Narrower than tall: a column even without asking.
-                      GroupLayoutCase{ "mode", 40, 300, false, { { 0, 0, 40, 75 }, { 0, 75, 40, 75 }, { 0, 150, 40, 75 }, { 0, 225, 40, 75 } } },
-                      GroupLayoutCase{ "shape", 90, 10, true, { { 0, 0, 90, 3 }, { 0, 3, 90, 3 }, { 0, 6, 90, 4 } } },
-                      // Square: a row.
-                      GroupLayoutCase{ "shape", 30, 30, false, { { 0, 0, 10, 30 }, { 10, 0, 10, 30 }, { 20, 0, 10, 30 } } }));
+    ::testing::Values(
+        GroupLayoutCase{ "shape", 10, 5, false, { { 0, 0, 3, 5 }, { 3, 0, 3, 5 }, { 6, 0, 4, 5 } } },
+        GroupLayoutCase{
+            "mode", 300, 40, false, { { 0, 0, 75, 40 }, { 75, 0, 75, 40 }, { 150, 0, 75, 40 }, { 225, 0, 75, 40 } } },
+        GroupLayoutCase{
+            "mode", 302, 40, false, { { 0, 0, 75, 40 }, { 75, 0, 75, 40 }, { 150, 0, 76, 40 }, { 226, 0, 76, 40 } } },
+        // Narrower than tall: a column even without asking.
+        GroupLayoutCase{
+            "mode", 40, 300, false, { { 0, 0, 40, 75 }, { 0, 75, 40, 75 }, { 0, 150, 40, 75 }, { 0, 225, 40, 75 } } },
+        GroupLayoutCase{ "shape", 90, 10, true, { { 0, 0, 90, 3 }, { 0, 3, 90, 3 }, { 0, 6, 90, 4 } } },
+        // Square: a row.
+        GroupLayoutCase{ "shape", 30, 30, false, { { 0, 0, 10, 30 }, { 10, 0, 10, 30 }, { 20, 0, 10, 30 } } }));
 
 TEST(ButtonGroup, SkinAndHelpReachEveryButton)
 {
     TestProcessor processor;
-    kittest::FixtureArt art;
-    art.addSharedManifest();
-    kittest::addControlArt(art);
-    vy::ArtStore store(art.source());
-    const auto skin = store.makeSkin();
+    kittest::SkinSet set([](kittest::FixtureArt& art) { kittest::addControlArt(art.addSharedManifest()); });
+    const auto& skin = set.skin;
 
     vy::ButtonGroup group(processor.state, "shape", "Shape");
     group.setSize(300, 40);

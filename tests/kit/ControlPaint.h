@@ -49,8 +49,8 @@ inline RepaintCounter& countRepaints(juce::Component& c)
 // A left or right click at the middle of a component, as the mouse delivers it.
 inline juce::MouseEvent clickOn(juce::Component& c, bool right = false)
 {
-    const auto mods = juce::ModifierKeys(right ? juce::ModifierKeys::rightButtonModifier
-                                               : juce::ModifierKeys::leftButtonModifier);
+    const auto mods =
+        juce::ModifierKeys(right ? juce::ModifierKeys::rightButtonModifier : juce::ModifierKeys::leftButtonModifier);
     const auto centre = c.getLocalBounds().getCentre().toFloat();
     return { juce::Desktop::getInstance().getMainMouseSource(),
              centre,

@@ -82,6 +82,13 @@ FixtureArt& FixtureArt::addStrip(const juce::String& artName, int cellWidth, int
     return *this;
 }
 
+SkinSet::SkinSet(const std::function<void(FixtureArt&)>& fill)
+{
+    fill(art);
+    store = std::make_unique<vy::ArtStore>(art.source());
+    skin = store->makeSkin();
+}
+
 juce::Colour controlArt2x(juce::Colour colour) { return colour.darker(0.5f); }
 
 void addControlArt(FixtureArt& art)
@@ -122,8 +129,8 @@ TestProcessor::TestProcessor(juce::UndoManager* undo)
                                                           juce::NormalisableRange<float>(-24.0f, 24.0f), 0.0f),
               std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{ "mix", 1 }, "Mix",
                                                           juce::NormalisableRange<float>(0.0f, 100.0f), 50.0f),
-              std::make_unique<juce::AudioParameterChoice>(
-                  juce::ParameterID{ "mode", 1 }, "Mode", juce::StringArray{ "Clean", "Warm", "Hot", "Fuzz" }, 1),
+              std::make_unique<juce::AudioParameterChoice>(juce::ParameterID{ "mode", 1 }, "Mode",
+                                                           juce::StringArray{ "Clean", "Warm", "Hot", "Fuzz" }, 1),
               std::make_unique<juce::AudioParameterChoice>(juce::ParameterID{ "shape", 1 }, "Shape",
                                                            juce::StringArray{ "Sine", "Square", "Saw" }, 0) })
 {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <ArtSource.h>
+#include <ArtStore.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +36,8 @@ public:
                          std::vector<int> densities = { 1, 2, 3 });
     // A film strip of one solid cell per colour at each density given, cells
     // of cellWidth x height times the density.
-    FixtureArt& addStrip(const juce::String& artName, int cellWidth, int height, const std::vector<juce::Colour>& colours,
-                         std::vector<int> densities = { 1, 2 });
+    FixtureArt& addStrip(const juce::String& artName, int cellWidth, int height,
+                         const std::vector<juce::Colour>& colours, std::vector<int> densities = { 1, 2 });
     // The real shared manifest from the embedded table.
     FixtureArt& addSharedManifest();
 
@@ -47,6 +49,16 @@ private:
     std::vector<std::unique_ptr<std::string>> names;
     std::vector<const char*> table;
     std::vector<juce::MemoryBlock> data;
+};
+
+// A fixture art set with its store and skin, the art added by the function given.
+struct SkinSet
+{
+    explicit SkinSet(const std::function<void(FixtureArt&)>& fill);
+
+    FixtureArt art;
+    std::unique_ptr<vy::ArtStore> store;
+    vy::Skin skin;
 };
 
 // Art for the lamp, lane, selector and buttons at 1x and 2x; each 2x cell is

@@ -1,3 +1,4 @@
+#include "ControlPaint.h"
 #include "TestEditor.h"
 
 #include <ArtStore.h>
@@ -56,21 +57,7 @@ TEST(Knob, WithoutSkinLabelAboveAndTextBoxBelow)
 
     // Value window on a knob without art stays hidden.
     knob.setValueWindowEnabled(true);
-    knob.mouseEnter({ juce::Desktop::getInstance().getMainMouseSource(),
-                      {},
-                      {},
-                      1.0f,
-                      0.0f,
-                      0.0f,
-                      0.0f,
-                      0.0f,
-                      &knob.slider,
-                      &knob.slider,
-                      juce::Time(),
-                      {},
-                      juce::Time(),
-                      1,
-                      false });
+    knob.mouseEnter(kittest::clickOn(knob.slider));
     EXPECT_FALSE(knob.valueWindow.isVisible());
 }
 
@@ -262,25 +249,6 @@ INSTANTIATE_TEST_SUITE_P(
                       AngleCase{ R"({"knob": {"startDegrees": -1e30, "endDegrees": 1e30}})", -1, -1 },
                       AngleCase{ R"({"knob": {"startDegrees": -1e999, "endDegrees": 0}})", -1, -1 }));
 
-juce::MouseEvent mouseOn(juce::Component& c)
-{
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             {},
-             {},
-             1.0f,
-             0.0f,
-             0.0f,
-             0.0f,
-             0.0f,
-             &c,
-             &c,
-             juce::Time(),
-             {},
-             juce::Time(),
-             1,
-             false };
-}
-
 TEST(ValueWindowStates, ActiveOnlyWithArtAndWhileEnabled)
 {
     TestProcessor processor;
@@ -289,11 +257,11 @@ TEST(ValueWindowStates, ActiveOnlyWithArtAndWhileEnabled)
     knob.setSize(90, 90);
     knob.setValueWindowEnabled(false);
     knob.setSkin(&set.skin, "knobGain");
-    knob.mouseEnter(mouseOn(knob.slider));
+    knob.mouseEnter(kittest::clickOn(knob.slider));
     EXPECT_FALSE(knob.valueWindow.isVisible()); // art, but the window is switched off
 
     knob.setValueWindowEnabled(true);
-    knob.mouseEnter(mouseOn(knob.slider));
+    knob.mouseEnter(kittest::clickOn(knob.slider));
     EXPECT_TRUE(knob.valueWindow.isVisible());
     EXPECT_EQ(knob.valueWindow.valueText, knob.slider.getTextFromValue(knob.slider.getValue()));
     EXPECT_EQ(knob.valueWindow.getDescription(), "Gain: " + knob.valueWindow.valueText);
@@ -303,10 +271,10 @@ TEST(ValueWindowStates, ActiveOnlyWithArtAndWhileEnabled)
     EXPECT_EQ(knob.valueWindow.valueText, knob.slider.getTextFromValue(12.0));
 
     // The pointer is not over the knob (no display): exit hides it.
-    knob.mouseExit(mouseOn(knob.slider));
+    knob.mouseExit(kittest::clickOn(knob.slider));
     EXPECT_FALSE(knob.valueWindow.isVisible());
 
-    knob.mouseEnter(mouseOn(knob.slider));
+    knob.mouseEnter(kittest::clickOn(knob.slider));
     knob.setValueWindowEnabled(false);
     EXPECT_FALSE(knob.valueWindow.isVisible());
     const auto frozen = knob.valueWindow.valueText;
@@ -314,7 +282,7 @@ TEST(ValueWindowStates, ActiveOnlyWithArtAndWhileEnabled)
     EXPECT_EQ(knob.valueWindow.valueText, frozen); // inactive: not updated
 
     knob.setValueWindowEnabled(true);
-    knob.mouseEnter(mouseOn(knob.slider));
+    knob.mouseEnter(kittest::clickOn(knob.slider));
     knob.setSkin(&set.skin, "knobMissing"); // losing the art makes it inactive and hides it
     EXPECT_FALSE(knob.valueWindow.isVisible());
 }

@@ -30,24 +30,16 @@ protected:
     }
 };
 
-struct LampArtSet
+// Lamp art of the first `cells` fixture colours, under an optional product manifest.
+std::function<void(kittest::FixtureArt&)> lampArt(const char* product = nullptr, int cells = 3)
 {
-    // A lamp strip of the first `cells` fixture colours.
-    explicit LampArtSet(const char* product = nullptr, int cells = 3)
-    {
-        art.addSharedManifest();
+    return [=](kittest::FixtureArt& art) {
         const auto& colours = kittest::controlart::lamp;
-        art.addStrip("lamp", 16, 16, { colours.begin(), colours.begin() + cells });
+        art.addSharedManifest().addStrip("lamp", 16, 16, { colours.begin(), colours.begin() + cells });
         if (product != nullptr)
             art.addJson("art_json", product);
-        store = std::make_unique<vy::ArtStore>(art.source());
-        skin = store->makeSkin();
-    }
-
-    kittest::FixtureArt art;
-    std::unique_ptr<vy::ArtStore> store;
-    vy::Skin skin;
-};
+    };
+}
 
 TEST(Lamp, StartsOffClickThroughAndStaticText)
 {
@@ -158,7 +150,7 @@ class LampArt : public ::testing::TestWithParam<std::tuple<LampArtCase, float>>
 TEST_P(LampArt, FrameCappedAtTheLast)
 {
     const auto [c, scale] = GetParam();
-    LampArtSet set(c.product, c.cells);
+    kittest::SkinSet set(lampArt(c.product, c.cells));
     vy::Lamp lamp("Lamp");
     lamp.skin = &set.skin;
     lamp.setBounds(0, 0, 16, 16);
@@ -186,12 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Lamp, SkinWithoutLampArtDrawsByCode)
 {
-    kittest::FixtureArt art;
-    art.addSharedManifest();
-    vy::ArtStore store(art.source());
-    const auto skin = store.makeSkin();
+    kittest::SkinSet set([](kittest::FixtureArt& art) { art.addSharedManifest(); });
     vy::Lamp lamp("Lamp");
-    lamp.skin = &skin;
+    lamp.skin = &set.skin;
     lamp.setBounds(0, 0, 40, 40);
     lamp.setState(State::accentLit, "on");
     EXPECT_TRUE(near(pixelAt(paintAt(lamp, 1.0f), 1.0f, 20, 20), vy::colours::accent));

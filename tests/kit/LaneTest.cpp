@@ -65,16 +65,15 @@ TEST_P(LaneValues, ClampedWithADeadBand)
 
 constexpr float laneNan = std::numeric_limits<float>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LaneValues,
-    ::testing::Values(LaneValueCase{ 0.5f, 0.5019f, "", 0.5f, false, "Level: start" },
-                      LaneValueCase{ 0.5f, 0.4981f, "", 0.5f, false, "Level: start" },
-                      LaneValueCase{ 0.5f, 0.5021f, "", 0.5021f, true, "Level: start" },
-                      LaneValueCase{ 0.5f, 0.5f, "-6 dB", 0.5f, true, "Level: -6 dB" },
-                      LaneValueCase{ 0.5f, 1.7f, "", 1.0f, true, "Level: start" },
-                      LaneValueCase{ 0.5f, -3.0f, "", 0.0f, true, "Level: start" },
-                      LaneValueCase{ 0.5f, laneNan, "", 0.0f, true, "Level: start" },
-                      LaneValueCase{ 1.0f, 1.5f, "", 1.0f, false, "Level: start" }));
+INSTANTIATE_TEST_SUITE_P(Cases, LaneValues,
+                         ::testing::Values(LaneValueCase{ 0.5f, 0.5019f, "", 0.5f, false, "Level: start" },
+                                           LaneValueCase{ 0.5f, 0.4981f, "", 0.5f, false, "Level: start" },
+                                           LaneValueCase{ 0.5f, 0.5021f, "", 0.5021f, true, "Level: start" },
+                                           LaneValueCase{ 0.5f, 0.5f, "-6 dB", 0.5f, true, "Level: -6 dB" },
+                                           LaneValueCase{ 0.5f, 1.7f, "", 1.0f, true, "Level: start" },
+                                           LaneValueCase{ 0.5f, -3.0f, "", 0.0f, true, "Level: start" },
+                                           LaneValueCase{ 0.5f, laneNan, "", 0.0f, true, "Level: start" },
+                                           LaneValueCase{ 1.0f, 1.5f, "", 1.0f, false, "Level: start" }));
 
 TEST(Lane, MarkIndicesZeroToThreeOnly)
 {
@@ -179,23 +178,16 @@ TEST(LaneMarks, NoInnerAreaDrawsNeitherBarNorMarks)
     EXPECT_TRUE(near(image.getPixelAt(4, 10), laneBox));
 }
 
-struct LaneSkin
+std::function<void(kittest::FixtureArt&)> laneArt(bool bezel, bool panel)
 {
-    explicit LaneSkin(bool bezel, bool panel)
-    {
+    return [=](kittest::FixtureArt& art) {
         art.addSharedManifest();
         if (bezel)
             art.addStrip("bezel", 40, 10, { kittest::controlart::bezel });
         if (panel)
             art.addLayer("panel", 10, 10, juce::Colours::grey, { 1 });
-        store = std::make_unique<vy::ArtStore>(art.source());
-        skin = store->makeSkin();
-    }
-
-    kittest::FixtureArt art;
-    std::unique_ptr<vy::ArtStore> store;
-    vy::Skin skin;
-};
+    };
+}
 
 struct LaneBackgroundCase
 {
@@ -210,7 +202,7 @@ class LaneBackground : public ::testing::TestWithParam<std::tuple<LaneBackground
 TEST_P(LaneBackground, BezelElseNothingOverAPanelElseTheBox)
 {
     const auto [c, scale] = GetParam();
-    LaneSkin set(c.bezel, c.panel);
+    kittest::SkinSet set(laneArt(c.bezel, c.panel));
     vy::Lane lane("Level");
     lane.skin = &set.skin;
     lane.setBounds(0, 0, 100, 20);
@@ -233,10 +225,9 @@ TEST_P(LaneBackground, BezelElseNothingOverAPanelElseTheBox)
     EXPECT_TRUE(near(pixelAt(image, scale, 30, 10), vy::colours::accent)); // the bar over any background
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LaneBackground,
-                         ::testing::Combine(::testing::Values(LaneBackgroundCase{ false, false, 1 },
-                                                              LaneBackgroundCase{ false, true, 0 },
-                                                              LaneBackgroundCase{ true, true, 2 },
-                                                              LaneBackgroundCase{ true, false, 2 }),
-                                            ::testing::Values(1.0f, 2.0f)));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaneBackground,
+    ::testing::Combine(::testing::Values(LaneBackgroundCase{ false, false, 1 }, LaneBackgroundCase{ false, true, 0 },
+                                         LaneBackgroundCase{ true, true, 2 }, LaneBackgroundCase{ true, false, 2 }),
+                       ::testing::Values(1.0f, 2.0f)));
 } // namespace

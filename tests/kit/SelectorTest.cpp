@@ -15,23 +15,18 @@ using kittest::paintAt;
 using kittest::pixelAt;
 using Mode = vy::Selector::Mode;
 
-struct SelectorSet
+// The control art and a four-frame "curves" strip with no manifest entry,
+// under an optional product manifest.
+std::function<void(kittest::FixtureArt&)> selectorArt(const char* product = nullptr)
 {
-    explicit SelectorSet(const char* product = nullptr)
-    {
+    return [=](kittest::FixtureArt& art) {
         art.addSharedManifest();
         kittest::addControlArt(art);
-        art.addStrip("curves", 40, 16, kittest::controlart::words); // four frames, no manifest entry
+        art.addStrip("curves", 40, 16, kittest::controlart::words);
         if (product != nullptr)
             art.addJson("art_json", product);
-        store = std::make_unique<vy::ArtStore>(art.source());
-        skin = store->makeSkin();
-    }
-
-    kittest::FixtureArt art;
-    std::unique_ptr<vy::ArtStore> store;
-    vy::Skin skin;
-};
+    };
+}
 
 void addItems(vy::Selector& selector, int count)
 {
@@ -96,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SelectorClicks,
 
 TEST(Selector, TextColourFollowsTheArt)
 {
-    SelectorSet set;
+    kittest::SkinSet set(selectorArt());
     vy::Selector selector("Curve", Mode::popup);
     selector.setSkin(&set.skin, "selector");
     EXPECT_TRUE(selector.hasArt());
@@ -126,7 +121,7 @@ class SelectorFrames : public ::testing::TestWithParam<std::tuple<SelectorFrameC
 TEST_P(SelectorFrames, OneFramePerItemCappedAtTheLast)
 {
     const auto [c, scale] = GetParam();
-    SelectorSet set(c.product);
+    kittest::SkinSet set(selectorArt(c.product));
     vy::Selector selector("Curve", Mode::cycle);
     selector.setBounds(0, 0, 80, 24);
     addItems(selector, c.items);
@@ -139,7 +134,8 @@ TEST_P(SelectorFrames, OneFramePerItemCappedAtTheLast)
         expected = kittest::controlArt2x(expected);
     // The item's text is transparent over the art: the frame shows unchanged.
     for (const float x : { 2.0f, 20.0f })
-        EXPECT_TRUE(near(pixelAt(image, scale, x, 12), expected)) << x << " " << pixelAt(image, scale, x, 12).toString();
+        EXPECT_TRUE(near(pixelAt(image, scale, x, 12), expected))
+            << x << " " << pixelAt(image, scale, x, 12).toString();
 }
 
 const auto* const selectorColours = &kittest::controlart::selector;
@@ -154,12 +150,13 @@ INSTANTIATE_TEST_SUITE_P(
                                          SelectorFrameCase{ "curves", nullptr, 4, 3, 3, curveColours },
                                          // ... so with two items the strip is read as two wide frames.
                                          SelectorFrameCase{ "curves", nullptr, 2, 1, 2, curveColours },
-                                         SelectorFrameCase{ "curves", R"({"frames": {"curves": 4}})", 2, 1, 1, curveColours }),
+                                         SelectorFrameCase{ "curves", R"({"frames": {"curves": 4}})", 2, 1, 1,
+                                                            curveColours }),
                        ::testing::Values(1.0f, 2.0f)));
 
 TEST(Selector, WithoutItsArtTheFrameworkPaintsTheBox)
 {
-    SelectorSet set;
+    kittest::SkinSet set(selectorArt());
     vy::Selector selector("Curve", Mode::popup);
     selector.setBounds(0, 0, 80, 24);
     addItems(selector, 3);
