@@ -2,6 +2,7 @@
 
 #include "ArtImage.h"
 #include "ArtStore.h"
+#include "Colours.h"
 #include "ControlParameter.h"
 #include "LookAndFeel.h"
 
@@ -37,6 +38,14 @@ Knob::Knob(juce::AudioProcessorValueTreeState& state, const juce::String& parame
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, parameterId, slider);
 
     slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
+    // The box is built by whatever look-and-feel the slider has at the time,
+    // here the framework's default one, as the knob has no parent yet; and it
+    // is rebuilt on every look-and-feel change. The colours are read at each
+    // build, the rest is put right after it (componentChildrenChanged).
+    slider.setColour(juce::Slider::textBoxTextColourId, colours::text);
+    slider.setColour(juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
+    slider.setColour(juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
+    slider.addComponentListener(this);
     showTextBox();
     slider.setTitle(name);
     slider.setDescription(name);
@@ -61,7 +70,25 @@ Knob::Knob(juce::AudioProcessorValueTreeState& state, const juce::String& parame
     slider.onValueChange = [this] { updateValueText(); };
 }
 
-void Knob::showTextBox() { slider.setTextBoxStyle(juce::Slider::TextBoxBelow, false, textBoxWidth, textBoxHeight); }
+Knob::~Knob() { slider.removeComponentListener(this); }
+
+void Knob::showTextBox()
+{
+    slider.setTextBoxStyle(juce::Slider::TextBoxBelow, false, textBoxWidth, textBoxHeight);
+    styleTextBox();
+}
+
+void Knob::styleTextBox()
+{
+    for (auto* child : slider.getChildren())
+        if (auto* box = dynamic_cast<juce::Label*>(child))
+        {
+            box->setFont(LookAndFeel::bodyFont(14.0f));
+            box->setJustificationType(juce::Justification::centred);
+        }
+}
+
+void Knob::componentChildrenChanged(juce::Component&) { styleTextBox(); }
 
 bool Knob::artMode() const
 {

@@ -10,10 +10,11 @@ namespace vy
 // A rotary slider attached to one parameter, with a name label above it and an
 // optional hover value window; drawn from the skin's art named by the slider
 // property "vyKnobArt" when present.
-class Knob : public juce::Component
+class Knob : public juce::Component, private juce::ComponentListener
 {
 public:
     Knob(juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& name);
+    ~Knob() override;
 
     void setSkin(const Skin* newSkin, const juce::String& artName);
     bool artMode() const;
@@ -31,6 +32,8 @@ public:
 
 private:
     void showTextBox();
+    void styleTextBox();
+    void componentChildrenChanged(juce::Component&) override;
 
     const Skin* skin = nullptr;
     bool windowActive = false;

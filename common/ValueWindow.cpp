@@ -1,6 +1,6 @@
 #include "ValueWindow.h"
 
-#include "ArtImage.h"
+#include "BezelBackground.h"
 #include "Colours.h"
 #include "ValueText.h"
 
@@ -38,17 +38,7 @@ void ValueWindow::paint(juce::Graphics& g)
     const float pixelScale =
         skin != nullptr ? skin->pixelScale(g) : g.getInternalContext().getPhysicalPixelScaleFactor();
 
-    const auto* bezel = skin != nullptr ? skin->bezel : nullptr;
-    const bool bezelDrawn = bezel != nullptr && !bounds.isEmpty() && bezel->forScale(pixelScale).isValid() &&
-                            bezel->draw(g, bounds, pixelScale, juce::RectanglePlacement::stretchToFit);
-    if (!bezelDrawn && (skin == nullptr || skin->panel == nullptr))
-    {
-        g.setColour(colours::background.darker(0.4f));
-        g.fillRoundedRectangle(bounds, 4.0f);
-        g.setColour(colours::outline);
-        g.drawRoundedRectangle(bounds.getX() + 0.5f, bounds.getY() + 0.5f, juce::jmax(0.0f, bounds.getWidth() - 1.0f),
-                               juce::jmax(0.0f, bounds.getHeight() - 1.0f), 4.0f, 1.0f);
-    }
+    drawBezelBackground(g, skin, bounds, pixelScale, 4.0f);
 
     if (valueText.isEmpty())
         return;

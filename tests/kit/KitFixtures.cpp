@@ -69,6 +69,39 @@ FixtureArt& FixtureArt::addLayer(const juce::String& artName, int width, int hei
     return *this;
 }
 
+FixtureArt& FixtureArt::addStrip(const juce::String& artName, int cellWidth, int height,
+                                 const std::vector<juce::Colour>& colours, std::vector<int> densities)
+{
+    for (const int d : densities)
+    {
+        std::vector<juce::Colour> cells;
+        for (const auto& c : colours)
+            cells.push_back(d == 1 ? c : controlArt2x(c));
+        add(artName + juce::String(d) + "x_png", stripBytes(cellWidth * d, height * d, cells));
+    }
+    return *this;
+}
+
+SkinSet::SkinSet(const std::function<void(FixtureArt&)>& fill)
+{
+    fill(art);
+    store = std::make_unique<vy::ArtStore>(art.source());
+    skin = store->makeSkin();
+}
+
+juce::Colour controlArt2x(juce::Colour colour) { return colour.darker(0.5f); }
+
+void addControlArt(FixtureArt& art)
+{
+    art.addStrip("lamp", 16, 16, controlart::lamp)
+        // Off and on, as the shared manifest counts them; the hovered frame
+        // is for tests that count three.
+        .addStrip("button", 40, 16, { controlart::button[0], controlart::button[1] })
+        .addStrip("selector", 40, 16, controlart::selector)
+        .addStrip("words", 40, 16, controlart::words)
+        .addStrip("bezel", 40, 10, { controlart::bezel });
+}
+
 FixtureArt& FixtureArt::addSharedManifest()
 {
     int size = 0;
@@ -90,12 +123,16 @@ const char* FixtureArt::get(const char* name, int& size)
     return static_cast<const char*>(found->second->getData());
 }
 
-TestProcessor::TestProcessor()
-    : state(*this, nullptr, "STATE",
+TestProcessor::TestProcessor(juce::UndoManager* undo)
+    : state(*this, undo, "STATE",
             { std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{ "gain", 1 }, "Gain",
                                                           juce::NormalisableRange<float>(-24.0f, 24.0f), 0.0f),
               std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{ "mix", 1 }, "Mix",
-                                                          juce::NormalisableRange<float>(0.0f, 100.0f), 50.0f) })
+                                                          juce::NormalisableRange<float>(0.0f, 100.0f), 50.0f),
+              std::make_unique<juce::AudioParameterChoice>(juce::ParameterID{ "mode", 1 }, "Mode",
+                                                           juce::StringArray{ "Clean", "Warm", "Hot", "Fuzz" }, 1),
+              std::make_unique<juce::AudioParameterChoice>(juce::ParameterID{ "shape", 1 }, "Shape",
+                                                           juce::StringArray{ "Sine", "Square", "Saw" }, 0) })
 {
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <ArtSource.h>
+#include <ArtStore.h>
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,10 @@ public:
     // The name's layer at densities 1..3, each density's image scale times the 1x size.
     FixtureArt& addLayer(const juce::String& artName, int width, int height, juce::Colour colour,
                          std::vector<int> densities = { 1, 2, 3 });
+    // A film strip of one solid cell per colour at each density given, cells
+    // of cellWidth x height times the density.
+    FixtureArt& addStrip(const juce::String& artName, int cellWidth, int height,
+                         const std::vector<juce::Colour>& colours, std::vector<int> densities = { 1, 2 });
     // The real shared manifest from the embedded table.
     FixtureArt& addSharedManifest();
 
@@ -45,11 +51,40 @@ private:
     std::vector<juce::MemoryBlock> data;
 };
 
-// A processor with a few float parameters and a parameter tree, for knobs and editors.
+// A fixture art set with its store and skin, the art added by the function given.
+struct SkinSet
+{
+    explicit SkinSet(const std::function<void(FixtureArt&)>& fill);
+
+    FixtureArt art;
+    std::unique_ptr<vy::ArtStore> store;
+    vy::Skin skin;
+};
+
+// Art for the lamp, lane, selector and buttons at 1x and 2x; each 2x cell is
+// its 1x colour darkened by controlArt2x, so a pixel tells which density drew.
+void addControlArt(FixtureArt& art);
+juce::Colour controlArt2x(juce::Colour colour);
+namespace controlart
+{
+inline const std::vector<juce::Colour> lamp{ juce::Colour(0xff303030u), juce::Colour(0xffe0c000u),
+                                             juce::Colour(0xff00c040u) };
+inline const std::vector<juce::Colour> button{ juce::Colour(0xff505060u), juce::Colour(0xffd06020u),
+                                               juce::Colour(0xff2060d0u) };
+inline const std::vector<juce::Colour> selector{ juce::Colour(0xff800000u), juce::Colour(0xff008000u),
+                                                 juce::Colour(0xff000080u) };
+inline const std::vector<juce::Colour> words{ juce::Colour(0xffa0a000u), juce::Colour(0xff00a0a0u),
+                                              juce::Colour(0xffa000a0u), juce::Colour(0xff606060u) };
+inline const juce::Colour bezel{ 0xff406080u };
+} // namespace controlart
+
+// A processor with a few float parameters and two choice parameters ("mode":
+// Clean, Warm, Hot, Fuzz, default Warm; "shape": Sine, Square, Saw) and a
+// parameter tree, for knobs, button groups and editors.
 class TestProcessor : public juce::AudioProcessor
 {
 public:
-    TestProcessor();
+    explicit TestProcessor(juce::UndoManager* undo = nullptr);
 
     const juce::String getName() const override { return "Test"; }
     void prepareToPlay(double, int) override {}

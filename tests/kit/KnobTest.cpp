@@ -1,8 +1,10 @@
+#include "ControlPaint.h"
 #include "TestEditor.h"
 
 #include <ArtStore.h>
 #include <Colours.h>
 #include <Knob.h>
+#include <LookAndFeel.h>
 
 #include <gtest/gtest.h>
 
@@ -55,22 +57,93 @@ TEST(Knob, WithoutSkinLabelAboveAndTextBoxBelow)
 
     // Value window on a knob without art stays hidden.
     knob.setValueWindowEnabled(true);
-    knob.mouseEnter({ juce::Desktop::getInstance().getMainMouseSource(),
-                      {},
-                      {},
-                      1.0f,
-                      0.0f,
-                      0.0f,
-                      0.0f,
-                      0.0f,
-                      &knob.slider,
-                      &knob.slider,
-                      juce::Time(),
-                      {},
-                      juce::Time(),
-                      1,
-                      false });
+    knob.mouseEnter(kittest::clickOn(knob.slider));
     EXPECT_FALSE(knob.valueWindow.isVisible());
+}
+
+juce::Label* knobTextBox(vy::Knob& knob)
+{
+    for (auto* child : knob.slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child))
+            return label;
+    return nullptr;
+}
+
+void expectKitTextBox(vy::Knob& knob, const char* where)
+{
+    auto* box = knobTextBox(knob);
+    ASSERT_NE(box, nullptr) << where;
+    EXPECT_FLOAT_EQ(box->getFont().getHeight(), 14.0f) << where;
+    EXPECT_FALSE(box->getFont().isBold()) << where;
+    EXPECT_EQ(box->getJustificationType(), juce::Justification::centred) << where;
+    EXPECT_EQ(box->findColour(juce::Label::textColourId), vy::colours::text) << where;
+    EXPECT_EQ(box->findColour(juce::Label::outlineColourId), juce::Colours::transparentBlack) << where;
+    EXPECT_EQ(box->findColour(juce::Label::backgroundColourId), juce::Colours::transparentBlack) << where;
+    // 72 x 18, centred below the knob in its 80 x 82 slider area.
+    EXPECT_EQ(box->getBounds(), juce::Rectangle<int>(4, 64, 72, 18)) << where;
+}
+
+// The box is built while the knob has no parent, by the framework's own
+// look-and-feel; it must still come out in the kit's style, and keep it
+// through every later rebuild.
+TEST(KnobTextBox, KitStyleWhateverBuildsIt)
+{
+    TestProcessor processor;
+    vy::Knob knob(processor.state, "mix", "Mix");
+    knob.setSize(80, 100);
+    expectKitTextBox(knob, "alone");
+
+    juce::Component parent;
+    juce::LookAndFeel_V4 plain;
+    parent.addAndMakeVisible(knob);
+    parent.setLookAndFeel(&plain);
+    expectKitTextBox(knob, "under a plain look-and-feel");
+
+    vy::LookAndFeel kit;
+    parent.setLookAndFeel(&kit);
+    expectKitTextBox(knob, "under the kit's look-and-feel");
+
+    KnobSet set(true);
+    knob.setSkin(&set.skin, "knobGain");
+    EXPECT_EQ(knobTextBox(knob), nullptr); // art: no box
+    knob.setSkin(nullptr, "knobGain");
+    expectKitTextBox(knob, "back from art");
+    parent.setLookAndFeel(nullptr);
+    expectKitTextBox(knob, "back to the default");
+    parent.removeChildComponent(&knob);
+}
+
+// Painted: the value in the palette's text colour on nothing at all.
+TEST(KnobTextBox, PaintsOnlyTheText)
+{
+    TestProcessor processor;
+    vy::Knob knob(processor.state, "mix", "Mix");
+    knob.setSize(80, 100);
+    auto* box = knobTextBox(knob);
+    ASSERT_NE(box, nullptr);
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        const auto image = box->createComponentSnapshot(box->getLocalBounds(), true, scale);
+        int ink = 0, other = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                const auto p = image.getPixelAt(x, y);
+                // Any well-covered pixel is the text colour (faint edge pixels
+                // lose their colour to premultiplication).
+                if (p.getAlpha() < 128)
+                    continue;
+                const bool textColour = std::abs(p.getRed() - vy::colours::text.getRed()) <= 2 &&
+                                        std::abs(p.getGreen() - vy::colours::text.getGreen()) <= 2 &&
+                                        std::abs(p.getBlue() - vy::colours::text.getBlue()) <= 2;
+                (textColour ? ink : other)++;
+            }
+        EXPECT_GT(ink, 10) << scale;
+        EXPECT_EQ(other, 0) << scale; // no outline, no background
+        // The corners: neither outline nor fill.
+        EXPECT_EQ(image.getPixelAt(0, 0).getAlpha(), 0);
+        EXPECT_EQ(image.getPixelAt(image.getWidth() - 1, image.getHeight() - 1).getAlpha(), 0);
+    }
 }
 
 TEST(Knob, UnknownParameterLeavesItUnbound)
@@ -176,25 +249,6 @@ INSTANTIATE_TEST_SUITE_P(
                       AngleCase{ R"({"knob": {"startDegrees": -1e30, "endDegrees": 1e30}})", -1, -1 },
                       AngleCase{ R"({"knob": {"startDegrees": -1e999, "endDegrees": 0}})", -1, -1 }));
 
-juce::MouseEvent mouseOn(juce::Component& c)
-{
-    return { juce::Desktop::getInstance().getMainMouseSource(),
-             {},
-             {},
-             1.0f,
-             0.0f,
-             0.0f,
-             0.0f,
-             0.0f,
-             &c,
-             &c,
-             juce::Time(),
-             {},
-             juce::Time(),
-             1,
-             false };
-}
-
 TEST(ValueWindowStates, ActiveOnlyWithArtAndWhileEnabled)
 {
     TestProcessor processor;
@@ -203,11 +257,11 @@ TEST(ValueWindowStates, ActiveOnlyWithArtAndWhileEnabled)
     knob.setSize(90, 90);
     knob.setValueWindowEnabled(false);
     knob.setSkin(&set.skin, "knobGain");
-    knob.mouseEnter(mouseOn(knob.slider));
+    knob.mouseEnter(kittest::clickOn(knob.slider));
     EXPECT_FALSE(knob.valueWindow.isVisible()); // art, but the window is switched off
 
     knob.setValueWindowEnabled(true);
-    knob.mouseEnter(mouseOn(knob.slider));
+    knob.mouseEnter(kittest::clickOn(knob.slider));
     EXPECT_TRUE(knob.valueWindow.isVisible());
     EXPECT_EQ(knob.valueWindow.valueText, knob.slider.getTextFromValue(knob.slider.getValue()));
     EXPECT_EQ(knob.valueWindow.getDescription(), "Gain: " + knob.valueWindow.valueText);
@@ -217,10 +271,10 @@ TEST(ValueWindowStates, ActiveOnlyWithArtAndWhileEnabled)
     EXPECT_EQ(knob.valueWindow.valueText, knob.slider.getTextFromValue(12.0));
 
     // The pointer is not over the knob (no display): exit hides it.
-    knob.mouseExit(mouseOn(knob.slider));
+    knob.mouseExit(kittest::clickOn(knob.slider));
     EXPECT_FALSE(knob.valueWindow.isVisible());
 
-    knob.mouseEnter(mouseOn(knob.slider));
+    knob.mouseEnter(kittest::clickOn(knob.slider));
     knob.setValueWindowEnabled(false);
     EXPECT_FALSE(knob.valueWindow.isVisible());
     const auto frozen = knob.valueWindow.valueText;
@@ -228,7 +282,7 @@ TEST(ValueWindowStates, ActiveOnlyWithArtAndWhileEnabled)
     EXPECT_EQ(knob.valueWindow.valueText, frozen); // inactive: not updated
 
     knob.setValueWindowEnabled(true);
-    knob.mouseEnter(mouseOn(knob.slider));
+    knob.mouseEnter(kittest::clickOn(knob.slider));
     knob.setSkin(&set.skin, "knobMissing"); // losing the art makes it inactive and hides it
     EXPECT_FALSE(knob.valueWindow.isVisible());
 }
