@@ -1,6 +1,7 @@
 #include "CompSection.h"
 
 #include "Lanes.h"
+#include "VectorMath.h"
 
 #include <cmath>
 
@@ -252,8 +253,11 @@ template <bool stereo>
 void CompSection::processRun(double* left, double* right, int n) noexcept
 {
     // In passes, so that the logarithms and exponentials of a run, which do
-    // not depend on each other, overlap in the processor.
+    // not depend on each other, run as vector passes.
+    const auto& vm = vecmath::kernels();
     double gains[tickLength];
+    double peaks[tickLength];
+    double work[tickLength];
 
     // Detector: below the knee the curve is flat, so the level in dB is only
     // needed from there on.
@@ -261,9 +265,12 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
     {
         const double al = std::abs(left[i]);
         const double peak = stereo && std::abs(right[i]) > al ? std::abs(right[i]) : al;
-        gains[i] = peak >= kneeStartPeak ? staticCurveDb(20.0 * std::log10(peak > 1e-6 ? peak : 1e-6) - thresholdDb)
-                                         : 0.0;
+        peaks[i] = peak;
+        work[i] = peak > 1e-6 ? peak : 1e-6;
     }
+    vm.log10(work, work, n);
+    for (int i = 0; i < n; ++i)
+        gains[i] = peaks[i] >= kneeStartPeak ? staticCurveDb(20.0 * work[i] - thresholdDb) : 0.0;
 
     // Attack and release in dB. The coefficient is picked by index: on a
     // noisy signal the choice is random and a branch would mispredict.
@@ -281,7 +288,10 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
     // Near 0 dB the first-order term is exact to double precision; a long
     // release spends most of its time there.
     for (int i = 0; i < n; ++i)
-        gains[i] = gains[i] > -1e-9 ? 1.0 + gains[i] * dbToLog : dbToGain(gains[i]);
+        work[i] = gains[i] * dbToLog;
+    vm.exp(work, work, n); // as dbToGain
+    for (int i = 0; i < n; ++i)
+        gains[i] = gains[i] > -1e-9 ? 1.0 + gains[i] * dbToLog : work[i];
 
     if (autoMakeup)
         measureLoudness<stereo>(left, right, gains, n);

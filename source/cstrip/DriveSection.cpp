@@ -1,6 +1,7 @@
 #include "DriveSection.h"
 
 #include "Lanes.h"
+#include "VectorMath.h"
 
 #include <cmath>
 
@@ -27,6 +28,9 @@ constexpr int clipperStage = 2;
 // antiderivative difference would lose its precision.
 constexpr double firstOrderTolerance = 1e-5;
 constexpr double secondOrderTolerance = 5e-4;
+// Below this step stage 1 takes its antiderivatives from the C library rather
+// than from the vector pass (see tanhCurveRun).
+constexpr double preciseStep = 2.5e-4;
 
 // Output gain, then a 4 Hz DC blocker (the asymmetric curves make DC): on one
 // channel, or on both as the lanes of a Pair.
@@ -146,34 +150,59 @@ void DriveSection::updateStageGains() noexcept
 namespace
 {
 // Stage 1's curve on one channel's run of curve inputs z, antiderivative
-// anti-aliased. Each sample's exponential and logarithm depend only on its
-// own input, so a whole run of them overlaps in the processor.
+// anti-aliased. The antiderivative's logarithms of the whole run come first,
+// in one vector pass; the differences follow.
 void tanhCurveRun(DriveSection::Channel& ch, const double* z, double* y, int n) noexcept
 {
+    const auto& vm = vecmath::kernels();
+    double shifted[tickLength];
+    double lnCosh[tickLength];
+    for (int i = 0; i < n; ++i)
+        shifted[i] = z[i] + 0.2;
+    vm.lnCosh(shifted, lnCosh, n);
+
     double z1 = ch.lastInput;
     double f1 = ch.lastF1;
-    bool cached = ch.lastF2 != 0.0;
+    if (ch.lastF2 == 0.0)
+    {
+        const double s1 = z1 + 0.2;
+        double l1 = 0.0;
+        vm.lnCosh(&s1, &l1, 1);
+        f1 = l1 - curves::tanhBias * z1;
+    }
+    // The C library's antiderivative at z1, once computed.
+    double exact1 = 0.0;
+    bool haveExact1 = false;
     for (int i = 0; i < n; ++i)
     {
         const double zi = z[i];
         const double h = zi - z1;
-        if (std::abs(h) > firstOrderTolerance)
+        // As curves::biasedTanhAnti(zi), from the vector pass.
+        const double f = lnCosh[i] - curves::tanhBias * zi;
+        const double step = std::abs(h);
+        bool exact = false;
+        double fe = 0.0;
+        if (step >= preciseStep)
+            y[i] = (f - f1) / h;
+        else if (step > firstOrderTolerance)
         {
-            const double f = curves::biasedTanhAnti(zi);
-            y[i] = (f - (cached ? f1 : curves::biasedTanhAnti(z1))) / h;
-            f1 = f;
-            cached = true;
+            // A rounding of the antiderivative grows by 1 / h in the
+            // quotient: on short steps both ends come from the C library,
+            // so that the result rounds as the baseline's does.
+            fe = curves::biasedTanhAnti(zi);
+            y[i] = (fe - (haveExact1 ? exact1 : curves::biasedTanhAnti(z1))) / h;
+            exact = true;
         }
         else
-        {
             y[i] = curves::biasedTanh(0.5 * (z1 + zi));
-            cached = false;
-        }
+        f1 = f;
+        exact1 = fe;
+        haveExact1 = exact;
         z1 = zi;
     }
     ch.lastInput = z1;
     ch.lastF1 = f1;
-    ch.lastF2 = cached ? 1.0 : 0.0;
+    ch.lastF2 = 1.0; // every sample's antiderivative is computed, so f1 is always current
 }
 } // namespace
 
@@ -280,9 +309,8 @@ double DriveSection::runSoftClipStage(Channel& ch, double x) const noexcept
     return y;
 }
 
-double DriveSection::runClipperStage(Channel& ch, double x, const curves::ClipShape& shape) const noexcept
+double DriveSection::runClipperStage(Channel& ch, double z, double dip, const curves::ClipShape& shape) const noexcept
 {
-    const double z = inGain[2] * x;
     const double z1 = ch.lastInput;
     const double h = z - z1;
     const double d = dipWidth;
@@ -295,7 +323,6 @@ double DriveSection::runClipperStage(Channel& ch, double x, const curves::ClipSh
         double difference = shape.anti(z) - shape.anti(z1);
         if (d > 0.0)
         {
-            const double dip = curves::dipAnti(z, d, dipInverse);
             const double dip1 = ch.lastF2 == d ? ch.lastF1 : curves::dipAnti(z1, d, dipInverse);
             difference -= dip - dip1;
             ch.lastF1 = dip;
@@ -325,9 +352,11 @@ double DriveSection::runStage(int stageIndex, Channel& ch, double x, double posT
         runTanhRun<false>(ch, unused, &x, nullptr, &y, nullptr, 1);
         return y;
     }
-    const double y = stageIndex == 1 ? runSoftClipStage(ch, x)
-                                     : runClipperStage(ch, x, curves::ClipShape(posThreshold, negThreshold));
-    return finishStage(stageIndex, ch, y);
+    if (stageIndex == 1)
+        return finishStage(1, ch, runSoftClipStage(ch, x));
+    const double z = inGain[2] * x;
+    const double dip = dipWidth > 0.0 ? curves::dipAnti(z, dipWidth, dipInverse) : 0.0;
+    return finishStage(2, ch, runClipperStage(ch, z, dip, curves::ClipShape(posThreshold, negThreshold)));
 }
 
 double DriveSection::finishStage(int stageIndex, Channel& ch, double y) const noexcept
@@ -365,9 +394,35 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
 
     const auto lane = [&](Channel& ch, const double* x, double* y)
     {
+        if (! clipper)
+        {
+            for (int i = 0; i < n; ++i)
+                y[i] = finishStage(1, ch, runSoftClipStage(ch, x[i]));
+            return;
+        }
+        // The dip term's antiderivatives of the whole run in one vector pass.
+        double z[tickLength];
+        double dip[tickLength];
         for (int i = 0; i < n; ++i)
-            y[i] = clipper ? runStage(clipperStage, ch, x[i], ceilingPos * scale[i], ceilingNeg * scale[i])
-                           : runStage(stageIndex, ch, x[i], ceilingPos, ceilingNeg);
+            z[i] = inGain[clipperStage] * x[i];
+        if (dipWidth > 0.0)
+        {
+            for (int i = 0; i < n; ++i)
+                dip[i] = z[i] * dipInverse;
+            vecmath::kernels().lnCosh(dip, dip, n);
+            for (int i = 0; i < n; ++i)
+                dip[i] = dipWidth * dipWidth * dip[i]; // as curves::dipAnti
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                dip[i] = 0.0;
+        }
+        for (int i = 0; i < n; ++i)
+        {
+            const curves::ClipShape shape(ceilingPos * scale[i], ceilingNeg * scale[i]);
+            y[i] = finishStage(clipperStage, ch, runClipperStage(ch, z[i], dip[i], shape));
+        }
     };
     lane(st.left, xl, yl);
     if constexpr (stereo)

@@ -1,0 +1,84 @@
+#include "VectorMath.h"
+
+#include "DriveCurves.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace cstrip::vecmath
+{
+
+// Defined in VectorMathAvx2.cpp, the one file compiled for AVX2 and FMA.
+extern const Kernels avx2Kernels;
+
+namespace
+{
+void lnCoshBaseline(const double* y, double* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = curves::lnCosh(y[i]);
+}
+
+void log10Baseline(const double* x, double* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = std::log10(x[i]);
+}
+
+void expBaseline(const double* x, double* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = std::exp(x[i]);
+}
+
+const Kernels baselineKernels = { lnCoshBaseline, log10Baseline, expBaseline };
+
+bool hasAvx2() noexcept
+{
+    __builtin_cpu_init(); // may run before the constructor that would do it
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+}
+
+const Kernels* kernelsFor(Path path) noexcept
+{
+    return path == Path::avx2 && hasAvx2() ? &avx2Kernels : &baselineKernels;
+}
+
+const Kernels* startingKernels() noexcept
+{
+    const char* forced = std::getenv("TARNWICK_SIMD");
+    return kernelsFor(forced != nullptr && std::strcmp(forced, "baseline") == 0 ? Path::baseline : bestPath());
+}
+
+// Set before main (any caller of kernels() is in this library); a relaxed
+// load per run of samples is a plain read.
+std::atomic<const Kernels*> active { startingKernels() };
+} // namespace
+
+const Kernels& kernels() noexcept
+{
+    return *active.load(std::memory_order_relaxed);
+}
+
+Path activePath() noexcept
+{
+    return &kernels() == &avx2Kernels ? Path::avx2 : Path::baseline;
+}
+
+Path bestPath() noexcept
+{
+    return hasAvx2() ? Path::avx2 : Path::baseline;
+}
+
+void usePath(Path path) noexcept
+{
+    active.store(kernelsFor(path), std::memory_order_relaxed);
+}
+
+const char* pathName(Path path) noexcept
+{
+    return path == Path::avx2 ? "avx2" : "baseline";
+}
+
+} // namespace cstrip::vecmath
