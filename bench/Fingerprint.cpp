@@ -4,8 +4,8 @@
 // layouts, with a fixed seed. Prints one hash per case and one over all,
 // for the fastest vector path this processor runs and for the baseline (the
 // C library's functions one sample at a time, the reference), and the
-// largest difference between the two paths' outputs: of the bare chain
-// (doubles, absolute) and of the processor (floats, in float steps).
+// largest absolute difference between the two paths' outputs: of the bare
+// chain (doubles) and of the processor (floats; also beyond one float step).
 // A speed-up that keeps every hash has kept the output bit for bit.
 //
 //   build/bench/tarnwick_fingerprint           # all cases
@@ -139,25 +139,33 @@ struct Rig
 };
 
 // Largest differences between two paths: of the chain's doubles, absolute;
-// of the processor's floats, in steps of the float format (a difference far
-// below a float step still flips the rounding of the odd sample by one).
+// of the processor's floats, absolute and beyond one step of the float format
+// at the sample's size (a difference far below a float step still flips the
+// rounding of the odd sample by one step).
 struct Difference
 {
     double chain = 0.0;
-    int64_t processorSteps = 0;
-};
+    double processor = 0.0;
+    double processorBeyondStep = 0.0;
 
-int64_t floatSteps(float a, float b)
-{
-    // Maps the floats onto a line of integers in their order.
-    const auto line = [](float f) {
-        int32_t i = 0;
-        std::memcpy(&i, &f, sizeof i);
-        return i < 0 ? static_cast<int64_t>(INT32_MIN) - i : static_cast<int64_t>(i);
-    };
-    const int64_t d = line(a) - line(b);
-    return d < 0 ? -d : d;
-}
+    void addProcessor(float a, float b)
+    {
+        const double d = std::abs(static_cast<double>(a) - static_cast<double>(b));
+        const float m = std::max(std::abs(a), std::abs(b));
+        const double step = static_cast<double>(std::nextafter(m, 2.0f * m + 1.0f)) - static_cast<double>(m);
+        processor = std::max(processor, d);
+        processorBeyondStep = std::max(processorBeyondStep, d - step);
+    }
+
+    void add(const Difference& o)
+    {
+        chain = std::max(chain, o.chain);
+        processor = std::max(processor, o.processor);
+        processorBeyondStep = std::max(processorBeyondStep, o.processorBeyondStep);
+    }
+
+    void print() const { std::printf("%-9.3g %-9.3g %.3g\n", chain, processor, processorBeyondStep); }
+};
 
 struct CaseResult
 {
@@ -288,8 +296,7 @@ CaseResult runCase(const Case& c, double seconds, uint64_t seed, const cstrip::v
                 const auto& a = ch == 0 ? rigs[0].dl : rigs[0].dr;
                 const auto& b = ch == 0 ? rigs[1].dl : rigs[1].dr;
                 difference.chain = std::max(difference.chain, std::abs(a[at] - b[at]));
-                difference.processorSteps = std::max(
-                    difference.processorSteps, floatSteps(rigs[0].buffer.getSample(ch, i), rigs[1].buffer.getSample(ch, i)));
+                difference.addProcessor(rigs[0].buffer.getSample(ch, i), rigs[1].buffer.getSample(ch, i));
             }
 
         done += n;
@@ -324,8 +331,8 @@ int main(int argc, char** argv)
     // library one sample at a time, as every processor can).
     using cstrip::vecmath::Path;
     const Path paths[2] = { cstrip::vecmath::bestPath(), Path::baseline };
-    std::printf("%-22s %-16s %-16s %-9s %s\n", "case", cstrip::vecmath::pathName(paths[0]),
-                cstrip::vecmath::pathName(paths[1]), "chain", "processor (float steps)");
+    std::printf("%-22s %-16s %-16s %-9s %-9s %s\n", "case", cstrip::vecmath::pathName(paths[0]),
+                cstrip::vecmath::pathName(paths[1]), "chain", "processor", "beyond a float step");
 
     Hash all[2];
     Difference largest;
@@ -333,17 +340,17 @@ int main(int argc, char** argv)
     for (const Case& c : cases)
     {
         const CaseResult r = runCase(c, seconds, seed, paths);
-        std::printf("%-22s %016llx %016llx %-9.3g %lld\n", c.name, static_cast<unsigned long long>(r.hash[0]),
-                    static_cast<unsigned long long>(r.hash[1]), r.difference.chain,
-                    static_cast<long long>(r.difference.processorSteps));
+        std::printf("%-22s %016llx %016llx ", c.name, static_cast<unsigned long long>(r.hash[0]),
+                    static_cast<unsigned long long>(r.hash[1]));
+        r.difference.print();
         std::fflush(stdout);
         for (int k = 0; k < 2; ++k)
             all[k].value(r.hash[k]);
-        largest.chain = std::max(largest.chain, r.difference.chain);
-        largest.processorSteps = std::max(largest.processorSteps, r.difference.processorSteps);
+        largest.add(r.difference);
         seed = seed * 6364136223846793005ull + 1442695040888963407ull;
     }
-    std::printf("%-22s %016llx %016llx %-9.3g %lld\n", "all", static_cast<unsigned long long>(all[0].h),
-                static_cast<unsigned long long>(all[1].h), largest.chain, static_cast<long long>(largest.processorSteps));
+    std::printf("%-22s %016llx %016llx ", "all", static_cast<unsigned long long>(all[0].h),
+                static_cast<unsigned long long>(all[1].h));
+    largest.print();
     return 0;
 }

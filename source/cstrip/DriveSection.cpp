@@ -204,6 +204,63 @@ void tanhCurveRun(DriveSection::Channel& ch, const double* z, double* y, int n) 
     ch.lastF1 = f1;
     ch.lastF2 = 1.0; // every sample's antiderivative is computed, so f1 is always current
 }
+
+// Stage 3's curve over one channel's run of curve inputs z, with the dip
+// term's antiderivatives there and the ceilings' scale. Each quotient needs
+// only its own sample and the one before, all known up front, so the loop
+// carries nothing from one sample to the next and runs in vector registers;
+// the steps too short for the quotient are mended afterwards. (As
+// The ceilings are given per sample, positive and negative.
+void clipperCurveRun(DriveSection::Channel& ch, const double* z, const double* dip, const double* pos,
+                     const double* neg, double width, double inverseWidth, double* y, int n) noexcept
+{
+    const double z0 = ch.lastInput;
+    double dip0 = 0.0;
+    if (width > 0.0)
+        dip0 = ch.lastF2 == width ? ch.lastF1 : curves::dipAnti(z0, width, inverseWidth);
+    double zPrev[tickLength];
+    double dipPrev[tickLength];
+    zPrev[0] = z0;
+    dipPrev[0] = dip0;
+    for (int i = 1; i < n; ++i)
+    {
+        zPrev[i] = z[i - 1];
+        dipPrev[i] = dip[i - 1];
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const curves::ClipShape shape(pos[i], neg[i]);
+        const double difference = (shape.anti(z[i]) - shape.anti(zPrev[i])) - (dip[i] - dipPrev[i]);
+        y[i] = difference / (z[i] - zPrev[i]);
+    }
+
+    bool lastShort = false;
+    for (int i = 0; i < n; ++i)
+    {
+        lastShort = ! (std::abs(z[i] - zPrev[i]) > firstOrderTolerance);
+        if (lastShort)
+        {
+            const curves::ClipShape shape(pos[i], neg[i]);
+            const double m = 0.5 * (zPrev[i] + z[i]);
+            y[i] = shape.curve(m);
+            if (width > 0.0)
+                y[i] -= width * std::tanh(m * inverseWidth);
+        }
+    }
+
+    if (n > 0)
+    {
+        ch.lastInput = z[n - 1];
+        if (lastShort)
+            ch.lastF2 = 0.0;
+        else if (width > 0.0)
+        {
+            ch.lastF1 = dip[n - 1];
+            ch.lastF2 = width;
+        }
+    }
+}
 } // namespace
 
 template <bool stereo>
@@ -309,39 +366,6 @@ double DriveSection::runSoftClipStage(Channel& ch, double x) const noexcept
     return y;
 }
 
-double DriveSection::runClipperStage(Channel& ch, double z, double dip, const curves::ClipShape& shape) const noexcept
-{
-    const double z1 = ch.lastInput;
-    const double h = z - z1;
-    const double d = dipWidth;
-    double y = 0.0;
-
-    if (std::abs(h) > firstOrderTolerance)
-    {
-        // The ceilings move every sample, so only the dip term (which moves
-        // with the amount alone) is kept from the last sample.
-        double difference = shape.anti(z) - shape.anti(z1);
-        if (d > 0.0)
-        {
-            const double dip1 = ch.lastF2 == d ? ch.lastF1 : curves::dipAnti(z1, d, dipInverse);
-            difference -= dip - dip1;
-            ch.lastF1 = dip;
-            ch.lastF2 = d;
-        }
-        y = difference / h;
-    }
-    else
-    {
-        const double m = 0.5 * (z1 + z);
-        y = shape.curve(m);
-        if (d > 0.0)
-            y -= d * std::tanh(m * dipInverse);
-        ch.lastF2 = 0.0;
-    }
-    ch.lastInput = z;
-    return y;
-}
-
 double DriveSection::runStage(int stageIndex, Channel& ch, double x, double posThreshold,
                               double negThreshold) const noexcept
 {
@@ -356,7 +380,9 @@ double DriveSection::runStage(int stageIndex, Channel& ch, double x, double posT
         return finishStage(1, ch, runSoftClipStage(ch, x));
     const double z = inGain[2] * x;
     const double dip = dipWidth > 0.0 ? curves::dipAnti(z, dipWidth, dipInverse) : 0.0;
-    return finishStage(2, ch, runClipperStage(ch, z, dip, curves::ClipShape(posThreshold, negThreshold)));
+    double y = 0.0;
+    clipperCurveRun(ch, &z, &dip, &posThreshold, &negThreshold, dipWidth, dipInverse, &y, 1);
+    return finishStage(2, ch, y);
 }
 
 double DriveSection::finishStage(int stageIndex, Channel& ch, double y) const noexcept
@@ -378,13 +404,16 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
     // Loud passages pull the clipper's ceilings down, by up to 1/(1 + u/2).
     // The envelope follows the input alone, so the whole run's ceilings come
     // first.
-    double scale[tickLength];
+    double pos[tickLength] {};
+    double neg[tickLength] {};
     const bool clipper = stageIndex == clipperStage;
     if (clipper)
     {
         for (int i = 0; i < n; ++i)
         {
-            scale[i] = 1.0 / (1.0 + 0.5 * amount.current * st.envelope);
+            const double scale = 1.0 / (1.0 + 0.5 * amount.current * st.envelope);
+            pos[i] = ceilingPos * scale;
+            neg[i] = ceilingNeg * scale;
             const double peak = stereo ? larger(std::abs(xl[i]), std::abs(xr[i])) : std::abs(xl[i]);
             const double level = smaller(1.0, peak * inGain[clipperStage] * (1.0 / ceilingNeg));
             const double k = level > st.envelope ? envAttack : envRelease;
@@ -392,17 +421,19 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
         }
     }
 
+    // The curve, a channel at a time; then output gain and DC blocker on
+    // both channels at once.
     const auto lane = [&](Channel& ch, const double* x, double* y)
     {
         if (! clipper)
         {
             for (int i = 0; i < n; ++i)
-                y[i] = finishStage(1, ch, runSoftClipStage(ch, x[i]));
+                y[i] = runSoftClipStage(ch, x[i]);
             return;
         }
         // The dip term's antiderivatives of the whole run in one vector pass.
-        double z[tickLength];
-        double dip[tickLength];
+        double z[tickLength] {};
+        double dip[tickLength] {};
         for (int i = 0; i < n; ++i)
             z[i] = inGain[clipperStage] * x[i];
         if (dipWidth > 0.0)
@@ -418,15 +449,30 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
             for (int i = 0; i < n; ++i)
                 dip[i] = 0.0;
         }
-        for (int i = 0; i < n; ++i)
-        {
-            const curves::ClipShape shape(ceilingPos * scale[i], ceilingNeg * scale[i]);
-            y[i] = finishStage(clipperStage, ch, runClipperStage(ch, z[i], dip[i], shape));
-        }
+        clipperCurveRun(ch, z, dip, pos, neg, dipWidth, dipInverse, y, n);
     };
     lane(st.left, xl, yl);
     if constexpr (stereo)
         lane(st.right, xr, yr);
+
+    Channel& cl = st.left;
+    Channel& cr = st.right;
+    Pair dcIn = { cl.dcIn, cr.dcIn };
+    Pair dcOut = { cl.dcOut, cr.dcOut };
+    for (int i = 0; i < n; ++i)
+    {
+        const Pair out = gainAndBlockDc(Pair { yl[i], stereo ? yr[i] : 0.0 }, outGain[stageIndex], dcCoef, dcIn, dcOut);
+        yl[i] = out[0];
+        if constexpr (stereo)
+            yr[i] = out[1];
+    }
+    cl.dcIn = dcIn[0];
+    cl.dcOut = dcOut[0];
+    if constexpr (stereo)
+    {
+        cr.dcIn = dcIn[1];
+        cr.dcOut = dcOut[1];
+    }
 }
 
 template <bool stereo>

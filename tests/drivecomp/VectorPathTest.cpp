@@ -95,7 +95,12 @@ TEST_F(VectorPath, LnCoshKeepsItsEdges)
         double y[n];
         cstrip::vecmath::kernels().lnCosh(x, y, n);
         for (int i = 0; i < n; ++i)
-            EXPECT_NEAR(y[i], expected[i], 1e-14) << cstrip::vecmath::pathName(path) << " at " << x[i];
+        {
+            if (std::isinf(expected[i]))
+                EXPECT_EQ(y[i], expected[i]) << cstrip::vecmath::pathName(path) << " at " << x[i];
+            else
+                EXPECT_NEAR(y[i], expected[i], 1e-14) << cstrip::vecmath::pathName(path) << " at " << x[i];
+        }
         double nan = std::nan("");
         double out = 0.0;
         cstrip::vecmath::kernels().lnCosh(&nan, &out, 1);
