@@ -272,15 +272,18 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
     for (int i = 0; i < n; ++i)
         gains[i] = peaks[i] >= kneeStartPeak ? staticCurveDb(20.0 * work[i] - thresholdDb) : 0.0;
 
-    // Attack and release in dB. The coefficient is picked by index: on a
-    // noisy signal the choice is random and a branch would mispredict.
+    // Attack and release in dB. Both steps are taken and one kept: on a
+    // noisy signal the choice is random, where a branch would mispredict,
+    // and the choice then waits on neither multiplication.
     double reduction = gainReductionDb;
-    const double coefs[2] = { releaseCoef, attackCoef };
+    const double attackRest = 1.0 - attackCoef;
+    const double releaseRest = 1.0 - releaseCoef;
     for (int i = 0; i < n; ++i)
     {
         const double target = gains[i];
-        const double k = coefs[reduction > target];
-        reduction = (1.0 - k) * target + k * reduction;
+        const double attack = attackRest * target + attackCoef * reduction;
+        const double release = releaseRest * target + releaseCoef * reduction;
+        reduction = reduction > target ? attack : release;
         gains[i] = reduction;
     }
     gainReductionDb = reduction;

@@ -5,6 +5,13 @@
 
 #include <cmath>
 
+// The run buffers below are written up to the run's length before anything
+// reads them; GCC cannot follow that through pointer arguments and warns.
+// Zeroing them instead costs about as much as a stage's own arithmetic.
+#if defined(__GNUC__) && ! defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace cstrip
 {
 
@@ -271,8 +278,8 @@ void DriveSection::runTanhRun(Channel& cl, Channel& cr, const double* xl, const 
     // that the low end saturates first; undone after the curve.
     const double g = emphasisCoef / (1.0 + emphasisCoef);
     const double boost = emphasisBoost - 1.0;
-    double zl[tickLength] {};
-    double zr[tickLength] {};
+    double zl[tickLength];
+    double zr[tickLength];
     Pair es = { cl.emphasisState, cr.emphasisState };
     for (int i = 0; i < n; ++i)
     {
@@ -404,8 +411,8 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
     // Loud passages pull the clipper's ceilings down, by up to 1/(1 + u/2).
     // The envelope follows the input alone, so the whole run's ceilings come
     // first.
-    double pos[tickLength] {};
-    double neg[tickLength] {};
+    double pos[tickLength];
+    double neg[tickLength];
     const bool clipper = stageIndex == clipperStage;
     if (clipper)
     {
@@ -432,8 +439,8 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
             return;
         }
         // The dip term's antiderivatives of the whole run in one vector pass.
-        double z[tickLength] {};
-        double dip[tickLength] {};
+        double z[tickLength];
+        double dip[tickLength];
         for (int i = 0; i < n; ++i)
             z[i] = inGain[clipperStage] * x[i];
         if (dipWidth > 0.0)
@@ -479,8 +486,8 @@ template <bool stereo>
 void DriveSection::processRun(double* left, double* right, int n) noexcept
 {
     // The run's dry input, for the stage crossfade and the section fade.
-    double dryL[tickLength] {};
-    double dryR[tickLength] {};
+    double dryL[tickLength];
+    double dryR[tickLength];
     for (int i = 0; i < n; ++i)
     {
         dryL[i] = left[i];

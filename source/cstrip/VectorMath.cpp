@@ -2,6 +2,7 @@
 
 #include "DriveCurves.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +10,9 @@
 namespace cstrip::vecmath
 {
 
-// Defined in VectorMathAvx2.cpp, the one file compiled for AVX2 and FMA.
+// Defined in the files compiled for those instruction sets.
 extern const Kernels avx2Kernels;
+extern const Kernels avx512Kernels;
 
 namespace
 {
@@ -40,9 +42,18 @@ bool hasAvx2() noexcept
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 
+bool hasAvx512() noexcept
+{
+    return hasAvx2() && __builtin_cpu_supports("avx512f");
+}
+
 const Kernels* kernelsFor(Path path) noexcept
 {
-    return path == Path::avx2 && hasAvx2() ? &avx2Kernels : &baselineKernels;
+    if (path == Path::avx512 && hasAvx512())
+        return &avx512Kernels;
+    if (path != Path::baseline && hasAvx2())
+        return &avx2Kernels;
+    return &baselineKernels;
 }
 
 const Kernels* startingKernels() noexcept
@@ -63,12 +74,13 @@ const Kernels& kernels() noexcept
 
 Path activePath() noexcept
 {
-    return &kernels() == &avx2Kernels ? Path::avx2 : Path::baseline;
+    const Kernels* k = &kernels();
+    return k == &avx512Kernels ? Path::avx512 : (k == &avx2Kernels ? Path::avx2 : Path::baseline);
 }
 
 Path bestPath() noexcept
 {
-    return hasAvx2() ? Path::avx2 : Path::baseline;
+    return hasAvx512() ? Path::avx512 : (hasAvx2() ? Path::avx2 : Path::baseline);
 }
 
 void usePath(Path path) noexcept
@@ -78,7 +90,7 @@ void usePath(Path path) noexcept
 
 const char* pathName(Path path) noexcept
 {
-    return path == Path::avx2 ? "avx2" : "baseline";
+    return path == Path::avx512 ? "avx512" : (path == Path::avx2 ? "avx2" : "baseline");
 }
 
 } // namespace cstrip::vecmath

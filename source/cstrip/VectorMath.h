@@ -1,19 +1,18 @@
 #pragma once
 
-#include <atomic>
-
 // Exponentials and logarithms over a run of samples at once. The sections
 // compute these in passes over a control run; here each pass is one call,
-// done by a vector math library in AVX2 registers where the processor has
-// AVX2 and FMA, and by the C library one sample at a time elsewhere (the
-// baseline, which also serves as the reference for the vector path).
+// done by a vector math library (SLEEF) in AVX-512 or AVX2 registers where
+// the processor has them, and by the C library one sample at a time elsewhere
+// (the baseline, which also serves as the reference for the vector paths).
 namespace cstrip::vecmath
 {
 
 enum class Path
 {
     baseline, // C library, any x86-64
-    avx2      // four lanes, AVX2 and FMA
+    avx2,     // four lanes, AVX2 and FMA
+    avx512    // eight lanes, AVX-512F
 };
 
 // Each kernel reads n inputs and writes n outputs; n may be any count.
@@ -35,8 +34,8 @@ Path activePath() noexcept;
 // The best path this processor runs.
 Path bestPath() noexcept;
 
-// Switches every section to the given path (one the processor runs; a path it
-// cannot run falls back to the baseline). For comparisons in tests and the
+// Switches every section to the given path, or to the best one below it that
+// the processor runs. For comparisons in tests and the
 // fingerprint program, between blocks, never while audio runs.
 void usePath(Path path) noexcept;
 

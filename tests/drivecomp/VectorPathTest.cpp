@@ -1,6 +1,7 @@
-// The vector path against the baseline path (the C library one sample at a
+// The vector paths against the baseline path (the C library one sample at a
 // time): kernel by kernel, and through the drive stages and the compressor.
-// On a processor without AVX2 both sides run the baseline and agree exactly.
+// A path the processor lacks runs the best one below it, down to the
+// baseline, which agrees with itself exactly.
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,14 @@ struct VectorPath : ::testing::Test
     }
 };
 
-TEST_F(VectorPath, ChosenPathIsTheBestThisProcessorRuns)
+const Path vectorPaths[] = { Path::avx2, Path::avx512 };
+
+TEST_F(VectorPath, AskedPathFallsBackToWhatTheProcessorRuns)
 {
-    cstrip::vecmath::usePath(Path::avx2);
+    cstrip::vecmath::usePath(Path::avx512);
     EXPECT_EQ(cstrip::vecmath::activePath(), cstrip::vecmath::bestPath());
+    cstrip::vecmath::usePath(Path::avx2);
+    EXPECT_EQ(cstrip::vecmath::activePath(), std::min(Path::avx2, cstrip::vecmath::bestPath()));
     cstrip::vecmath::usePath(Path::baseline);
     EXPECT_EQ(cstrip::vecmath::activePath(), Path::baseline);
 }
@@ -74,10 +79,13 @@ TEST_F(VectorPath, KernelsAgreeWithTheCLibrary)
                 return y;
             };
             const auto reference = onPath(Path::baseline, run);
-            const auto vector = onPath(Path::avx2, run);
-            for (size_t i = 0; i < x.size(); ++i)
-                EXPECT_NEAR(vector[i], reference[i], c.relativeTolerance * std::abs(reference[i]) + 1e-300)
-                    << "at " << x[i];
+            for (const Path path : vectorPaths)
+            {
+                const auto vector = onPath(path, run);
+                for (size_t i = 0; i < x.size(); ++i)
+                    EXPECT_NEAR(vector[i], reference[i], c.relativeTolerance * std::abs(reference[i]) + 1e-300)
+                        << cstrip::vecmath::pathName(path) << " at " << x[i];
+            }
         }
     }
 }
@@ -89,7 +97,7 @@ TEST_F(VectorPath, LnCoshKeepsItsEdges)
     const double expected[] = { 0.0, 0.0, 20.0 - cstrip::curves::ln2, 20.0 - cstrip::curves::ln2,
                                 25.0 - cstrip::curves::ln2, inf, inf, 0.0 };
     constexpr int n = static_cast<int>(std::size(x));
-    for (const Path path : { Path::baseline, Path::avx2 })
+    for (const Path path : { Path::baseline, Path::avx2, Path::avx512 })
     {
         cstrip::vecmath::usePath(path);
         double y[n];
@@ -166,7 +174,8 @@ TEST_F(VectorPath, DriveStagesMatchTheBaseline)
                 return runStereo(drive);
             };
             const auto reference = onPath(Path::baseline, run);
-            EXPECT_LE(largestDifference(onPath(Path::avx2, run), reference), 1e-9);
+            for (const Path path : vectorPaths)
+                EXPECT_LE(largestDifference(onPath(path, run), reference), 1e-9) << cstrip::vecmath::pathName(path);
         }
 }
 
@@ -175,7 +184,7 @@ TEST_F(VectorPath, CompressorMatchesTheBaseline)
     for (const bool autoMakeup : { false, true })
     {
         SCOPED_TRACE(autoMakeup ? "automatic makeup" : "manual makeup");
-        double matchDb[2] = {}; // baseline, then vector
+        double matchDb[3] = {}; // baseline, then the vector paths
         int runs = 0;
         const auto run = [&] {
             cstrip::CompSection comp;
@@ -192,8 +201,11 @@ TEST_F(VectorPath, CompressorMatchesTheBaseline)
             return out;
         };
         const auto reference = onPath(Path::baseline, run);
-        EXPECT_LE(largestDifference(onPath(Path::avx2, run), reference), 1e-12);
-        EXPECT_NEAR(matchDb[1], matchDb[0], 1e-9);
+        for (const Path path : vectorPaths)
+        {
+            EXPECT_LE(largestDifference(onPath(path, run), reference), 1e-12) << cstrip::vecmath::pathName(path);
+            EXPECT_NEAR(matchDb[runs - 1], matchDb[0], 1e-9) << cstrip::vecmath::pathName(path);
+        }
     }
 }
 } // namespace
