@@ -212,6 +212,47 @@ void tanhCurveRun(DriveSection::Channel& ch, const double* z, double* y, int n) 
     ch.lastF2 = 1.0; // every sample's antiderivative is computed, so f1 is always current
 }
 
+// The antiderivative quotients of stage 3 over a run (see clipperCurveRun),
+// short steps included; the loop carries nothing from sample to sample and
+// is built once for each path's instruction set, as its vector registers
+// are where the time goes.
+struct ClipperRun
+{
+    const double* z;
+    const double* zPrev;
+    const double* dip;
+    const double* dipPrev;
+    const double* pos;
+    const double* neg;
+    double* y;
+    int n;
+};
+
+inline __attribute__((always_inline)) void clipperQuotients(const ClipperRun& r) noexcept
+{
+    for (int i = 0; i < r.n; ++i)
+    {
+        const curves::ClipShape shape(r.pos[i], r.neg[i]);
+        const double difference = (shape.anti(r.z[i]) - shape.anti(r.zPrev[i])) - (r.dip[i] - r.dipPrev[i]);
+        r.y[i] = difference / (r.z[i] - r.zPrev[i]);
+    }
+}
+
+void clipperQuotientsBaseline(const ClipperRun& r) noexcept
+{
+    clipperQuotients(r);
+}
+
+__attribute__((target("avx2,fma"))) void clipperQuotientsAvx2(const ClipperRun& r) noexcept
+{
+    clipperQuotients(r);
+}
+
+__attribute__((target("avx512f"))) void clipperQuotientsAvx512(const ClipperRun& r) noexcept
+{
+    clipperQuotients(r);
+}
+
 // Stage 3's curve over one channel's run of curve inputs z, with the dip
 // term's antiderivatives there and the ceilings' scale. Each quotient needs
 // only its own sample and the one before, all known up front, so the loop
@@ -235,11 +276,12 @@ void clipperCurveRun(DriveSection::Channel& ch, const double* z, const double* d
         dipPrev[i] = dip[i - 1];
     }
 
-    for (int i = 0; i < n; ++i)
+    const ClipperRun run { z, zPrev, dip, dipPrev, pos, neg, y, n };
+    switch (vecmath::activePath())
     {
-        const curves::ClipShape shape(pos[i], neg[i]);
-        const double difference = (shape.anti(z[i]) - shape.anti(zPrev[i])) - (dip[i] - dipPrev[i]);
-        y[i] = difference / (z[i] - zPrev[i]);
+        case vecmath::Path::avx512: clipperQuotientsAvx512(run); break;
+        case vecmath::Path::avx2: clipperQuotientsAvx2(run); break;
+        case vecmath::Path::baseline: clipperQuotientsBaseline(run); break;
     }
 
     bool lastShort = false;
@@ -416,16 +458,23 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
     const bool clipper = stageIndex == clipperStage;
     if (clipper)
     {
+        // Both of the envelope's steps are taken and one kept, so that the
+        // choice waits on neither multiplication.
+        double envelope = st.envelope;
+        const double attackRest = 1.0 - envAttack;
+        const double releaseRest = 1.0 - envRelease;
         for (int i = 0; i < n; ++i)
         {
-            const double scale = 1.0 / (1.0 + 0.5 * amount.current * st.envelope);
+            const double scale = 1.0 / (1.0 + 0.5 * amount.current * envelope);
             pos[i] = ceilingPos * scale;
             neg[i] = ceilingNeg * scale;
             const double peak = stereo ? larger(std::abs(xl[i]), std::abs(xr[i])) : std::abs(xl[i]);
             const double level = smaller(1.0, peak * inGain[clipperStage] * (1.0 / ceilingNeg));
-            const double k = level > st.envelope ? envAttack : envRelease;
-            st.envelope = k * st.envelope + (1.0 - k) * level;
+            const double attack = envAttack * envelope + attackRest * level;
+            const double release = envRelease * envelope + releaseRest * level;
+            envelope = level > envelope ? attack : release;
         }
+        st.envelope = envelope;
     }
 
     // The curve, a channel at a time; then output gain and DC blocker on
