@@ -283,7 +283,7 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
         const double target = gains[i];
         const double attack = attackRest * target + attackCoef * reduction;
         const double release = releaseRest * target + releaseCoef * reduction;
-        reduction = reduction > target ? attack : release;
+        reduction = selectGreater(reduction, target, attack, release);
         gains[i] = reduction;
     }
     gainReductionDb = reduction;

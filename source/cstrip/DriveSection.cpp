@@ -472,7 +472,7 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
             const double level = smaller(1.0, peak * inGain[clipperStage] * (1.0 / ceilingNeg));
             const double attack = envAttack * envelope + attackRest * level;
             const double release = envRelease * envelope + releaseRest * level;
-            envelope = level > envelope ? attack : release;
+            envelope = selectGreater(level, envelope, attack, release);
         }
         st.envelope = envelope;
     }
