@@ -6,8 +6,8 @@
 // that no copy compiled for a wider instruction set can be picked by the
 // linker for callers that run anywhere.
 //
-// Ops supplies the register type V, its width, and load, store, constants,
-// abs, select, exp, log1p and log10 (SLEEF's functions of that width).
+// Ops supplies the register type V, its width, load, store, broadcast, add,
+// sub, mul, and exp, log1p and log10 (SLEEF's functions of that width).
 
 #include "VectorMath.h"
 
@@ -42,22 +42,34 @@ template <typename Ops>
 void lnCoshKernel(const double* y, double* out, int n) noexcept
 {
     // |y| + log1p(exp(-2 |y|)) - ln 2; beyond |y| = 20 the log1p term is
-    // below half an ulp and left out, as in the scalar form.
+    // below half an ulp and left out, as in the scalar form. Only the values
+    // within 20 go through the library, gathered into registers of their own:
+    // stage 3's narrow dip sees mostly values far out.
     using V = typename Ops::V;
     const V minusTwo = Ops::broadcast(-2.0);
     const V ln2 = Ops::broadcast(0.6931471805599453);
-    const V far = Ops::broadcast(20.0);
-    eachBlock<Ops>(y, out, n, [&](V v) {
-        const V a = Ops::abs(v);
-        const auto farAway = Ops::greater(a, far);
-        const V asymptote = Ops::sub(a, ln2);
-        // A register of values far out (stage 3's narrow dip sees mostly
-        // these) skips the library calls, as the scalar form does.
-        if (Ops::all(farAway))
-            return asymptote;
-        const V tail = Ops::log1p(Ops::exp(Ops::mul(minusTwo, a)));
-        return Ops::select(farAway, asymptote, Ops::sub(Ops::add(a, tail), ln2));
-    });
+    constexpr int chunk = 32;
+    double near[chunk];
+    int where[chunk];
+    for (int start = 0; start < n; start += chunk)
+    {
+        const int count = n - start < chunk ? n - start : chunk;
+        int m = 0;
+        for (int i = start; i < start + count; ++i)
+        {
+            const double a = __builtin_fabs(y[i]);
+            out[i] = a - 0.6931471805599453;
+            near[m] = a;
+            where[m] = i;
+            m += ! (a > 20.0); // NaN too, which stays NaN either way
+        }
+        eachBlock<Ops>(near, near, m, [&](V a) {
+            const V tail = Ops::log1p(Ops::exp(Ops::mul(minusTwo, a)));
+            return Ops::sub(Ops::add(a, tail), ln2);
+        });
+        for (int k = 0; k < m; ++k)
+            out[where[k]] = near[k];
+    }
 }
 
 template <typename Ops>
