@@ -52,14 +52,6 @@ enum Smoother
     unit1,
     unit2
 };
-
-enum WeightedSignal
-{
-    inputLeft = 0,
-    inputRight,
-    outputLeft,
-    outputRight
-};
 } // namespace
 
 void CompSection::prepare(double newSampleRate)
@@ -209,44 +201,92 @@ void CompSection::controlTick() noexcept
     outGain.retarget(dbToGain(db), outRampSamples);
 }
 
-template <bool stereo>
-void CompSection::measureLoudness(const double* left, const double* right, const double* gains, int n) noexcept
+namespace
 {
-    // Input left and right in one pair of lanes, output left and right in
-    // another; each runs the shelf, then the high-pass.
-    const auto lanes = [this](int signalLeft, int j) { return Pair { kState[4 * signalLeft + j], kState[4 * (signalLeft + 1) + j] }; };
-    Pair in[4] = { lanes(inputLeft, 0), lanes(inputLeft, 1), lanes(inputLeft, 2), lanes(inputLeft, 3) };
-    Pair out[4] = { lanes(outputLeft, 0), lanes(outputLeft, 1), lanes(outputLeft, 2), lanes(outputLeft, 3) };
-    double energyIn = sumIn;
-    double energyOut = sumOut;
+// The four K-weighted signals (input left and right, output left and right,
+// in kState's order) in the lanes of one register: the same operations in the same order as on
+// each signal alone.
+typedef double Quad __attribute__((vector_size(32)));
 
-    for (int i = 0; i < n; ++i)
+struct LoudnessRun
+{
+    const Biquad& shelf;
+    const Biquad& highPass;
+    double* state; // per signal: shelf s1, s2, then high-pass s1, s2
+    const double* left;
+    const double* right;
+    const double* gains;
+    int n;
+    double energyIn;
+    double energyOut;
+};
+
+// kweighting::run on a Quad, in place (a Quad passed by value would take a
+// different calling convention with and without AVX).
+inline __attribute__((always_inline)) void biquadStep(const Biquad& b, Quad& x, Quad& s1, Quad& s2) noexcept
+{
+    const Quad y = b.b0 * x + s1;
+    s1 = b.b1 * x - b.a1 * y + s2;
+    s2 = b.b2 * x - b.a2 * y;
+    x = y;
+}
+
+template <bool stereo>
+inline __attribute__((always_inline)) void weighLoudness(LoudnessRun& r) noexcept
+{
+    Quad s[4];
+    for (int j = 0; j < 4; ++j)
+        s[j] = Quad { r.state[j], r.state[4 + j], r.state[8 + j], r.state[12 + j] };
+    double energyIn = r.energyIn;
+    double energyOut = r.energyOut;
+    for (int i = 0; i < r.n; ++i)
     {
-        const Pair x = { left[i], stereo ? right[i] : 0.0 };
-        const Pair w = kweighting::run(kHighPass, kweighting::run(kShelf, x, in[0], in[1]), in[2], in[3]);
-        const Pair o = kweighting::run(kHighPass, kweighting::run(kShelf, x * gains[i], out[0], out[1]), out[2], out[3]);
+        const double xl = r.left[i];
+        const double xr = stereo ? r.right[i] : 0.0;
+        Quad w = { xl, xr, xl * r.gains[i], xr * r.gains[i] };
+        biquadStep(r.shelf, w, s[0], s[1]);
+        biquadStep(r.highPass, w, s[2], s[3]);
         energyIn += w[0] * w[0];
-        energyOut += o[0] * o[0];
+        energyOut += w[2] * w[2];
         if constexpr (stereo)
         {
             energyIn += w[1] * w[1];
-            energyOut += o[1] * o[1];
+            energyOut += w[3] * w[3];
         }
     }
-
-    sumIn = energyIn;
-    sumOut = energyOut;
-    tickSamples += n;
+    r.energyIn = energyIn;
+    r.energyOut = energyOut;
     for (int j = 0; j < 4; ++j)
-    {
-        kState[4 * inputLeft + j] = in[j][0];
-        kState[4 * outputLeft + j] = out[j][0];
-        if constexpr (stereo)
-        {
-            kState[4 * inputRight + j] = in[j][1];
-            kState[4 * outputRight + j] = out[j][1];
-        }
-    }
+        for (int lane = 0; lane < 4; ++lane)
+            if (stereo || lane % 2 == 0)
+                r.state[4 * lane + j] = s[j][lane];
+}
+
+// Built for AVX2 as well, where the four lanes fill one register.
+template <bool stereo>
+void weighLoudnessBaseline(LoudnessRun& r) noexcept
+{
+    weighLoudness<stereo>(r);
+}
+
+template <bool stereo>
+__attribute__((target("avx2"))) void weighLoudnessAvx2(LoudnessRun& r) noexcept
+{
+    weighLoudness<stereo>(r);
+}
+} // namespace
+
+template <bool stereo>
+void CompSection::measureLoudness(const double* left, const double* right, const double* gains, int n) noexcept
+{
+    LoudnessRun run { kShelf, kHighPass, kState, left, right, gains, n, sumIn, sumOut };
+    if (vecmath::activePath() == vecmath::Path::baseline)
+        weighLoudnessBaseline<stereo>(run);
+    else
+        weighLoudnessAvx2<stereo>(run);
+    sumIn = run.energyIn;
+    sumOut = run.energyOut;
+    tickSamples += n;
 }
 
 template <bool stereo>
@@ -299,6 +339,19 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
     if (autoMakeup)
         measureLoudness<stereo>(left, right, gains, n);
 
+    if (isSteady())
+    {
+        // No fade under way: the wet signal alone, as mixFade would give it.
+        for (int i = 0; i < n; ++i)
+        {
+            outGain.advance();
+            const double g = gains[i] * outGain.current;
+            left[i] *= g;
+            if constexpr (stereo)
+                right[i] *= g;
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i)
     {
         advanceFade();
