@@ -6,8 +6,9 @@
 // that no copy compiled for a wider instruction set can be picked by the
 // linker for callers that run anywhere.
 //
-// Ops supplies the register type V, its width, load, store, broadcast, add,
-// sub, mul, and exp, log1p and log10 (SLEEF's functions of that width).
+// Ops supplies the register type V, its width, load, store, broadcast, abs,
+// add, sub, mul, greater (a mask), select by mask, and exp, log1p and log10
+// (SLEEF's functions of that width).
 
 #include "VectorMath.h"
 
@@ -42,14 +43,31 @@ template <typename Ops>
 void lnCoshKernel(const double* y, double* out, int n) noexcept
 {
     // |y| + log1p(exp(-2 |y|)) - ln 2; beyond |y| = 20 the log1p term is
-    // below half an ulp and left out, as in the scalar form. Only the values
-    // within 20 go through the library, gathered into registers of their own:
-    // stage 3's narrow dip sees mostly values far out.
+    // below half an ulp and left out, as in the scalar form.
     using V = typename Ops::V;
     const V minusTwo = Ops::broadcast(-2.0);
     const V ln2 = Ops::broadcast(0.6931471805599453);
+    const auto near = [&](V a) { return Ops::sub(Ops::add(a, Ops::log1p(Ops::exp(Ops::mul(minusTwo, a)))), ln2); };
+    constexpr double far = 20.0;
+
+    int farCount = 0;
+    for (int i = 0; i < n; ++i)
+        farCount += __builtin_fabs(y[i]) > far;
+    if (4 * farCount < n)
+    {
+        // Mostly within reach (stage 1): straight through, the far ones
+        // picked afterwards.
+        eachBlock<Ops>(y, out, n, [&](V v) {
+            const V a = Ops::abs(v);
+            return Ops::select(Ops::greater(a, Ops::broadcast(far)), Ops::sub(a, ln2), near(a));
+        });
+        return;
+    }
+
+    // Mostly far out (stage 3's narrow dip): only the values within reach go
+    // through the library, gathered into registers of their own.
     constexpr int chunk = 32;
-    double near[chunk];
+    double within[chunk];
     int where[chunk];
     for (int start = 0; start < n; start += chunk)
     {
@@ -59,16 +77,13 @@ void lnCoshKernel(const double* y, double* out, int n) noexcept
         {
             const double a = __builtin_fabs(y[i]);
             out[i] = a - 0.6931471805599453;
-            near[m] = a;
+            within[m] = a;
             where[m] = i;
-            m += ! (a > 20.0); // NaN too, which stays NaN either way
+            m += ! (a > far); // NaN too, which stays NaN either way
         }
-        eachBlock<Ops>(near, near, m, [&](V a) {
-            const V tail = Ops::log1p(Ops::exp(Ops::mul(minusTwo, a)));
-            return Ops::sub(Ops::add(a, tail), ln2);
-        });
+        eachBlock<Ops>(within, within, m, near);
         for (int k = 0; k < m; ++k)
-            out[where[k]] = near[k];
+            out[where[k]] = within[k];
     }
 }
 
