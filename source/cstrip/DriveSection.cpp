@@ -465,9 +465,7 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
         const double releaseRest = 1.0 - envRelease;
         for (int i = 0; i < n; ++i)
         {
-            const double scale = 1.0 / (1.0 + 0.5 * amount.current * envelope);
-            pos[i] = ceilingPos * scale;
-            neg[i] = ceilingNeg * scale;
+            pos[i] = envelope; // the envelope each sample's ceilings follow
             const double peak = stereo ? larger(std::abs(xl[i]), std::abs(xr[i])) : std::abs(xl[i]);
             const double level = smaller(1.0, peak * inGain[clipperStage] * (1.0 / ceilingNeg));
             const double attack = envAttack * envelope + attackRest * level;
@@ -475,6 +473,14 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
             envelope = selectGreater(level, envelope, attack, release);
         }
         st.envelope = envelope;
+        // The divisions apart from the envelope's recursion, across samples.
+        const double depth = 0.5 * amount.current;
+        for (int i = 0; i < n; ++i)
+        {
+            const double scale = 1.0 / (1.0 + depth * pos[i]);
+            pos[i] = ceilingPos * scale;
+            neg[i] = ceilingNeg * scale;
+        }
     }
 
     // The curve, a channel at a time; then output gain and DC blocker on
