@@ -62,9 +62,11 @@ const Kernels* startingKernels() noexcept
     return kernelsFor(forced != nullptr && std::strcmp(forced, "baseline") == 0 ? Path::baseline : bestPath());
 }
 
-// Set before main (any caller of kernels() is in this library); a relaxed
-// load per run of samples is a plain read.
-std::atomic<const Kernels*> active { startingKernels() };
+// The baseline from the start, so that a caller running before this file's
+// initialiser still finds working kernels; the best path is set before main.
+// A relaxed load per run of samples is a plain read.
+std::atomic<const Kernels*> active { &baselineKernels };
+const bool chosenAtStart = (active.store(startingKernels(), std::memory_order_relaxed), true);
 } // namespace
 
 const Kernels& kernels() noexcept
