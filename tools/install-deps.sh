@@ -9,6 +9,7 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig-dev libpng-dev libjpeg-dev zlib1g-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
+    libsleef-dev
     xvfb xauth xdotool imagemagick
     librsvg2-bin fonts-dejavu-core
     zam-plugins

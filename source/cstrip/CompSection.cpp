@@ -1,6 +1,7 @@
 #include "CompSection.h"
 
 #include "Lanes.h"
+#include "VectorMath.h"
 
 #include <cmath>
 
@@ -50,14 +51,6 @@ enum Smoother
     table2,
     unit1,
     unit2
-};
-
-enum WeightedSignal
-{
-    inputLeft = 0,
-    inputRight,
-    outputLeft,
-    outputRight
 };
 } // namespace
 
@@ -208,52 +201,103 @@ void CompSection::controlTick() noexcept
     outGain.retarget(dbToGain(db), outRampSamples);
 }
 
-template <bool stereo>
-void CompSection::measureLoudness(const double* left, const double* right, const double* gains, int n) noexcept
+namespace
 {
-    // Input left and right in one pair of lanes, output left and right in
-    // another; each runs the shelf, then the high-pass.
-    const auto lanes = [this](int signalLeft, int j) { return Pair { kState[4 * signalLeft + j], kState[4 * (signalLeft + 1) + j] }; };
-    Pair in[4] = { lanes(inputLeft, 0), lanes(inputLeft, 1), lanes(inputLeft, 2), lanes(inputLeft, 3) };
-    Pair out[4] = { lanes(outputLeft, 0), lanes(outputLeft, 1), lanes(outputLeft, 2), lanes(outputLeft, 3) };
-    double energyIn = sumIn;
-    double energyOut = sumOut;
+// The four K-weighted signals (input left and right, output left and right,
+// in kState's order) in the lanes of one register: the same operations in the same order as on
+// each signal alone.
+typedef double Quad __attribute__((vector_size(32)));
 
-    for (int i = 0; i < n; ++i)
+struct LoudnessRun
+{
+    const Biquad& shelf;
+    const Biquad& highPass;
+    double* state; // per signal: shelf s1, s2, then high-pass s1, s2
+    const double* left;
+    const double* right;
+    const double* gains;
+    int n;
+    double energyIn;
+    double energyOut;
+};
+
+// kweighting::run on a Quad, in place (a Quad passed by value would take a
+// different calling convention with and without AVX).
+inline __attribute__((always_inline)) void biquadStep(const Biquad& b, Quad& x, Quad& s1, Quad& s2) noexcept
+{
+    const Quad y = b.b0 * x + s1;
+    s1 = b.b1 * x - b.a1 * y + s2;
+    s2 = b.b2 * x - b.a2 * y;
+    x = y;
+}
+
+template <bool stereo>
+inline __attribute__((always_inline)) void weighLoudness(LoudnessRun& r) noexcept
+{
+    Quad s[4];
+    for (int j = 0; j < 4; ++j)
+        s[j] = Quad { r.state[j], r.state[4 + j], r.state[8 + j], r.state[12 + j] };
+    double energyIn = r.energyIn;
+    double energyOut = r.energyOut;
+    for (int i = 0; i < r.n; ++i)
     {
-        const Pair x = { left[i], stereo ? right[i] : 0.0 };
-        const Pair w = kweighting::run(kHighPass, kweighting::run(kShelf, x, in[0], in[1]), in[2], in[3]);
-        const Pair o = kweighting::run(kHighPass, kweighting::run(kShelf, x * gains[i], out[0], out[1]), out[2], out[3]);
+        const double xl = r.left[i];
+        const double xr = stereo ? r.right[i] : 0.0;
+        Quad w = { xl, xr, xl * r.gains[i], xr * r.gains[i] };
+        biquadStep(r.shelf, w, s[0], s[1]);
+        biquadStep(r.highPass, w, s[2], s[3]);
         energyIn += w[0] * w[0];
-        energyOut += o[0] * o[0];
+        energyOut += w[2] * w[2];
         if constexpr (stereo)
         {
             energyIn += w[1] * w[1];
-            energyOut += o[1] * o[1];
+            energyOut += w[3] * w[3];
         }
     }
-
-    sumIn = energyIn;
-    sumOut = energyOut;
-    tickSamples += n;
+    r.energyIn = energyIn;
+    r.energyOut = energyOut;
     for (int j = 0; j < 4; ++j)
-    {
-        kState[4 * inputLeft + j] = in[j][0];
-        kState[4 * outputLeft + j] = out[j][0];
-        if constexpr (stereo)
-        {
-            kState[4 * inputRight + j] = in[j][1];
-            kState[4 * outputRight + j] = out[j][1];
-        }
-    }
+        for (int lane = 0; lane < 4; ++lane)
+            if (stereo || lane % 2 == 0)
+                r.state[4 * lane + j] = s[j][lane];
+}
+
+// Built for AVX2 as well, where the four lanes fill one register.
+template <bool stereo>
+void weighLoudnessBaseline(LoudnessRun& r) noexcept
+{
+    weighLoudness<stereo>(r);
+}
+
+template <bool stereo>
+__attribute__((target("avx2"))) void weighLoudnessAvx2(LoudnessRun& r) noexcept
+{
+    weighLoudness<stereo>(r);
+}
+} // namespace
+
+template <bool stereo>
+void CompSection::measureLoudness(const double* left, const double* right, const double* gains, int n) noexcept
+{
+    LoudnessRun run { kShelf, kHighPass, kState, left, right, gains, n, sumIn, sumOut };
+    if (vecmath::activePath() == vecmath::Path::baseline)
+        weighLoudnessBaseline<stereo>(run);
+    else
+        weighLoudnessAvx2<stereo>(run);
+    sumIn = run.energyIn;
+    sumOut = run.energyOut;
+    tickSamples += n;
 }
 
 template <bool stereo>
 void CompSection::processRun(double* left, double* right, int n) noexcept
 {
     // In passes, so that the logarithms and exponentials of a run, which do
-    // not depend on each other, overlap in the processor.
+    // not depend on each other, run as vector passes.
+    const auto& vm = vecmath::kernels();
     double gains[tickLength];
+    double peaks[tickLength];
+    double work[tickLength];
 
     // Detector: below the knee the curve is flat, so the level in dB is only
     // needed from there on.
@@ -261,19 +305,25 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
     {
         const double al = std::abs(left[i]);
         const double peak = stereo && std::abs(right[i]) > al ? std::abs(right[i]) : al;
-        gains[i] = peak >= kneeStartPeak ? staticCurveDb(20.0 * std::log10(peak > 1e-6 ? peak : 1e-6) - thresholdDb)
-                                         : 0.0;
+        peaks[i] = peak;
+        work[i] = peak > 1e-6 ? peak : 1e-6;
     }
+    vm.log10(work, work, n);
+    for (int i = 0; i < n; ++i)
+        gains[i] = peaks[i] >= kneeStartPeak ? staticCurveDb(20.0 * work[i] - thresholdDb) : 0.0;
 
-    // Attack and release in dB. The coefficient is picked by index: on a
-    // noisy signal the choice is random and a branch would mispredict.
+    // Attack and release in dB. Both steps are taken and one kept: on a
+    // noisy signal the choice is random, where a branch would mispredict,
+    // and the choice then waits on neither multiplication.
     double reduction = gainReductionDb;
-    const double coefs[2] = { releaseCoef, attackCoef };
+    const double attackRest = 1.0 - attackCoef;
+    const double releaseRest = 1.0 - releaseCoef;
     for (int i = 0; i < n; ++i)
     {
         const double target = gains[i];
-        const double k = coefs[reduction > target];
-        reduction = (1.0 - k) * target + k * reduction;
+        const double attack = attackRest * target + attackCoef * reduction;
+        const double release = releaseRest * target + releaseCoef * reduction;
+        reduction = selectGreater(reduction, target, attack, release);
         gains[i] = reduction;
     }
     gainReductionDb = reduction;
@@ -281,11 +331,27 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
     // Near 0 dB the first-order term is exact to double precision; a long
     // release spends most of its time there.
     for (int i = 0; i < n; ++i)
-        gains[i] = gains[i] > -1e-9 ? 1.0 + gains[i] * dbToLog : dbToGain(gains[i]);
+        work[i] = gains[i] * dbToLog;
+    vm.exp(work, work, n); // as dbToGain
+    for (int i = 0; i < n; ++i)
+        gains[i] = gains[i] > -1e-9 ? 1.0 + gains[i] * dbToLog : work[i];
 
     if (autoMakeup)
         measureLoudness<stereo>(left, right, gains, n);
 
+    if (isSteady())
+    {
+        // No fade under way: the wet signal alone, as mixFade would give it.
+        for (int i = 0; i < n; ++i)
+        {
+            outGain.advance();
+            const double g = gains[i] * outGain.current;
+            left[i] *= g;
+            if constexpr (stereo)
+                right[i] *= g;
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i)
     {
         advanceFade();

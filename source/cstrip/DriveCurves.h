@@ -118,24 +118,27 @@ struct ClipShape
         return t;
     }
 
+    // Every part computed and one picked: the run loop of the stage then
+    // carries no branch and runs in vector registers.
     double sideAnti(double a, double t) const noexcept
     {
         const double low = t - knee;
-        if (a <= low)
-            return 0.5 * a * a;
         const double high = t + knee;
-        if (a < high)
-        {
-            const double r = a - low;
-            return 0.5 * a * a - r * r * r * (invKnee * (1.0 / 12.0));
-        }
-        return 0.5 * high * high - knee * knee * (2.0 / 3.0) + (a - high) * t;
+        const double r = a - low;
+        const double square = 0.5 * a * a;
+        const double inKnee = square - r * r * r * (invKnee * (1.0 / 12.0));
+        const double beyond = 0.5 * high * high - knee * knee * (2.0 / 3.0) + (a - high) * t;
+        return a <= low ? square : (a < high ? inKnee : beyond);
     }
 
     double curve(double z) const noexcept { return z >= 0.0 ? side(z, pos) : -side(-z, neg); }
 
     // Even, since the curve is odd in shape (with different ceilings).
-    double anti(double z) const noexcept { return z >= 0.0 ? sideAnti(z, pos) : sideAnti(-z, neg); }
+    double anti(double z) const noexcept
+    {
+        const bool up = z >= 0.0;
+        return sideAnti(up ? z : -z, up ? pos : neg);
+    }
 };
 
 // The dip flattens the clipper around zero: curve - d tanh(z / d) with the

@@ -1,8 +1,16 @@
 #include "DriveSection.h"
 
 #include "Lanes.h"
+#include "VectorMath.h"
 
 #include <cmath>
+
+// The run buffers below are written up to the run's length before anything
+// reads them; GCC cannot follow that through pointer arguments and warns.
+// Zeroing them instead costs about as much as a stage's own arithmetic.
+#if defined(__GNUC__) && ! defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace cstrip
 {
@@ -27,6 +35,9 @@ constexpr int clipperStage = 2;
 // antiderivative difference would lose its precision.
 constexpr double firstOrderTolerance = 1e-5;
 constexpr double secondOrderTolerance = 5e-4;
+// Below this step stage 1 takes its antiderivatives from the C library rather
+// than from the vector pass (see tanhCurveRun).
+constexpr double preciseStep = 2.5e-4;
 
 // Output gain, then a 4 Hz DC blocker (the asymmetric curves make DC): on one
 // channel, or on both as the lanes of a Pair.
@@ -146,34 +157,158 @@ void DriveSection::updateStageGains() noexcept
 namespace
 {
 // Stage 1's curve on one channel's run of curve inputs z, antiderivative
-// anti-aliased. Each sample's exponential and logarithm depend only on its
-// own input, so a whole run of them overlaps in the processor.
+// anti-aliased. The antiderivative's logarithms of the whole run come first,
+// in one vector pass; the differences follow.
 void tanhCurveRun(DriveSection::Channel& ch, const double* z, double* y, int n) noexcept
 {
+    const auto& vm = vecmath::kernels();
+    double shifted[tickLength];
+    double lnCosh[tickLength];
+    for (int i = 0; i < n; ++i)
+        shifted[i] = z[i] + 0.2;
+    vm.lnCosh(shifted, lnCosh, n);
+
     double z1 = ch.lastInput;
     double f1 = ch.lastF1;
-    bool cached = ch.lastF2 != 0.0;
+    if (ch.lastF2 == 0.0)
+    {
+        const double s1 = z1 + 0.2;
+        double l1 = 0.0;
+        vm.lnCosh(&s1, &l1, 1);
+        f1 = l1 - curves::tanhBias * z1;
+    }
+    // The C library's antiderivative at z1, once computed.
+    double exact1 = 0.0;
+    bool haveExact1 = false;
     for (int i = 0; i < n; ++i)
     {
         const double zi = z[i];
         const double h = zi - z1;
-        if (std::abs(h) > firstOrderTolerance)
+        // As curves::biasedTanhAnti(zi), from the vector pass.
+        const double f = lnCosh[i] - curves::tanhBias * zi;
+        const double step = std::abs(h);
+        bool exact = false;
+        double fe = 0.0;
+        if (step >= preciseStep)
+            y[i] = (f - f1) / h;
+        else if (step > firstOrderTolerance)
         {
-            const double f = curves::biasedTanhAnti(zi);
-            y[i] = (f - (cached ? f1 : curves::biasedTanhAnti(z1))) / h;
-            f1 = f;
-            cached = true;
+            // A rounding of the antiderivative grows by 1 / h in the
+            // quotient: on short steps both ends come from the C library,
+            // so that the result rounds as the baseline's does.
+            fe = curves::biasedTanhAnti(zi);
+            y[i] = (fe - (haveExact1 ? exact1 : curves::biasedTanhAnti(z1))) / h;
+            exact = true;
         }
         else
-        {
             y[i] = curves::biasedTanh(0.5 * (z1 + zi));
-            cached = false;
-        }
+        f1 = f;
+        exact1 = fe;
+        haveExact1 = exact;
         z1 = zi;
     }
     ch.lastInput = z1;
     ch.lastF1 = f1;
-    ch.lastF2 = cached ? 1.0 : 0.0;
+    ch.lastF2 = 1.0; // every sample's antiderivative is computed, so f1 is always current
+}
+
+// The antiderivative quotients of stage 3 over a run (see clipperCurveRun),
+// short steps included; the loop carries nothing from sample to sample and
+// is built once for each path's instruction set, as its vector registers
+// are where the time goes.
+struct ClipperRun
+{
+    const double* z;
+    const double* zPrev;
+    const double* dip;
+    const double* dipPrev;
+    const double* pos;
+    const double* neg;
+    double* y;
+    int n;
+};
+
+inline __attribute__((always_inline)) void clipperQuotients(const ClipperRun& r) noexcept
+{
+    for (int i = 0; i < r.n; ++i)
+    {
+        const curves::ClipShape shape(r.pos[i], r.neg[i]);
+        const double difference = (shape.anti(r.z[i]) - shape.anti(r.zPrev[i])) - (r.dip[i] - r.dipPrev[i]);
+        r.y[i] = difference / (r.z[i] - r.zPrev[i]);
+    }
+}
+
+void clipperQuotientsBaseline(const ClipperRun& r) noexcept
+{
+    clipperQuotients(r);
+}
+
+__attribute__((target("avx2,fma"))) void clipperQuotientsAvx2(const ClipperRun& r) noexcept
+{
+    clipperQuotients(r);
+}
+
+__attribute__((target("avx512f"))) void clipperQuotientsAvx512(const ClipperRun& r) noexcept
+{
+    clipperQuotients(r);
+}
+
+// Stage 3's curve over one channel's run of curve inputs z, with the dip
+// term's antiderivatives there and the ceilings' scale. Each quotient needs
+// only its own sample and the one before, all known up front, so the loop
+// carries nothing from one sample to the next and runs in vector registers;
+// the steps too short for the quotient are mended afterwards. (As
+// The ceilings are given per sample, positive and negative.
+void clipperCurveRun(DriveSection::Channel& ch, const double* z, const double* dip, const double* pos,
+                     const double* neg, double width, double inverseWidth, double* y, int n) noexcept
+{
+    const double z0 = ch.lastInput;
+    double dip0 = 0.0;
+    if (width > 0.0)
+        dip0 = ch.lastF2 == width ? ch.lastF1 : curves::dipAnti(z0, width, inverseWidth);
+    double zPrev[tickLength];
+    double dipPrev[tickLength];
+    zPrev[0] = z0;
+    dipPrev[0] = dip0;
+    for (int i = 1; i < n; ++i)
+    {
+        zPrev[i] = z[i - 1];
+        dipPrev[i] = dip[i - 1];
+    }
+
+    const ClipperRun run { z, zPrev, dip, dipPrev, pos, neg, y, n };
+    switch (vecmath::activePath())
+    {
+        case vecmath::Path::avx512: clipperQuotientsAvx512(run); break;
+        case vecmath::Path::avx2: clipperQuotientsAvx2(run); break;
+        case vecmath::Path::baseline: clipperQuotientsBaseline(run); break;
+    }
+
+    bool lastShort = false;
+    for (int i = 0; i < n; ++i)
+    {
+        lastShort = ! (std::abs(z[i] - zPrev[i]) > firstOrderTolerance);
+        if (lastShort)
+        {
+            const curves::ClipShape shape(pos[i], neg[i]);
+            const double m = 0.5 * (zPrev[i] + z[i]);
+            y[i] = shape.curve(m);
+            if (width > 0.0)
+                y[i] -= width * std::tanh(m * inverseWidth);
+        }
+    }
+
+    if (n > 0)
+    {
+        ch.lastInput = z[n - 1];
+        if (lastShort)
+            ch.lastF2 = 0.0;
+        else if (width > 0.0)
+        {
+            ch.lastF1 = dip[n - 1];
+            ch.lastF2 = width;
+        }
+    }
 }
 } // namespace
 
@@ -185,8 +320,8 @@ void DriveSection::runTanhRun(Channel& cl, Channel& cr, const double* xl, const 
     // that the low end saturates first; undone after the curve.
     const double g = emphasisCoef / (1.0 + emphasisCoef);
     const double boost = emphasisBoost - 1.0;
-    double zl[tickLength] {};
-    double zr[tickLength] {};
+    double zl[tickLength];
+    double zr[tickLength];
     Pair es = { cl.emphasisState, cr.emphasisState };
     for (int i = 0; i < n; ++i)
     {
@@ -280,41 +415,6 @@ double DriveSection::runSoftClipStage(Channel& ch, double x) const noexcept
     return y;
 }
 
-double DriveSection::runClipperStage(Channel& ch, double x, const curves::ClipShape& shape) const noexcept
-{
-    const double z = inGain[2] * x;
-    const double z1 = ch.lastInput;
-    const double h = z - z1;
-    const double d = dipWidth;
-    double y = 0.0;
-
-    if (std::abs(h) > firstOrderTolerance)
-    {
-        // The ceilings move every sample, so only the dip term (which moves
-        // with the amount alone) is kept from the last sample.
-        double difference = shape.anti(z) - shape.anti(z1);
-        if (d > 0.0)
-        {
-            const double dip = curves::dipAnti(z, d, dipInverse);
-            const double dip1 = ch.lastF2 == d ? ch.lastF1 : curves::dipAnti(z1, d, dipInverse);
-            difference -= dip - dip1;
-            ch.lastF1 = dip;
-            ch.lastF2 = d;
-        }
-        y = difference / h;
-    }
-    else
-    {
-        const double m = 0.5 * (z1 + z);
-        y = shape.curve(m);
-        if (d > 0.0)
-            y -= d * std::tanh(m * dipInverse);
-        ch.lastF2 = 0.0;
-    }
-    ch.lastInput = z;
-    return y;
-}
-
 double DriveSection::runStage(int stageIndex, Channel& ch, double x, double posThreshold,
                               double negThreshold) const noexcept
 {
@@ -325,9 +425,13 @@ double DriveSection::runStage(int stageIndex, Channel& ch, double x, double posT
         runTanhRun<false>(ch, unused, &x, nullptr, &y, nullptr, 1);
         return y;
     }
-    const double y = stageIndex == 1 ? runSoftClipStage(ch, x)
-                                     : runClipperStage(ch, x, curves::ClipShape(posThreshold, negThreshold));
-    return finishStage(stageIndex, ch, y);
+    if (stageIndex == 1)
+        return finishStage(1, ch, runSoftClipStage(ch, x));
+    const double z = inGain[2] * x;
+    const double dip = dipWidth > 0.0 ? curves::dipAnti(z, dipWidth, dipInverse) : 0.0;
+    double y = 0.0;
+    clipperCurveRun(ch, &z, &dip, &posThreshold, &negThreshold, dipWidth, dipInverse, &y, 1);
+    return finishStage(2, ch, y);
 }
 
 double DriveSection::finishStage(int stageIndex, Channel& ch, double y) const noexcept
@@ -349,37 +453,96 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
     // Loud passages pull the clipper's ceilings down, by up to 1/(1 + u/2).
     // The envelope follows the input alone, so the whole run's ceilings come
     // first.
-    double scale[tickLength];
+    double pos[tickLength];
+    double neg[tickLength];
     const bool clipper = stageIndex == clipperStage;
     if (clipper)
     {
+        // Both of the envelope's steps are taken and one kept, so that the
+        // choice waits on neither multiplication.
+        double envelope = st.envelope;
+        const double attackRest = 1.0 - envAttack;
+        const double releaseRest = 1.0 - envRelease;
         for (int i = 0; i < n; ++i)
         {
-            scale[i] = 1.0 / (1.0 + 0.5 * amount.current * st.envelope);
+            pos[i] = envelope; // the envelope each sample's ceilings follow
             const double peak = stereo ? larger(std::abs(xl[i]), std::abs(xr[i])) : std::abs(xl[i]);
             const double level = smaller(1.0, peak * inGain[clipperStage] * (1.0 / ceilingNeg));
-            const double k = level > st.envelope ? envAttack : envRelease;
-            st.envelope = k * st.envelope + (1.0 - k) * level;
+            const double attack = envAttack * envelope + attackRest * level;
+            const double release = envRelease * envelope + releaseRest * level;
+            envelope = selectGreater(level, envelope, attack, release);
+        }
+        st.envelope = envelope;
+        // The divisions apart from the envelope's recursion, across samples.
+        const double depth = 0.5 * amount.current;
+        for (int i = 0; i < n; ++i)
+        {
+            const double scale = 1.0 / (1.0 + depth * pos[i]);
+            pos[i] = ceilingPos * scale;
+            neg[i] = ceilingNeg * scale;
         }
     }
 
+    // The curve, a channel at a time; then output gain and DC blocker on
+    // both channels at once.
     const auto lane = [&](Channel& ch, const double* x, double* y)
     {
+        if (! clipper)
+        {
+            for (int i = 0; i < n; ++i)
+                y[i] = runSoftClipStage(ch, x[i]);
+            return;
+        }
+        // The dip term's antiderivatives of the whole run in one vector pass.
+        double z[tickLength];
+        double dip[tickLength];
         for (int i = 0; i < n; ++i)
-            y[i] = clipper ? runStage(clipperStage, ch, x[i], ceilingPos * scale[i], ceilingNeg * scale[i])
-                           : runStage(stageIndex, ch, x[i], ceilingPos, ceilingNeg);
+            z[i] = inGain[clipperStage] * x[i];
+        if (dipWidth > 0.0)
+        {
+            for (int i = 0; i < n; ++i)
+                dip[i] = z[i] * dipInverse;
+            vecmath::kernels().lnCosh(dip, dip, n);
+            for (int i = 0; i < n; ++i)
+                dip[i] = dipWidth * dipWidth * dip[i]; // as curves::dipAnti
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                dip[i] = 0.0;
+        }
+        clipperCurveRun(ch, z, dip, pos, neg, dipWidth, dipInverse, y, n);
     };
     lane(st.left, xl, yl);
     if constexpr (stereo)
         lane(st.right, xr, yr);
+
+    Channel& cl = st.left;
+    Channel& cr = st.right;
+    Pair dcIn = { cl.dcIn, cr.dcIn };
+    Pair dcOut = { cl.dcOut, cr.dcOut };
+    for (int i = 0; i < n; ++i)
+    {
+        const Pair out = gainAndBlockDc(Pair { yl[i], stereo ? yr[i] : 0.0 }, outGain[stageIndex], dcCoef, dcIn, dcOut);
+        yl[i] = out[0];
+        if constexpr (stereo)
+            yr[i] = out[1];
+    }
+    cl.dcIn = dcIn[0];
+    cl.dcOut = dcOut[0];
+    if constexpr (stereo)
+    {
+        cr.dcIn = dcIn[1];
+        cr.dcOut = dcOut[1];
+    }
 }
 
 template <bool stereo>
 void DriveSection::processRun(double* left, double* right, int n) noexcept
 {
     // The run's dry input, for the stage crossfade and the section fade.
-    double dryL[tickLength] {};
-    double dryR[tickLength] {};
+    double dryL[tickLength];
+    double dryR[tickLength];
     for (int i = 0; i < n; ++i)
     {
         dryL[i] = left[i];

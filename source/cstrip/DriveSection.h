@@ -76,9 +76,8 @@ struct DriveSection : SectionFade
     void updateStageGains() noexcept;
 
 private:
-    // The curve part of stages 2 and 3, before output gain and DC blocker.
+    // The curve part of stage 2, before output gain and DC blocker.
     double runSoftClipStage(Channel& ch, double x) const noexcept;
-    double runClipperStage(Channel& ch, double x, const curves::ClipShape& shape) const noexcept;
     // Output gain and DC blocker, common to stages 2 and 3.
     double finishStage(int stageIndex, Channel& ch, double y) const noexcept;
 
