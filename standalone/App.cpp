@@ -109,6 +109,10 @@ void App::shutdown()
     if (midi::Restorer::outstanding().load() > 0)
         endProcessNow();
 
+    if (holder != nullptr)
+        holder->closeAudio();
+    if (window != nullptr)
+        window->holder->closeAudio();
     holder = nullptr;
     window = nullptr;
 

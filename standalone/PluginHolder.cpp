@@ -49,12 +49,14 @@ PluginHolder::~PluginHolder()
     warningBox.close();
     fileChooser = nullptr;
 
+    saveDeviceSetup();
+    closeAudio();
+
     player.setProcessor(nullptr);
     processor = nullptr;
 
     if (devicesOpened)
     {
-        saveDeviceSetup();
         deviceManager.removeChangeListener(this);
         deviceManager.removeMidiInputDeviceCallback({}, &player);
         deviceManager.removeAudioCallback(this);
@@ -75,6 +77,12 @@ void PluginHolder::saveDeviceSetup()
         restorer->addUnopenedTo(*setup);
     settings->setValue(settings::audioSetup, setup.get());
     settings->setValue(settings::shouldMuteInput, (bool) shouldMuteInput.getValue());
+}
+
+void PluginHolder::closeAudio()
+{
+    closing.store(true);
+    deviceManager.closeAudioDevice();
 }
 
 bool PluginHolder::midiProbeRunning() const
@@ -292,6 +300,14 @@ void PluginHolder::audioDeviceIOCallbackWithContext(const float* const* inputs, 
                                                     int numOutputs, int numSamples,
                                                     const juce::AudioIODeviceCallbackContext& context)
 {
+    if (closing.load())
+    {
+        for (int i = 0; i < numOutputs; ++i)
+            if (outputs[i] != nullptr)
+                juce::FloatVectorOperations::clear(outputs[i], numSamples);
+        return;
+    }
+
     if (muteInput.load())
     {
         // A device may deliver more than it announced. The silent buffer

@@ -37,6 +37,12 @@ public:
     // run) and the mute choice, once the devices were opened.
     void saveDeviceSetup();
 
+    // Stops the audio device before anything else goes. The null device's
+    // callbacks come back to back, each holding the locks that tearing down
+    // the player and the callbacks needs: its thread would win them over and
+    // over, so from now on each block is skipped at once.
+    void closeAudio();
+
     // Whether a MIDI probe may be inside the framework's MIDI layer: nothing
     // else may list or open MIDI devices meanwhile.
     bool midiProbeRunning() const;
@@ -62,6 +68,7 @@ public:
     juce::AudioProcessorPlayer player { false };
     bool feedbackPossible = true;
     std::atomic<bool> muteInput { true };
+    std::atomic<bool> closing { false };
     juce::Value shouldMuteInput;
     juce::AudioBuffer<float> silentInput;
     std::unique_ptr<juce::FileChooser> fileChooser;

@@ -99,7 +99,7 @@ TEST_P(NotAState, isRefusedWithAWarningNamingTheFile)
 INSTANTIATE_TEST_SUITE_P(
     Files, NotAState,
     ::testing::Values(
-        NotAStateCase { "empty", [](const juce::File& f, const juce::MemoryBlock&) { f.replaceWithData(nullptr, 0); } },
+        NotAStateCase { "empty", [](const juce::File& f, const juce::MemoryBlock&) { f.create(); } },
         NotAStateCase { "text", [](const juce::File& f, const juce::MemoryBlock&) { f.replaceWithText("shopping list\n"); } },
         NotAStateCase { "truncated", [](const juce::File& f, const juce::MemoryBlock& s)
                         { f.replaceWithData(s.getData(), s.getSize() / 2); } },
