@@ -113,4 +113,21 @@ TEST_F(OptionsTest, settingsDialogHasTheMuteToggleBoundToTheMuteChoice)
     EXPECT_TRUE(content.muteToggle.getToggleState());
 }
 
+TEST_F(OptionsTest, whileAProbeMayBeInTheMidiLayerTheSettingsListNoMidiDevices)
+{
+    holder->openDevices();
+    {
+        PluginHolder::SettingsComponent content(*holder, 2, 2);
+        EXPECT_NE(content.deviceSelector.getMidiInputSelectorListBox(), nullptr);
+    }
+
+    // A probe thread still in a device's open call.
+    auto& outstanding = vy::standalone::midi::Restorer::outstanding();
+    outstanding.fetch_add(1);
+    {
+        PluginHolder::SettingsComponent content(*holder, 2, 2);
+        EXPECT_EQ(content.deviceSelector.getMidiInputSelectorListBox(), nullptr);
+    }
+    outstanding.fetch_sub(1);
+}
 } // namespace
