@@ -1,8 +1,7 @@
 #include "App.h"
 
 #include <cstdlib>
-
-#include "Settings.h"
+#include <iostream>
 
 namespace vy::standalone
 {
@@ -25,6 +24,7 @@ void App::endProcessNow() { std::_Exit(0); }
 void App::initialise(const juce::String&)
 {
     settings = settings::open(options);
+    settings->onWriteFailed = [this](const juce::File& file) { reportSettingsNotWritten(file); };
     quitSignals = std::make_unique<QuitSignals>([this] { systemRequestedQuit(); });
 
     auto newHolder = createHolder();
@@ -57,6 +57,16 @@ void App::restoreState()
         holder->processor->setStateInformation(state.getData(), (int) state.getSize());
 }
 
+void App::reportSettingsNotWritten(const juce::File& file)
+{
+    const auto message = "The settings could not be written to \"" + file.getFullPathName()
+                         + "\". Changes to them will be lost when the program ends.";
+    if (window != nullptr && ! shuttingDown)
+        settingsWarning.show("Error whilst saving settings", message);
+    else
+        std::cerr << "Tarnwick: " << message << std::endl;
+}
+
 void App::systemRequestedQuit()
 {
     if (holder != nullptr)
@@ -79,15 +89,34 @@ void App::systemRequestedQuit()
 
 void App::shutdown()
 {
+    shuttingDown = true;
+    settingsWarning.close();
+
+    // Everything worth keeping is stored and written before any device is
+    // torn down, so that nothing going wrong in the teardown can lose it.
+    if (holder != nullptr)
+        holder->saveDeviceSetup();
+    if (window != nullptr)
+    {
+        window->storePosition();
+        window->holder->saveDeviceSetup();
+    }
+    if (settings != nullptr)
+        settings->write();
+
+    // A probe thread still blocked in a driver's open call would hang or crash
+    // the framework's teardown.
+    if (midi::Restorer::outstanding().load() > 0)
+        endProcessNow();
+
+    if (holder != nullptr)
+        holder->closeAudio();
+    if (window != nullptr)
+        window->holder->closeAudio();
     holder = nullptr;
     window = nullptr;
 
     if (settings != nullptr)
-        settings->saveIfNeeded();
-
-    // A probe thread still blocked in a driver's open call would hang or crash
-    // the framework's teardown; everything worth keeping is written by now.
-    if (midi::Restorer::outstanding().load() > 0)
-        endProcessNow();
+        settings->write();
 }
 } // namespace vy::standalone

@@ -7,6 +7,8 @@
 #include "FilterWindow.h"
 #include "PluginHolder.h"
 #include "QuitSignals.h"
+#include "Settings.h"
+#include "WarningBox.h"
 
 namespace vy::standalone
 {
@@ -28,7 +30,7 @@ public:
     void systemRequestedQuit() override;
 
     juce::PropertiesFile::Options options;
-    std::unique_ptr<juce::PropertiesFile> settings;
+    std::unique_ptr<settings::SettingsFile> settings;
     std::unique_ptr<FilterWindow> window;
     std::unique_ptr<PluginHolder> holder;
 
@@ -40,7 +42,12 @@ protected:
 
 private:
     void restoreState();
+    // Tells the user once that the settings could not be written: in a
+    // warning while the window is open, else on standard error.
+    void reportSettingsNotWritten(const juce::File& file);
 
     std::unique_ptr<QuitSignals> quitSignals;
+    WarningBox settingsWarning;
+    bool shuttingDown = false;
 };
 } // namespace vy::standalone

@@ -32,24 +32,32 @@ FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHold
     optionsButton.setTriggeredOnMouseDown(true);
 
     createContent();
-    placeWindow();
 
-    // Decided once: a later content (after a reset) keeps this choice.
+    // Decided once: a later content (after a reset) keeps this choice. The
+    // resizable border changes the window's size, so it comes before the
+    // window is placed.
     if (auto* editor = holder->processor->getActiveEditor())
         setResizable(editor->isResizable(), false);
+
+    placeWindow();
 }
 
 FilterWindow::~FilterWindow()
+{
+    storePosition();
+
+    holder->player.setProcessor(nullptr);
+    clearContentComponent();
+    holder = nullptr;
+}
+
+void FilterWindow::storePosition()
 {
     if (holder->settings != nullptr)
     {
         holder->settings->setValue(settings::windowX, getX());
         holder->settings->setValue(settings::windowY, getY());
     }
-
-    holder->player.setProcessor(nullptr);
-    clearContentComponent();
-    holder = nullptr;
 }
 
 void FilterWindow::createContent()
@@ -109,7 +117,7 @@ void FilterWindow::placeWindow()
     {
         const auto* primary = displays.getPrimaryDisplay();
         const auto area = primary != nullptr ? primary->userArea : juce::Rectangle<int>();
-        bounds = { area.getX() + area.getWidth() / 2 - w / 2, area.getY() + area.getHeight() / 2 - h / 2, w, h };
+        bounds = { area.getX() + (area.getWidth() - w) / 2, area.getY() + (area.getHeight() - h) / 2, w, h };
     }
 
     setBoundsConstrained(bounds);

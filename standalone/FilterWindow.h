@@ -37,6 +37,9 @@ public:
     void resized() override;
     void closeButtonPressed() override;
 
+    // Stores the window's position under "windowX" and "windowY".
+    void storePosition();
+
     // Carries out the Options menu's choice (0: dismissed).
     static void menuCallback(int result, FilterWindow* window);
     void resetToDefaultState();

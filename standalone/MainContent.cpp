@@ -7,7 +7,8 @@ namespace vy::standalone
 {
 using Content = FilterWindow::MainContentComponent;
 
-Content::NotificationArea::NotificationArea(juce::Button::Listener& settingsListener)
+Content::NotificationArea::NotificationArea(juce::Button::Listener& settingsListener, const juce::String& text)
+    : label("notification", text)
 {
     setOpaque(true);
     label.setColour(juce::Label::textColourId, juce::Colours::black);
@@ -23,7 +24,8 @@ void Content::NotificationArea::paint(juce::Graphics& g)
 
 void Content::NotificationArea::resized() { strip::layOut(*this, label, settingsButton, 70); }
 
-Content::MainContentComponent(FilterWindow& window) : owner(window), muteStrip(*this)
+Content::MainContentComponent(FilterWindow& window)
+    : owner(window), audioStrip(*this, noAudioText), muteStrip(*this, muteText)
 {
     auto& holder = *owner.holder;
     auto& processor = *holder.processor;
@@ -35,6 +37,7 @@ Content::MainContentComponent(FilterWindow& window) : owner(window), muteStrip(*
 
     inputMuted.referTo(holder.shouldMuteInput);
     noteText.referTo(holder.noteText);
+    noAudioDevice.referTo(holder.noAudioDevice);
 
     if (editor != nullptr)
     {
@@ -46,6 +49,7 @@ Content::MainContentComponent(FilterWindow& window) : owner(window), muteStrip(*
         addAndMakeVisible(*editor);
     }
 
+    addChildComponent(audioStrip);
     addChildComponent(muteStrip);
     addChildComponent(noteStrip);
 
@@ -60,6 +64,7 @@ Content::MainContentComponent(FilterWindow& window) : owner(window), muteStrip(*
     if (holder.feedbackPossible)
         inputMuted.addListener(this);
     noteText.addListener(this);
+    noAudioDevice.addListener(this);
 
     noticesChanged();
 }
@@ -76,7 +81,8 @@ Content::~MainContentComponent()
 
 int Content::stripHeight() const
 {
-    return (showMuteStrip ? NotificationArea::height : 0) + (showDeviceNote ? DeviceNote::height : 0);
+    return (showAudioStrip ? NotificationArea::height : 0) + (showMuteStrip ? NotificationArea::height : 0)
+           + (showDeviceNote ? DeviceNote::height : 0);
 }
 
 void Content::fitToEditor()
@@ -87,6 +93,7 @@ void Content::fitToEditor()
 
 void Content::noticesChanged()
 {
+    showAudioStrip = (bool) noAudioDevice.getValue();
     showMuteStrip = owner.holder->feedbackPossible && (bool) inputMuted.getValue();
 
     const auto text = noteText.toString();
@@ -98,6 +105,7 @@ void Content::noticesChanged()
     noteStrip.label.setText(text, juce::dontSendNotification);
     noteStrip.label.setDescription(text);
 
+    audioStrip.setVisible(showAudioStrip);
     muteStrip.setVisible(showMuteStrip);
     noteStrip.setVisible(showDeviceNote);
 
@@ -113,6 +121,8 @@ void Content::resized() { handleResized(); }
 void Content::handleResized()
 {
     auto r = getLocalBounds();
+    if (showAudioStrip)
+        audioStrip.setBounds(r.removeFromTop(juce::jmin(NotificationArea::height, r.getHeight())));
     if (showMuteStrip)
         muteStrip.setBounds(r.removeFromTop(juce::jmin(NotificationArea::height, r.getHeight())));
     if (showDeviceNote)

@@ -19,18 +19,19 @@ class FilterWindow::MainContentComponent : public juce::Component,
                                            private juce::ComponentListener
 {
 public:
-    // Tells the user that the input is muted, with a way to the settings.
+    // Tells the user about the audio devices (the input is muted, no device
+    // could be opened), with a way to the settings.
     class NotificationArea : public juce::Component
     {
     public:
         static constexpr int height = 30;
 
-        explicit NotificationArea(juce::Button::Listener& settingsListener);
+        NotificationArea(juce::Button::Listener& settingsListener, const juce::String& text);
 
         void paint(juce::Graphics& g) override;
         void resized() override;
 
-        juce::Label label { "notification", "Audio input is muted to avoid feedback loop" };
+        juce::Label label;
         juce::TextButton settingsButton { "Settings..." };
 
     private:
@@ -46,16 +47,22 @@ public:
     void noticesChanged();
     void handleResized();
 
-    // The height the shown strips add above the editor: 0, 30, 40 or 70.
+    // The height the shown strips add above the editor.
     int stripHeight() const;
 
+    static constexpr const char* muteText = "Audio input is muted to avoid feedback loop";
+    static constexpr const char* noAudioText = "No audio device could be opened";
+
     FilterWindow& owner;
+    NotificationArea audioStrip;
     NotificationArea muteStrip;
     DeviceNote noteStrip;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::Value inputMuted;
     juce::Value noteText;
+    juce::Value noAudioDevice;
     juce::String dismissedNote;
+    bool showAudioStrip = false;
     bool showMuteStrip = false;
     bool showDeviceNote = false;
     bool followingEditor = false;

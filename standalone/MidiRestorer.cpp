@@ -1,12 +1,35 @@
 #include "MidiRestorer.h"
 
+#include <algorithm>
+
 namespace vy::standalone
 {
 namespace
 {
-MidiRestorer::NullCallback nullCallback;
-
 juce::String toJuce(const std::string& text) { return juce::String::fromUTF8(text.c_str()); }
+
+// Adds a MIDIINPUT child for the device unless one with its identifier is
+// there already.
+void listInput(juce::XmlElement& deviceSetup, const midi::Device& device)
+{
+    const auto id = toJuce(device.identifier);
+    for (auto* child : deviceSetup.getChildWithTagNameIterator("MIDIINPUT"))
+        if (child->getStringAttribute("identifier") == id)
+            return;
+
+    auto* child = deviceSetup.createNewChildElement("MIDIINPUT");
+    child->setAttribute("name", toJuce(device.name));
+    child->setAttribute("identifier", id);
+}
+
+void listOutput(juce::XmlElement& deviceSetup, const midi::Device& device)
+{
+    if ((! device.name.empty() || ! device.identifier.empty()) && ! deviceSetup.hasAttribute("defaultMidiOutputDevice"))
+    {
+        deviceSetup.setAttribute("defaultMidiOutput", toJuce(device.name));
+        deviceSetup.setAttribute("defaultMidiOutputDevice", toJuce(device.identifier));
+    }
+}
 } // namespace
 
 std::vector<midi::Device> toDevices(const juce::Array<juce::MidiDeviceInfo>& infos)
@@ -18,12 +41,25 @@ std::vector<midi::Device> toDevices(const juce::Array<juce::MidiDeviceInfo>& inf
     return devices;
 }
 
-MidiRestorer::MidiRestorer(juce::AudioDeviceManager& dm, juce::Value& note)
-    : deviceManager(dm), noteText(note), logic(makeHost())
+void MidiRestorer::Forwarder::handleIncomingMidiMessage(juce::MidiInput* source, const juce::MidiMessage& message)
 {
+    if (auto* t = target.load())
+        t->handleIncomingMidiMessage(source, message);
 }
 
-MidiRestorer::~MidiRestorer() { stopTimer(); }
+MidiRestorer::MidiRestorer(juce::AudioDeviceManager& dm, juce::Value& note, juce::MidiInputCallback* midiTarget)
+    : deviceManager(dm), noteText(note), forwarder(std::make_shared<Forwarder>()), logic(makeHost())
+{
+    forwarder->target = midiTarget;
+    deviceManager.addChangeListener(this);
+}
+
+MidiRestorer::~MidiRestorer()
+{
+    stopTimer();
+    deviceManager.removeChangeListener(this);
+    forwarder->target = nullptr;
+}
 
 midi::Host MidiRestorer::makeHost()
 {
@@ -31,48 +67,70 @@ midi::Host MidiRestorer::makeHost()
     host.listInputs = [] { return toDevices(juce::MidiInput::getAvailableDevices()); };
     host.listOutputs = [] { return toDevices(juce::MidiOutput::getAvailableDevices()); };
 
-    host.open = [](const midi::Item& item) -> std::shared_ptr<void>
+    // Opened, not started: the input delivers nothing until it is kept.
+    host.open = [fwd = forwarder](const midi::Item& item) -> std::shared_ptr<void>
     {
         const auto id = toJuce(item.openId);
         if (item.isOutput)
             return std::shared_ptr<juce::MidiOutput>(juce::MidiOutput::openDevice(id));
-        return std::shared_ptr<juce::MidiInput>(juce::MidiInput::openDevice(id, &nullCallback));
+        return std::shared_ptr<juce::MidiInput>(juce::MidiInput::openDevice(id, fwd.get()));
     };
 
-    // Some drivers refuse a second open of a device: only when the first try
-    // fails is the probe's own open closed before trying once more.
-    host.enable = [this](const midi::Item& item, std::shared_ptr<void>& handle)
-    {
-        const auto id = toJuce(item.openId);
-        bool ok;
-        if (item.isOutput)
-        {
-            deviceManager.setDefaultMidiOutputDevice(id);
-            if (deviceManager.getDefaultMidiOutputIdentifier() != id)
-            {
-                handle = nullptr;
-                deviceManager.setDefaultMidiOutputDevice(id);
-            }
-            ok = deviceManager.getDefaultMidiOutputIdentifier() == id;
-        }
-        else
-        {
-            deviceManager.setMidiInputDeviceEnabled(id, true);
-            if (! deviceManager.isMidiInputDeviceEnabled(id))
-            {
-                handle = nullptr;
-                deviceManager.setMidiInputDeviceEnabled(id, true);
-            }
-            ok = deviceManager.isMidiInputDeviceEnabled(id);
-        }
-        handle = nullptr;
-        return ok;
-    };
-
+    host.enable = [this](const midi::Item& item, std::shared_ptr<void>& handle) { return keep(item, handle); };
     host.note = [this](const std::string& text) { noteText.setValue(toJuce(text)); };
     host.now = [] { return juce::Time::getMillisecondCounterHiRes(); };
     return host;
 }
+
+bool MidiRestorer::keep(const midi::Item& item, std::shared_ptr<void>& handle)
+{
+    const auto id = toJuce(item.openId);
+    const midi::Device device { item.name, item.openId };
+
+    if (item.isOutput)
+    {
+        // The user may have chosen an output in the settings meanwhile.
+        if (deviceManager.getDefaultMidiOutputIdentifier().isEmpty())
+        {
+            output = std::static_pointer_cast<juce::MidiOutput>(handle);
+            outputDevice = device;
+        }
+    }
+    else if (! deviceManager.isMidiInputDeviceEnabled(id))
+    {
+        auto input = std::static_pointer_cast<juce::MidiInput>(handle);
+        input->start();
+        inputs.push_back({ device, std::move(input) });
+    }
+
+    handle = nullptr;
+    return true;
+}
+
+void MidiRestorer::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    // A kept device that the user switched on in the settings now has its
+    // own open in the device manager; one switched off there stays off.
+    inputs.erase(std::remove_if(inputs.begin(), inputs.end(), [this](const KeptInput& kept)
+                                { return deviceManager.isMidiInputDeviceEnabled(toJuce(kept.device.identifier)); }),
+                 inputs.end());
+
+    if (output != nullptr && deviceManager.getDefaultMidiOutputIdentifier().isNotEmpty())
+    {
+        output = nullptr;
+        outputDevice = {};
+    }
+}
+
+std::vector<midi::Device> MidiRestorer::keptInputs() const
+{
+    std::vector<midi::Device> devices;
+    for (const auto& kept : inputs)
+        devices.push_back(kept.device);
+    return devices;
+}
+
+midi::Device MidiRestorer::keptOutput() const { return outputDevice; }
 
 void MidiRestorer::updateTimer()
 {
@@ -90,26 +148,12 @@ void MidiRestorer::timerCallback()
 
 void MidiRestorer::addUnopenedTo(juce::XmlElement& deviceSetup) const
 {
+    for (const auto& kept : inputs)
+        listInput(deviceSetup, kept.device);
     for (const auto& device : logic.wanted)
-    {
-        const auto id = toJuce(device.identifier);
-        bool listed = false;
-        for (auto* child : deviceSetup.getChildWithTagNameIterator("MIDIINPUT"))
-            listed = listed || child->getStringAttribute("identifier") == id;
+        listInput(deviceSetup, device);
 
-        if (! listed)
-        {
-            auto* child = deviceSetup.createNewChildElement("MIDIINPUT");
-            child->setAttribute("name", toJuce(device.name));
-            child->setAttribute("identifier", id);
-        }
-    }
-
-    const auto& output = logic.savedOutput;
-    if ((! output.name.empty() || ! output.identifier.empty()) && ! deviceSetup.hasAttribute("defaultMidiOutputDevice"))
-    {
-        deviceSetup.setAttribute("defaultMidiOutput", toJuce(output.name));
-        deviceSetup.setAttribute("defaultMidiOutputDevice", toJuce(output.identifier));
-    }
+    listOutput(deviceSetup, outputDevice);
+    listOutput(deviceSetup, logic.savedOutput);
 }
 } // namespace vy::standalone

@@ -2,6 +2,7 @@
 
 #include "Settings.h"
 #include "SettingsComponent.h"
+#include "StateXml.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -48,27 +49,45 @@ PluginHolder::~PluginHolder()
     warningBox.close();
     fileChooser = nullptr;
 
+    saveDeviceSetup();
+    closeAudio();
+
     player.setProcessor(nullptr);
     processor = nullptr;
 
     if (devicesOpened)
     {
-        if (settings != nullptr)
-        {
-            auto setup = deviceManager.createStateXml();
-            if (setup == nullptr)
-                setup = std::make_unique<juce::XmlElement>("DEVICESETUP");
-            if (restorer != nullptr)
-                restorer->addUnopenedTo(*setup);
-            settings->setValue(settings::audioSetup, setup.get());
-            settings->setValue(settings::shouldMuteInput, (bool) shouldMuteInput.getValue());
-        }
-
+        deviceManager.removeChangeListener(this);
         deviceManager.removeMidiInputDeviceCallback({}, &player);
         deviceManager.removeAudioCallback(this);
     }
 
     shouldMuteInput.removeListener(this);
+}
+
+void PluginHolder::saveDeviceSetup()
+{
+    if (! devicesOpened || settings == nullptr)
+        return;
+
+    auto setup = deviceManager.createStateXml();
+    if (setup == nullptr)
+        setup = std::make_unique<juce::XmlElement>("DEVICESETUP");
+    if (restorer != nullptr)
+        restorer->addUnopenedTo(*setup);
+    settings->setValue(settings::audioSetup, setup.get());
+    settings->setValue(settings::shouldMuteInput, (bool) shouldMuteInput.getValue());
+}
+
+void PluginHolder::closeAudio()
+{
+    closing.store(true);
+    deviceManager.closeAudioDevice();
+}
+
+bool PluginHolder::midiProbeRunning() const
+{
+    return (restorer != nullptr && restorer->logic.probing()) || midi::Restorer::outstanding().load() > 0;
 }
 
 void PluginHolder::handleCreatePlugin()
@@ -100,12 +119,15 @@ void PluginHolder::openDevices()
         savedOutput = deviceFrom(*setup, "defaultMidiOutput", "defaultMidiOutputDevice");
     }
 
-    restorer = std::make_unique<MidiRestorer>(deviceManager, noteText);
-    restorer->logic.start(savedInputs, savedOutput);
-    restorer->updateTimer();
-
     // Linux needs no permission to record, so the devices open at once.
     init(mainBusChannels(*processor, true) > 0);
+
+    // The framework's MIDI layer is not safe to use from two threads at once:
+    // the probes start only once the device manager is done with it.
+    restorer = std::make_unique<MidiRestorer>(deviceManager, noteText, &player);
+    restorer->logic.audioReady = true;
+    restorer->logic.start(savedInputs, savedOutput);
+    restorer->updateTimer();
 }
 
 void PluginHolder::init(bool enableAudioInput)
@@ -124,6 +146,11 @@ void PluginHolder::init(bool enableAudioInput)
         setup->deleteAllChildElementsWithTagName("MIDIINPUT");
         setup->removeAttribute("defaultMidiOutput");
         setup->removeAttribute("defaultMidiOutputDevice");
+
+        // The framework stores a setup naming nothing when the default devices
+        // were in use; read back, it would open no audio device at all.
+        if (setup->getNumAttributes() == 0 && setup->getNumChildElements() == 0)
+            setup = nullptr;
     }
 
     deviceManager.initialise(enableAudioInput ? mainBusChannels(*processor, true) : 0,
@@ -132,7 +159,13 @@ void PluginHolder::init(bool enableAudioInput)
     if (devicesOpened)
         player.setProcessor(processor.get());
 
-    restorer->logic.audioReady = true;
+    deviceManager.addChangeListener(this);
+    changeListenerCallback(&deviceManager);
+}
+
+void PluginHolder::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    noAudioDevice = devicesOpened && deviceManager.getCurrentAudioDevice() == nullptr;
 }
 
 void PluginHolder::savePluginState()
@@ -148,7 +181,17 @@ void PluginHolder::savePluginState()
 juce::File PluginHolder::getLastFile() const
 {
     const juce::File last = settings != nullptr ? juce::File(settings->getValue(settings::lastStateFile)) : juce::File();
-    return last != juce::File() ? last : juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    if (last != juce::File() && last.getParentDirectory().isDirectory())
+        return last;
+
+    // A folder that does not exist would be offered as a file of that name
+    // in its parent: offer the nearest folder that does.
+    auto folder = last != juce::File() ? last.getParentDirectory() : juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    if (! folder.isDirectory())
+        folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    while (! folder.isDirectory() && folder.getParentDirectory() != folder)
+        folder = folder.getParentDirectory();
+    return folder;
 }
 
 void PluginHolder::askUserToSaveState()
@@ -188,11 +231,37 @@ void PluginHolder::loadStateFrom(const juce::File& file)
     if (settings != nullptr)
         settings->setValue(settings::lastStateFile, file.getFullPathName());
 
+    if (file.existsAsFile() && file.getSize() > maxStateFileBytes)
+    {
+        warnNotAState(file);
+        return;
+    }
+
     juce::MemoryBlock data;
-    if (file.loadFileAsData(data))
-        processor->setStateInformation(data.getData(), (int) data.getSize());
-    else
+    if (! file.loadFileAsData(data))
+    {
         warningBox.show("Error whilst loading", "Couldn't read from the specified file!");
+        return;
+    }
+
+    // The processor quietly ignores what it cannot read: the file is checked
+    // first against the kind of state the processor writes itself.
+    juce::MemoryBlock own;
+    processor->getStateInformation(own);
+    const auto ownXml = stateXmlFromBinary(own.getData(), (int) own.getSize());
+    const auto xml = stateXmlFromBinary(data.getData(), (int) data.getSize());
+    if (xml == nullptr || ownXml == nullptr || ! xml->hasTagName(ownXml->getTagName()))
+    {
+        warnNotAState(file);
+        return;
+    }
+
+    processor->setStateInformation(data.getData(), (int) data.getSize());
+}
+
+void PluginHolder::warnNotAState(const juce::File& file)
+{
+    warningBox.show("Error whilst loading", "\"" + file.getFileName() + "\" is not a saved state of Tarnwick.");
 }
 
 void PluginHolder::showAudioSettingsDialog()
@@ -231,6 +300,14 @@ void PluginHolder::audioDeviceIOCallbackWithContext(const float* const* inputs, 
                                                     int numOutputs, int numSamples,
                                                     const juce::AudioIODeviceCallbackContext& context)
 {
+    if (closing.load())
+    {
+        for (int i = 0; i < numOutputs; ++i)
+            if (outputs[i] != nullptr)
+                juce::FloatVectorOperations::clear(outputs[i], numSamples);
+        return;
+    }
+
     if (muteInput.load())
     {
         // A device may deliver more than it announced. The silent buffer

@@ -16,7 +16,7 @@ namespace vy::standalone
 // player so that the input can be replaced by silence while muted. Opens the
 // devices from the saved setup once, and on destruction saves the device setup
 // and the mute choice, but only if it had opened the devices.
-class PluginHolder : public juce::AudioIODeviceCallback, private juce::Value::Listener
+class PluginHolder : public juce::AudioIODeviceCallback, private juce::Value::Listener, private juce::ChangeListener
 {
 public:
     // The settings are not owned; null means nothing is read or saved.
@@ -32,6 +32,23 @@ public:
 
     // Stores the processor's state blob under "filterState".
     void savePluginState();
+
+    // Stores the device setup (with the saved MIDI devices not opened in this
+    // run) and the mute choice, once the devices were opened.
+    void saveDeviceSetup();
+
+    // Stops the audio device before anything else goes. The null device's
+    // callbacks come back to back, each holding the locks that tearing down
+    // the player and the callbacks needs: its thread would win them over and
+    // over, so from now on each block is skipped at once.
+    void closeAudio();
+
+    // Whether a MIDI probe may be inside the framework's MIDI layer: nothing
+    // else may list or open MIDI devices meanwhile.
+    bool midiProbeRunning() const;
+
+    // A state file is a few kilobytes; anything far larger is refused unread.
+    static constexpr juce::int64 maxStateFileBytes = 1 << 20;
 
     // The state file last saved or loaded, else the documents folder.
     juce::File getLastFile() const;
@@ -51,12 +68,15 @@ public:
     juce::AudioProcessorPlayer player { false };
     bool feedbackPossible = true;
     std::atomic<bool> muteInput { true };
+    std::atomic<bool> closing { false };
     juce::Value shouldMuteInput;
     juce::AudioBuffer<float> silentInput;
     std::unique_ptr<juce::FileChooser> fileChooser;
     WarningBox warningBox;
     bool devicesOpened = false;
     juce::Value noteText;
+    // True while the devices were opened but no audio device runs.
+    juce::Value noAudioDevice { juce::var(false) };
     std::unique_ptr<MidiRestorer> restorer;
     // The open settings dialog: its device selector uses the device manager,
     // so it must not outlive the holder.
@@ -71,6 +91,8 @@ public:
 private:
     void init(bool enableAudioInput);
     void valueChanged(juce::Value& value) override;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
+    void warnNotAState(const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginHolder)
 };

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <utility>
+
 namespace vy::standalone::settings
 {
 juce::PropertiesFile::Options makeOptions()
@@ -17,9 +19,22 @@ juce::PropertiesFile::Options makeOptions()
     return options;
 }
 
-std::unique_ptr<juce::PropertiesFile> open(const juce::PropertiesFile::Options& options)
+bool SettingsFile::write()
 {
-    auto file = std::make_unique<juce::PropertiesFile>(options);
+    // A file kept aside unreadable is never written on purpose: no failure.
+    if (saveIfNeeded() || neverWritten)
+        return true;
+
+    if (! std::exchange(failed, true) && onWriteFailed)
+        onWriteFailed(getFile());
+    return false;
+}
+
+void SettingsFile::timerCallback() { write(); }
+
+std::unique_ptr<SettingsFile> open(const juce::PropertiesFile::Options& options)
+{
+    auto file = std::make_unique<SettingsFile>(options);
     if (file->isValidFile())
         return file;
 
@@ -29,7 +44,7 @@ std::unique_ptr<juce::PropertiesFile> open(const juce::PropertiesFile::Options& 
 
     auto fresh = options;
     fresh.doNotSave = ! original.moveFileTo(aside);
-    file = std::make_unique<juce::PropertiesFile>(fresh);
+    file = std::make_unique<SettingsFile>(fresh);
     return file;
 }
 

@@ -2,6 +2,7 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <memory>
 
 // The standalone program's settings file, ~/.config/Tarnwick.settings, and the
@@ -21,10 +22,35 @@ inline constexpr const char* unreadableSuffix = ".unreadable";
 
 juce::PropertiesFile::Options makeOptions();
 
+// The settings file, telling its owner when a write fails (a read-only
+// folder, a full disk) instead of losing the change silently. The framework
+// writes through a temporary file that replaces the old one only when
+// complete, so a failed write leaves the previous file as it was.
+class SettingsFile : public juce::PropertiesFile
+{
+public:
+    explicit SettingsFile(const Options& options) : juce::PropertiesFile(options), neverWritten(options.doNotSave) {}
+
+    // Writes now if anything changed; reports a failure (once per file).
+    bool write();
+
+    // Called on the first failed write with the file that could not be
+    // written.
+    std::function<void(const juce::File&)> onWriteFailed;
+    bool writeFailed() const { return failed; }
+
+private:
+    // The framework's delayed write, 3000 ms after the last change.
+    void timerCallback() override;
+
+    const bool neverWritten;
+    bool failed = false;
+};
+
 // Opens the settings file. One that exists but cannot be read is first moved
 // aside (or, if it cannot be moved, never written), so the user's settings are
 // never silently replaced.
-std::unique_ptr<juce::PropertiesFile> open(const juce::PropertiesFile::Options& options);
+std::unique_ptr<SettingsFile> open(const juce::PropertiesFile::Options& options);
 
 // The input stays muted unless the settings say clearly "0": a damaged value
 // must not open a feedback loop between microphone and speakers.

@@ -4,8 +4,11 @@ namespace vy::standalone
 {
 PluginHolder::SettingsComponent::SettingsComponent(PluginHolder& holder, int maxInputs, int maxOutputs)
     : owner(holder),
-      deviceSelector(holder.deviceManager, 0, maxInputs, 0, maxOutputs, true,
-                     holder.processor != nullptr && holder.processor->producesMidi(), true, false)
+      // The MIDI lists list and open devices: not while a probe may be doing
+      // the same on its own thread.
+      deviceSelector(holder.deviceManager, 0, maxInputs, 0, maxOutputs, ! holder.midiProbeRunning(),
+                     holder.processor != nullptr && holder.processor->producesMidi() && ! holder.midiProbeRunning(),
+                     true, false)
 {
     setOpaque(true);
     muteToggle.setClickingTogglesState(true);

@@ -100,9 +100,9 @@ bool Restorer::tick()
     {
         if (audioReady)
         {
-            switchOn();
-
-            if (slow)
+            // A slow device that came up after all leaves the note; one whose
+            // open failed stays in it, since it really was skipped.
+            if (switchOn() && slow)
             {
                 silent.erase(std::remove(silent.begin(), silent.end(), current.name), silent.end());
                 updateNote();
@@ -122,7 +122,7 @@ bool Restorer::tick()
     return probe != nullptr;
 }
 
-void Restorer::switchOn()
+bool Restorer::switchOn()
 {
     auto& handle = probe->handle;
     const bool ok = handle != nullptr && host.enable && host.enable(current, handle);
@@ -140,6 +140,7 @@ void Restorer::switchOn()
 
     handle = nullptr;
     probe = nullptr;
+    return ok;
 }
 
 void Restorer::updateNote()

@@ -83,7 +83,7 @@ public:
 
 private:
     void startNext();
-    void switchOn();
+    bool switchOn(); // whether the device is on
     void updateNote();
 };
 

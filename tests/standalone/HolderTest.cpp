@@ -197,4 +197,19 @@ TEST_F(HolderTest, savePluginStateStoresTheStateBlobAsBase64Text)
     ASSERT_TRUE(stored.fromBase64Encoding(file->getValue(settings::filterState)));
     EXPECT_EQ(stored, expected);
 }
+TEST_F(HolderTest, aSetupNamingNothingOpensTheDefaultDeviceAndNoDeviceIsFlagged)
+{
+    // What the framework stores after a run on the default devices.
+    file->setValue(settings::audioSetup, "<DEVICESETUP/>");
+    makeHolder();
+    EXPECT_FALSE((bool) holder->noAudioDevice.getValue());
+    holder->openDevices();
+    ASSERT_NE(holder->deviceManager.getCurrentAudioDevice(), nullptr);
+    EXPECT_FALSE((bool) holder->noAudioDevice.getValue());
+
+    auto setup = holder->deviceManager.getAudioDeviceSetup();
+    setup.inputDeviceName = setup.outputDeviceName = {};
+    EXPECT_TRUE(holder->deviceManager.setAudioDeviceSetup(setup, true).isEmpty());
+    EXPECT_TRUE(pumpUntil([&] { return (bool) holder->noAudioDevice.getValue(); }, 2000));
+}
 } // namespace

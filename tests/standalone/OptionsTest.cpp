@@ -37,6 +37,7 @@ protected:
 
 TEST_F(OptionsTest, theFirstDialogOpensInTheDocumentsFolderThenAtTheLastFile)
 {
+    home.folder().getChildFile("Documents").createDirectory();
     EXPECT_EQ(holder->getLastFile(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
 
     const auto chosen = home.folder().getChildFile("strip.state");
@@ -74,15 +75,18 @@ TEST_F(OptionsTest, aCancelledDialogChangesNothing)
     EXPECT_EQ(order(*holder->processor), 42.0f);
 }
 
-TEST_F(OptionsTest, aFileWithoutAStateIsHandedOverAndIgnored)
+TEST_F(OptionsTest, withoutADocumentsFolderTheDialogsOfferAFolderThatExists)
 {
-    setOrder(*holder->processor, 42.0f);
-    const auto empty = home.folder().getChildFile("empty.state");
-    empty.create();
-    holder->loadStateFrom(empty);
-    EXPECT_EQ(order(*holder->processor), 42.0f);
-    EXPECT_EQ(holder->warningBox.getBox(), nullptr);
-    EXPECT_EQ(file->getValue(settings::lastStateFile), empty.getFullPathName());
+    ASSERT_FALSE(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).exists());
+    EXPECT_EQ(holder->getLastFile(), home.folder());
+
+    // A last file whose folder was removed since.
+    file->setValue(settings::lastStateFile, home.folder().getChildFile("gone/deeper/strip.state").getFullPathName());
+    EXPECT_EQ(holder->getLastFile(), home.folder());
+
+    home.folder().getChildFile("Documents").createDirectory();
+    file->removeValue(settings::lastStateFile);
+    EXPECT_EQ(holder->getLastFile(), home.folder().getChildFile("Documents"));
 }
 
 TEST_F(OptionsTest, settingsDialogHasTheMuteToggleBoundToTheMuteChoice)
@@ -109,4 +113,21 @@ TEST_F(OptionsTest, settingsDialogHasTheMuteToggleBoundToTheMuteChoice)
     EXPECT_TRUE(content.muteToggle.getToggleState());
 }
 
+TEST_F(OptionsTest, whileAProbeMayBeInTheMidiLayerTheSettingsListNoMidiDevices)
+{
+    holder->openDevices();
+    {
+        PluginHolder::SettingsComponent content(*holder, 2, 2);
+        EXPECT_NE(content.deviceSelector.getMidiInputSelectorListBox(), nullptr);
+    }
+
+    // A probe thread still in a device's open call.
+    auto& outstanding = vy::standalone::midi::Restorer::outstanding();
+    outstanding.fetch_add(1);
+    {
+        PluginHolder::SettingsComponent content(*holder, 2, 2);
+        EXPECT_EQ(content.deviceSelector.getMidiInputSelectorListBox(), nullptr);
+    }
+    outstanding.fetch_sub(1);
+}
 } // namespace

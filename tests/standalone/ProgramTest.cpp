@@ -29,7 +29,7 @@ constexpr int exitTimeoutMs = 20000;
 class Program
 {
 public:
-    Program(const TestHome& home, const std::string& display)
+    Program(const TestHome& home, const std::string& display, const std::vector<std::string>& extraEnv = {})
     {
         home.folder().getChildFile(".asoundrc").replaceWithText("pcm.!default { type null }\n");
 
@@ -39,6 +39,7 @@ public:
                 env.emplace_back(*e);
         env.push_back("HOME=" + home.folder().getFullPathName().toStdString());
         env.push_back("DISPLAY=" + display);
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
 
         std::vector<char*> envp;
         for (auto& e : env)
@@ -144,6 +145,19 @@ private:
     bool exited = false;
 };
 
+// Waits, bounded, for something the program does.
+bool pumpUntilTrue(const std::function<bool()>& condition)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        juce::Thread::sleep(10);
+    }
+    return true;
+}
+
 juce::String savedState()
 {
     // The settings text of the state blob: order 119 (its only changed value).
@@ -219,6 +233,102 @@ TEST(WindowedRun, showsTheWindowAndStoresItsPositionAtQuit)
     EXPECT_TRUE(home.storedValue(settings::audioSetup).has_value());
     EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("1"));
 }
+// A saved MIDI input that the stand-in sequencer shows as present, and whose
+// port opens after a delay or never; the program runs windowless and is told
+// to quit once its audio runs (and, when asked, once the probe answered).
+struct SlowDeviceCase
+{
+    const char* name;
+    int openDelayMs;
+    int hangFrom;        // 0: every open answers
+    bool quitAfterAnswer;
+};
+
+class SlowMidiDevice : public ::testing::TestWithParam<SlowDeviceCase>
+{
+};
+
+// The sequencer events the stand-in logged, one per line.
+juce::StringArray seqEvents(const juce::File& log)
+{
+    auto lines = juce::StringArray::fromLines(log.loadFileAsString());
+    lines.removeEmptyStrings();
+    return lines;
+}
+
+TEST_P(SlowMidiDevice, neverFreezesOrCrashesAndQuitsSavingEverything)
+{
+    const auto& c = GetParam();
+    TestHome home;
+    {
+        auto file = settings::open(settings::makeOptions());
+        file->setValue(settings::filterState, savedState());
+        file->setValue(settings::audioSetup, "<DEVICESETUP><MIDIINPUT name=\"Slow Keys\" identifier=\"20-0\"/></DEVICESETUP>");
+    }
+
+    const auto log = home.folder().getChildFile("seq.log");
+    Program program(home, ":4242",
+                    { "LD_PRELOAD=" TARNWICK_SEQ_SHIM, "TARNWICK_SEQ_LOG=" + log.getFullPathName().toStdString(),
+                      "TARNWICK_SEQ_OPEN_DELAY_MS=" + std::to_string(c.openDelayMs),
+                      "TARNWICK_SEQ_HANG_FROM=" + std::to_string(c.hangFrom) });
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString()
+                                               << log.loadFileAsString() << home.settingsFile().loadFileAsString();
+    if (c.quitAfterAnswer)
+    {
+        ASSERT_TRUE(pumpUntilTrue([&] { return seqEvents(log).contains("connected"); }));
+    }
+
+    EXPECT_EQ(program.stop(SIGTERM), 0) << home.folder().getChildFile("program.log").loadFileAsString();
+
+    // The device was opened once, by its probe, and never by two threads at
+    // once or through a second sequencer client.
+    const auto events = seqEvents(log);
+    EXPECT_EQ(events.indexOf("overlap"), -1) << events.joinIntoString(" ");
+    EXPECT_EQ(events.indexOf("second-client"), -1) << events.joinIntoString(" ");
+    int connects = 0;
+    for (const auto& e : events)
+        connects += e == "connect" ? 1 : 0;
+    EXPECT_EQ(connects, 1) << events.joinIntoString(" ");
+
+    const auto xml = storedStateXml(home);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getChildByAttribute("id", "order")->getIntAttribute("value"), 119);
+    const auto setup = juce::parseXML(home.storedValue(settings::audioSetup).value_or(""));
+    ASSERT_NE(setup, nullptr);
+    auto* input = setup->getChildByName("MIDIINPUT");
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->getStringAttribute("identifier"), "20-0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, SlowMidiDevice,
+    ::testing::Values(SlowDeviceCase { "opensIn30ms", 30, 0, false },
+                      SlowDeviceCase { "opensIn30msQuitAfterwards", 30, 0, true },
+                      SlowDeviceCase { "opensIn1500msQuitRightAfter", 1500, 0, true },
+                      SlowDeviceCase { "neverAnswers", 0, 1, false }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsNotWritable, windowlessRunSaysSoOnceOnStandardError)
+{
+    TestHome home;
+    // A file where the settings folder should be: nothing can be written
+    // under it, whoever runs the test.
+    home.folder().getChildFile(".config").replaceWithText("not a folder");
+
+    Program program(home, ":4242");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
+    EXPECT_EQ(program.stop(SIGTERM), 0);
+
+    const auto output = home.folder().getChildFile("program.log").loadFileAsString();
+    const juce::String line = "Tarnwick: The settings could not be written to \""
+                              + home.settingsFile().getFullPathName() + "\". Changes to them will be lost when the program ends.";
+    EXPECT_TRUE(output.contains(line)) << output;
+    EXPECT_EQ(output.indexOf(line), output.lastIndexOf(line)) << output;
+    EXPECT_EQ(home.folder().getChildFile(".config").loadFileAsString(), "not a folder");
+}
+
 // Runs an X client on the given display; returns its output, trimmed, or
 // nothing when it failed.
 std::optional<juce::String> runOnDisplay(const std::string& display, juce::StringArray command)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "Settings.h"
@@ -145,5 +147,64 @@ TEST(StateText, roundTripsTheFrameworksEncoding)
         ASSERT_TRUE(settings::decodeState(original.toBase64Encoding(), decoded)) << size;
         EXPECT_EQ(decoded, original) << size;
     }
+}
+} // namespace
+
+namespace
+{
+// A full disk, whoever runs the test: writes past the limit fail.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        previousAction = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousAction);
+    }
+
+private:
+    rlimit previous {};
+    void (*previousAction)(int) = nullptr;
+};
+
+TEST(SettingsFile, aFailedWriteIsReportedOnceAndLeavesTheOldFileWhole)
+{
+    TestHome home;
+    {
+        auto first = settings::open(settings::makeOptions());
+        first->setValue(settings::filterState, "1.E");
+        ASSERT_TRUE(first->write());
+    }
+    const auto before = home.settingsFile().loadFileAsString();
+
+    // The delayed write fails first, then an explicit one.
+    auto options = settings::makeOptions();
+    options.millisecondsBeforeSaving = 10;
+    settings::SettingsFile file(options);
+    std::vector<juce::File> reports;
+    file.onWriteFailed = [&](const juce::File& f) { reports.push_back(f); };
+    {
+        FileSizeLimit limit(4096);
+        file.setValue(settings::filterState, juce::String::repeatedString("x", 100000));
+        EXPECT_TRUE(vy::standalone::test::pumpUntil([&] { return ! reports.empty(); }, 5000));
+        EXPECT_FALSE(file.write());
+    }
+
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], home.settingsFile());
+    EXPECT_TRUE(file.writeFailed());
+    EXPECT_EQ(home.settingsFile().loadFileAsString(), before);
+    EXPECT_EQ(home.settingsFile().getParentDirectory().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+
+    EXPECT_TRUE(file.write()); // room again
 }
 } // namespace

@@ -245,4 +245,35 @@ TEST_F(StripsTest, withoutAnAudioInputTheMuteStripNeverShows)
     EXPECT_FALSE(content.muteStrip.isVisible());
     EXPECT_EQ(content.getHeight(), content.editor->getHeight());
 }
+TEST_F(StripsTest, withoutAnAudioDeviceAStripSaysSoAboveTheOthersAndLeadsToTheSettings)
+{
+    auto window = makeWindow(true, note);
+    auto& content = *window->getMainContent();
+    auto& holder = *window->holder;
+    const int editorHeight = content.editor->getHeight();
+    EXPECT_FALSE(content.audioStrip.isVisible());
+
+    holder.noAudioDevice = true;
+    ASSERT_TRUE(pumpUntil([&] { return content.showAudioStrip; }, 2000));
+    const int w = content.getWidth();
+    EXPECT_TRUE(content.audioStrip.isVisible());
+    EXPECT_EQ(content.audioStrip.label.getText(), "No audio device could be opened");
+    EXPECT_EQ(content.audioStrip.settingsButton.getButtonText(), "Settings...");
+    EXPECT_EQ(content.audioStrip.getBounds(), juce::Rectangle<int>(0, 0, w, 30));
+    EXPECT_EQ(content.muteStrip.getBounds(), juce::Rectangle<int>(0, 30, w, 30));
+    EXPECT_EQ(content.noteStrip.getBounds(), juce::Rectangle<int>(0, 60, w, 40));
+    EXPECT_EQ(content.getHeight(), editorHeight + 100);
+
+    {
+        BoxLeaksIgnored ignored;
+        content.audioStrip.settingsButton.triggerClick();
+        ASSERT_TRUE(pumpUntil([&] { return holder.settingsDialog != nullptr; }, 2000));
+    }
+    holder.settingsDialog.deleteAndZero();
+
+    holder.noAudioDevice = false;
+    ASSERT_TRUE(pumpUntil([&] { return ! content.showAudioStrip; }, 2000));
+    EXPECT_FALSE(content.audioStrip.isVisible());
+    EXPECT_EQ(content.getHeight(), editorHeight + 70);
+}
 } // namespace

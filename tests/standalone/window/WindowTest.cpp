@@ -63,6 +63,62 @@ TEST_F(WindowTest, stateFileFailuresShowTheirWarningAndKeepTheChosenPath)
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
 }
 
+// Readable files that are not a state of this program: each is refused with
+// a warning that names it, and the processor stays as it was.
+struct NotAStateCase
+{
+    const char* name;
+    std::function<void(const juce::File&, const juce::MemoryBlock& state)> write;
+};
+
+void PrintTo(const NotAStateCase& c, std::ostream* os) { *os << c.name; }
+
+class NotAState : public WindowTest, public ::testing::WithParamInterface<NotAStateCase>
+{
+};
+
+TEST_P(NotAState, isRefusedWithAWarningNamingTheFile)
+{
+    auto holder = makeHolder();
+    juce::MemoryBlock state;
+    holder->processor->getStateInformation(state);
+    setOrder(*holder->processor, 42.0f);
+
+    const auto chosen = home.folder().getChildFile("picked by mistake.bin");
+    GetParam().write(chosen, state);
+    {
+        BoxLeaksIgnored ignored;
+        holder->loadStateFrom(chosen);
+    }
+    ASSERT_NE(holder->warningBox.getBox(), nullptr);
+    EXPECT_EQ(holder->warningBox.getBox()->getName(), "Error whilst loading");
+    EXPECT_TRUE(showsMessage(holder->warningBox.getBox(), "\"picked by mistake.bin\" is not a saved state of Tarnwick."));
+    EXPECT_EQ(order(*holder->processor), 42.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotAState,
+    ::testing::Values(
+        NotAStateCase { "empty", [](const juce::File& f, const juce::MemoryBlock&) { f.create(); } },
+        NotAStateCase { "text", [](const juce::File& f, const juce::MemoryBlock&) { f.replaceWithText("shopping list\n"); } },
+        NotAStateCase { "truncated", [](const juce::File& f, const juce::MemoryBlock& s)
+                        { f.replaceWithData(s.getData(), s.getSize() / 2); } },
+        NotAStateCase { "otherRoot", [](const juce::File& f, const juce::MemoryBlock&)
+                        {
+                            juce::MemoryBlock blob;
+                            juce::AudioProcessor::copyXmlToBinary(juce::XmlElement("OTHER"), blob);
+                            f.replaceWithData(blob.getData(), blob.getSize());
+                        } },
+        // A video picked by mistake: refused by its size, never read.
+        NotAStateCase { "huge", [](const juce::File& f, const juce::MemoryBlock& s)
+                        {
+                            juce::FileOutputStream out(f);
+                            out.write(s.getData(), s.getSize());
+                            out.setPosition(PluginHolder::maxStateFileBytes + 1);
+                            out.writeByte(0);
+                        } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct PlacementCase
 {
     const char* name;
@@ -85,22 +141,22 @@ TEST_P(Placement, usesTheSavedPositionOnlyWhenBothKeysAreSet)
 
     FilterWindow window("Tarnwick", makeHolder());
     const auto area = userArea();
+    // Placed with its final size, resizable border included.
     const int w = window.getWidth(), h = window.getHeight();
-    // The window is placed first and made resizable after, which widens its
-    // border by a few pixels on each side.
-    const int border = window.isResizable() ? 6 : 0;
+    EXPECT_TRUE(area.contains(window.getBounds())) << window.getBounds().toString();
 
     if (GetParam().centred)
     {
-        EXPECT_NEAR(window.getX(), area.getX() + area.getWidth() / 2 - w / 2, border);
-        EXPECT_NEAR(window.getY(), area.getY() + area.getHeight() / 2 - h / 2, border);
+        // Equal margins, or the right (bottom) one a pixel wider.
+        EXPECT_EQ(window.getX() - area.getX(), (area.getWidth() - w) / 2);
+        EXPECT_EQ(window.getY() - area.getY(), (area.getHeight() - h) / 2);
     }
     else
     {
         const auto pull = [](int saved, int start, int length, int size)
         { return saved < start ? start : std::min(saved, std::max(start, start + length - size)); };
-        EXPECT_NEAR(window.getX(), pull(*GetParam().x, area.getX(), area.getWidth(), w), border);
-        EXPECT_NEAR(window.getY(), pull(*GetParam().y, area.getY(), area.getHeight(), h), border);
+        EXPECT_EQ(window.getX(), pull(*GetParam().x, area.getX(), area.getWidth(), w));
+        EXPECT_EQ(window.getY(), pull(*GetParam().y, area.getY(), area.getHeight(), h));
     }
 }
 
@@ -109,6 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlacementCase { "absent", {}, {}, true }, PlacementCase { "xUnset", -100, 40, true },
                       PlacementCase { "yUnset", 40, -100, true }, PlacementCase { "onlyX", 40, {}, true },
                       PlacementCase { "inside", 30, 20, false }, PlacementCase { "halfOffRight", 100000, 20, false },
+                      PlacementCase { "offRightAndBottom", 1270, 1000, false },
                       PlacementCase { "offLeftAndTop", -3000, -50, false }),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,0 +1,217 @@
+/* A stand-in for the ALSA sequencer, preloaded into the standalone program by
+ * its black-box tests: it shows one MIDI device, "Slow Keys", whose port
+ * connection (the slow part of opening a real device) takes a chosen time or
+ * never answers, and it records misuse of the sequencer:
+ *
+ *   TARNWICK_SEQ_OPEN_DELAY_MS  each port connection takes this long
+ *   TARNWICK_SEQ_HANG_FROM      the n-th connection (1-based) and all later
+ *                               ones never answer
+ *   TARNWICK_SEQ_LOG            file that gets one line per event: "connect",
+ *                               "connected", "overlap" (two threads inside the
+ *                               sequencer calls at once) and "second-client"
+ *                               (a second sequencer client while one lives)
+ */
+#define _GNU_SOURCE
+#include <alsa/asoundlib.h>
+#include <fcntl.h>
+#include <stdatomic.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+enum { fakeClient = 20, fakePort = 0 };
+static const char* const fakeName = "Slow Keys";
+
+struct FakeSeq
+{
+    int id;
+    int pipeFds[2];
+};
+
+static atomic_int busy;
+static atomic_int liveClients;
+static atomic_int connections;
+static atomic_int nextPort;
+static atomic_int nextClientId = 128;
+
+static void logLine(const char* text)
+{
+    const char* path = getenv("TARNWICK_SEQ_LOG");
+    if (path == NULL)
+        return;
+    const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    char line[64];
+    const int n = snprintf(line, sizeof line, "%s\n", text);
+    if (n > 0)
+        (void) !write(fd, line, (size_t) n);
+    close(fd);
+}
+
+static void enter(void)
+{
+    if (atomic_fetch_add(&busy, 1) > 0)
+        logLine("overlap");
+}
+
+static void leave(void) { atomic_fetch_sub(&busy, 1); }
+
+static int envInt(const char* name, int fallback)
+{
+    const char* text = getenv(name);
+    return text != NULL && *text != '\0' ? atoi(text) : fallback;
+}
+
+static void sleepMs(long ms)
+{
+    struct timespec t = { ms / 1000, (ms % 1000) * 1000000L };
+    while (nanosleep(&t, &t) != 0) {}
+}
+
+/* Accessors of the caller's info buffers: their size comes from the real
+ * library, their first bytes hold the stand-in's own fields. */
+struct ClientFields { int client; };
+struct PortFields { int client; int port; };
+
+int snd_seq_open(snd_seq_t** handle, const char* name, int streams, int mode)
+{
+    (void) name; (void) streams; (void) mode;
+    enter();
+    if (atomic_fetch_add(&liveClients, 1) > 0)
+        logLine("second-client");
+    struct FakeSeq* seq = calloc(1, sizeof *seq);
+    seq->id = atomic_fetch_add(&nextClientId, 1);
+    if (pipe2(seq->pipeFds, O_CLOEXEC | O_NONBLOCK) != 0)
+        seq->pipeFds[0] = seq->pipeFds[1] = -1;
+    *handle = (snd_seq_t*) seq;
+    leave();
+    return 0;
+}
+
+int snd_seq_close(snd_seq_t* handle)
+{
+    enter();
+    struct FakeSeq* seq = (struct FakeSeq*) handle;
+    if (seq->pipeFds[0] >= 0)
+    {
+        close(seq->pipeFds[0]);
+        close(seq->pipeFds[1]);
+    }
+    free(seq);
+    atomic_fetch_sub(&liveClients, 1);
+    leave();
+    return 0;
+}
+
+int snd_seq_nonblock(snd_seq_t* handle, int nonblock) { (void) handle; (void) nonblock; return 0; }
+int snd_seq_set_client_name(snd_seq_t* handle, const char* name) { (void) handle; (void) name; return 0; }
+int snd_seq_client_id(snd_seq_t* handle) { return ((struct FakeSeq*) handle)->id; }
+
+int snd_seq_system_info(snd_seq_t* handle, snd_seq_system_info_t* info)
+{
+    (void) handle; (void) info;
+    enter();
+    leave();
+    return 0;
+}
+
+int snd_seq_system_info_get_cur_clients(const snd_seq_system_info_t* info) { (void) info; return 1; }
+
+int snd_seq_query_next_client(snd_seq_t* handle, snd_seq_client_info_t* info)
+{
+    (void) handle;
+    enter();
+    struct ClientFields* fields = (struct ClientFields*) info;
+    const int result = fields->client < fakeClient ? (fields->client = fakeClient, 0) : -2;
+    leave();
+    return result;
+}
+
+int snd_seq_client_info_get_client(const snd_seq_client_info_t* info) { return ((const struct ClientFields*) info)->client; }
+int snd_seq_client_info_get_num_ports(const snd_seq_client_info_t* info) { (void) info; return 1; }
+void snd_seq_port_info_set_client(snd_seq_port_info_t* info, int client) { ((struct PortFields*) info)->client = client; }
+void snd_seq_port_info_set_port(snd_seq_port_info_t* info, int port) { ((struct PortFields*) info)->port = port; }
+
+int snd_seq_query_next_port(snd_seq_t* handle, snd_seq_port_info_t* info)
+{
+    (void) handle;
+    enter();
+    struct PortFields* fields = (struct PortFields*) info;
+    const int result = fields->client == fakeClient && fields->port < fakePort ? (fields->port = fakePort, 0) : -2;
+    leave();
+    return result;
+}
+
+unsigned int snd_seq_port_info_get_capability(const snd_seq_port_info_t* info)
+{
+    (void) info;
+    return SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ | SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
+}
+
+const char* snd_seq_port_info_get_name(const snd_seq_port_info_t* info) { (void) info; return fakeName; }
+int snd_seq_port_info_get_port(const snd_seq_port_info_t* info) { return ((const struct PortFields*) info)->port; }
+
+int snd_seq_create_simple_port(snd_seq_t* handle, const char* name, unsigned int caps, unsigned int type)
+{
+    (void) handle; (void) name; (void) caps; (void) type;
+    enter();
+    const int port = atomic_fetch_add(&nextPort, 1);
+    leave();
+    return port;
+}
+
+int snd_seq_delete_simple_port(snd_seq_t* handle, int port)
+{
+    (void) handle; (void) port;
+    enter();
+    leave();
+    return 0;
+}
+
+static int connect(void)
+{
+    enter();
+    logLine("connect");
+    const int n = atomic_fetch_add(&connections, 1) + 1;
+    const int hangFrom = envInt("TARNWICK_SEQ_HANG_FROM", 0);
+    if (hangFrom > 0 && n >= hangFrom)
+        for (;;)
+            sleepMs(1000);
+    sleepMs(envInt("TARNWICK_SEQ_OPEN_DELAY_MS", 0));
+    logLine("connected");
+    leave();
+    return 0;
+}
+
+int snd_seq_connect_from(snd_seq_t* handle, int myport, int client, int port)
+{
+    (void) handle; (void) myport; (void) client; (void) port;
+    return connect();
+}
+
+int snd_seq_connect_to(snd_seq_t* handle, int myport, int client, int port)
+{
+    (void) handle; (void) myport; (void) client; (void) port;
+    return connect();
+}
+
+/* The framework's input thread polls the client and reads its events: a pipe
+ * that never carries anything. */
+int snd_seq_poll_descriptors_count(snd_seq_t* handle, short events) { (void) handle; (void) events; return 1; }
+
+int snd_seq_poll_descriptors(snd_seq_t* handle, struct pollfd* pfds, unsigned int space, short events)
+{
+    if (space < 1)
+        return 0;
+    pfds[0].fd = ((struct FakeSeq*) handle)->pipeFds[0];
+    pfds[0].events = events;
+    pfds[0].revents = 0;
+    return 1;
+}
+
+int snd_seq_event_input_pending(snd_seq_t* handle, int fetch) { (void) handle; (void) fetch; return 0; }
+int snd_seq_event_input(snd_seq_t* handle, snd_seq_event_t** event) { (void) handle; *event = NULL; return -11; }
+int snd_seq_event_output_direct(snd_seq_t* handle, snd_seq_event_t* event) { (void) handle; (void) event; return 0; }
