@@ -40,7 +40,7 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat(const char* id, const juce:
                                                      const juce::String& label, Show show, Parse parse)
 {
     return std::make_unique<juce::AudioParameterFloat>(
-        pid(id), name, range, defaultValue,
+        pid(id), name, settledRange(std::move(range), defaultValue), defaultValue,
         juce::AudioParameterFloatAttributes()
             .withLabel(label)
             .withStringFromValueFunction(std::move(show))
