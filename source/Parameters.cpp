@@ -56,7 +56,7 @@ std::unique_ptr<juce::AudioParameterFloat> makeDb(const char* id, const juce::St
 std::unique_ptr<juce::AudioParameterFloat> makeTime(const char* id, const juce::String& name, float min, float max,
                                                     float def, bool logarithmic)
 {
-    auto range = logarithmic ? logRange(min, max) : juce::NormalisableRange<float>(min, max, 0.0f, 0.5f);
+    auto range = logarithmic ? logRange(min, max) : squareLawRange(min, max);
     return makeFloat(id, name, range, def, "ms", [](float v, int n) { return msText(v, n); }, msFromText);
 }
 

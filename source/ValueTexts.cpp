@@ -21,6 +21,23 @@ juce::NormalisableRange<float> logRange(float min, float max)
              nullptr };
 }
 
+juce::NormalisableRange<float> squareLawRange(float min, float max)
+{
+    juce::NormalisableRange<float> range {
+        min, max,
+        [](float start, float end, float p)
+        { return static_cast<float>(start + (static_cast<double>(end) - start) * p * static_cast<double>(p)); },
+        [](float start, float end, float v)
+        {
+            const double share = (static_cast<double>(v) - start) / (static_cast<double>(end) - start);
+            return ! (share > 0.0) ? 0.0f : static_cast<float>(std::sqrt(share));
+        },
+        nullptr
+    };
+    range.skew = 0.5f;
+    return range;
+}
+
 juce::NormalisableRange<float> settledRange(juce::NormalisableRange<float> range, float defaultValue)
 {
     // The range as a parameter drives it: snapped to its steps both ways.

@@ -131,10 +131,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (! in.byte(index) || ! in.byte(length))
                     return 0;
                 const auto n = std::min<size_t>(length, size - in.at);
-                const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(data + in.at), static_cast<int>(n));
+                const auto* chars = reinterpret_cast<const char*>(data + in.at);
                 in.at += n;
+                // Texts come as checked UTF-8 (the framework's strings read
+                // past the end of malformed sequences); other bytes are no text.
+                if (! juce::CharPointer_UTF8::isValidString(chars, static_cast<int>(n)))
+                    break;
                 auto* param = params[index % params.size()];
-                param->setValueNotifyingHost(param->getValueForText(text));
+                param->setValueNotifyingHost(param->getValueForText(juce::String::fromUTF8(chars, static_cast<int>(n))));
                 break;
             }
             case 2: // a host value for a parameter: index, 32-bit position

@@ -93,17 +93,44 @@ TEST_F(StateBlob, FreshProcessorSavesHeaderRootMatchAndAllDefaults)
         EXPECT_EQ(child->getTagName(), "PARAM");
         EXPECT_EQ(child->getDoubleAttribute("value"), e.value) << e.id;
     }
-    // Every default is stored exactly, as the framework writes a whole
-    // number (comp_att 10, not 10.00000190734863).
-    for (auto* child : xml->getChildIterator())
-    {
-        const auto id = child->getStringAttribute("id");
-        auto* param = proc->apvts.getParameter(id);
-        ASSERT_NE(param, nullptr) << id;
-        EXPECT_EQ(child->getNumAttributes(), 2) << id;
-        EXPECT_EQ(child->getStringAttribute("value"),
-                  juce::var(static_cast<double>(param->convertFrom0to1(param->getDefaultValue()))).toString()) << id;
-    }
+    // Every default is stored exactly (comp_att 10, not 10.00000190734863),
+    // in the framework's text of a number.
+    const char* expectedText =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <STATE autoMatchDb=\"0.0\">"
+        "<PARAM id=\"comp_att\" value=\"10.0\"/>"
+        "<PARAM id=\"comp_auto\" value=\"0.0\"/>"
+        "<PARAM id=\"comp_in\" value=\"0.0\"/>"
+        "<PARAM id=\"comp_makeup\" value=\"0.0\"/>"
+        "<PARAM id=\"comp_ratio\" value=\"4.0\"/>"
+        "<PARAM id=\"comp_rel\" value=\"150.0\"/>"
+        "<PARAM id=\"comp_thr\" value=\"-20.0\"/>"
+        "<PARAM id=\"drive\" value=\"0.0\"/>"
+        "<PARAM id=\"drive_in\" value=\"0.0\"/>"
+        "<PARAM id=\"drive_stage\" value=\"0.0\"/>"
+        "<PARAM id=\"eq_hf_bell\" value=\"0.0\"/>"
+        "<PARAM id=\"eq_hf_freq\" value=\"8000.0\"/>"
+        "<PARAM id=\"eq_hf_gain\" value=\"0.0\"/>"
+        "<PARAM id=\"eq_hmf_freq\" value=\"2500.0\"/>"
+        "<PARAM id=\"eq_hmf_gain\" value=\"0.0\"/>"
+        "<PARAM id=\"eq_in\" value=\"0.0\"/>"
+        "<PARAM id=\"eq_lf_bell\" value=\"0.0\"/>"
+        "<PARAM id=\"eq_lf_freq\" value=\"100.0\"/>"
+        "<PARAM id=\"eq_lf_gain\" value=\"0.0\"/>"
+        "<PARAM id=\"eq_lmf_freq\" value=\"500.0\"/>"
+        "<PARAM id=\"eq_lmf_gain\" value=\"0.0\"/>"
+        "<PARAM id=\"fader\" value=\"0.75\"/>"
+        "<PARAM id=\"filt_in\" value=\"0.0\"/>"
+        "<PARAM id=\"gate_att\" value=\"0.5\"/>"
+        "<PARAM id=\"gate_hold\" value=\"50.0\"/>"
+        "<PARAM id=\"gate_in\" value=\"0.0\"/>"
+        "<PARAM id=\"gate_range\" value=\"30.0\"/>"
+        "<PARAM id=\"gate_rel\" value=\"150.0\"/>"
+        "<PARAM id=\"gate_thr\" value=\"-50.0\"/>"
+        "<PARAM id=\"hpf\" value=\"20.0\"/>"
+        "<PARAM id=\"input\" value=\"0.0\"/>"
+        "<PARAM id=\"lpf\" value=\"25000.0\"/>"
+        "<PARAM id=\"order\" value=\"0.0\"/></STATE>";
+    EXPECT_EQ(text, juce::String(expectedText));
 
     load(m);
     EXPECT_EQ(save(), m);

@@ -182,6 +182,6 @@ TEST(ClapStateCorpus, NextSaveAfterAnyCorpusBlobLoadsIntoAFreshInstance)
             ++params;
         EXPECT_EQ(params, 33u);
         EXPECT_EQ(std::count(text.begin(), text.end(), '='), 2 + 1 + 2 * 33); // declaration, root, params
-        EXPECT_NE(text.find("?><STATE autoMatchDb=\""), std::string::npos);
+        EXPECT_NE(text.find("?> <STATE autoMatchDb=\""), std::string::npos);
     }
 }
