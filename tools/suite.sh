@@ -21,9 +21,9 @@ status=$?
 "${xvfb[@]}" ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -L window --repeat until-pass:2 "$@" | tee "$log"
 window_status=${PIPESTATUS[0]}
 
-# A test line reads "[i/n ]Test #k: name ....***Failed"; a retried test shows
-# one such line before its second run.
-retried=$(sed -n 's/^ *\([0-9]*\/[0-9]* \)\{0,1\}Test *#[0-9]*: \([^ ]*\) .*\*\*\*.*/\2/p' "$log" | sort -u)
+# A test line reads "[i/n ]Test #k: name ....***Failed" (or ***Timeout,
+# ***Exception); a retried test shows one such line before its second run.
+retried=$(sed -n 's/^ *\([0-9]*\/[0-9]* \)\{0,1\}Test *#[0-9]*: \([^ ]*\) .*\*\*\*\(Failed\|Timeout\|Exception\).*/\2/p' "$log" | sort -u)
 if [ -n "$retried" ]; then
     echo "Tests in $build_dir that failed their first run and were run again:"
     echo "$retried" | sed 's/^/    /'

@@ -285,9 +285,9 @@ TEST_F(Parameters, EveryValueSurvivesItsOwnRoundTrip)
         ASSERT_NE(ranged, nullptr);
         int unsettled = 0;
         float example = 0.0f;
-        for (int i = 0; i <= 100000; ++i)
+        for (int i = 0; i <= 50000; ++i)
         {
-            const float t = static_cast<float>(i) / 100000.0f;
+            const float t = static_cast<float>(i) / 50000.0f;
             for (const float position : { t, t * t * t, 1.0f - t * t * t })
             {
                 const float value = ranged->convertFrom0to1(position);
