@@ -498,4 +498,41 @@ TEST_F(StateBlob, NextSaveAfterAnyCorpusBlobLoadsAndSavesTheSameBytes)
         EXPECT_EQ(resaved, saved);
     }
 }
+
+// The blobs whose next save could not be read (found by fuzzing): each loads
+// what it names correctly, and the damaged part is neither played nor saved.
+TEST_F(StateBlob, DamagedBlobsLoadWhatTheyNameAndSaveCleanly)
+{
+    const struct
+    {
+        const char* file;
+        const char* id; // the parameter at the damaged part
+        float plays;
+        const char* saved;
+        const char* idNamedCorrectly;
+        float itPlays;
+    } rows[] = {
+        { "saves-unreadable-1.bin", "gate_thr", -5.0f, "-5.0", "eq_lf_freq", 409.8721923828125f },  // value "-5p"
+        { "saves-unreadable-2.bin", "gate_hold", 50.0f, "50.0", "lpf", 25000.0f },   // value0="50"; PAN4juce... element
+        { "saves-unreadable-3.bin", "filt_in", 0.0f, "0.0", "drive_stage", 2.0f },   // value "n1"
+        { "saves-unreadable-4.bin", "eq_lf_gain", 0.0f, "0.0", "gate_rel", 1415.441650390625f }, // PARM element
+        { "saves-unreadable-5.bin", "hpf", 20.0f, "20.0", "eq_hmf_freq", 2500.0f },  // value "1,0"; id with &#28;
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.file);
+        juce::MemoryBlock blob;
+        ASSERT_TRUE(juce::File(TARNWICK_SOURCE_DIR "/tests/fuzz/corpus/state").getChildFile(row.file).loadFileAsData(blob));
+        auto fresh = makeProcessor();
+        fresh->setStateInformation(blob.getData(), (int) blob.getSize());
+        EXPECT_EQ(fresh->apvts.getRawParameterValue(row.id)->load(), row.plays);
+        EXPECT_EQ(fresh->apvts.getRawParameterValue(row.idNamedCorrectly)->load(), row.itPlays);
+
+        juce::MemoryBlock saved;
+        fresh->getStateInformation(saved);
+        const auto xml = xmlOf(saved);
+        ASSERT_NE(xml, nullptr);
+        EXPECT_EQ(xml->getChildByAttribute("id", row.id)->getStringAttribute("value"), juce::String(row.saved));
+    }
+}
 } // namespace
