@@ -27,6 +27,7 @@ bool repeatsAnAttribute(const juce::XmlElement& element)
             return true;
     return false;
 }
+
 bool isParserSpace(char c)
 {
     return c == ' ' || (c >= 9 && c <= 13);
