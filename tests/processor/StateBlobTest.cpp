@@ -243,8 +243,8 @@ TEST_F(StateBlob, CommentsAndInstructionsBeforeMarkupAreRead)
 {
     const char* texts[] = {
         "<STATE><!--c-->text<PARAM id=\"fader\" value=\"0.9\"/></STATE>",
-        "<?xml version=\"1.0\"?><!-- saved by hand --><STATE>\n  <!-- the fader -->\n"
-        "  <PARAM id=\"fader\" value=\"0.9\"/><!-- <?x?>text --></STATE>",
+        ("<?xml version=\"1.0\"?><!-- saved by hand --><STATE>\n  <!-- the fader -->\n"
+         "  <PARAM id=\"fader\" value=\"0.9\"/><!-- <?x?>text --></STATE>"),
         "<STATE><?x?><PARAM id=\"fader\" value=\"0.9\"/><?y?> <!--c--></STATE>",
         "<STATE><![CDATA[<?x?>text]]><PARAM id=\"fader\" value=\"0.9\"/></STATE>",
     };
