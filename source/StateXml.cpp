@@ -62,62 +62,26 @@ size_t skipSpaceAndMarkup(std::string_view text, size_t at)
     }
 }
 
-// Where a markup part that opens at `at` ends: a comment, character data or
-// an instruction, or a tag (whose quoted values and inner markup may hold a
-// '>'); npos where it is left open.
-size_t endOfMarkup(std::string_view text, size_t at)
-{
-    const auto rest = text.substr(at);
-    const auto after = [&text](size_t from, std::string_view close)
-    {
-        const auto found = text.find(close, from);
-        return found == std::string_view::npos ? found : found + close.size();
-    };
-    if (rest.rfind("<!--", 0) == 0)
-        return after(at + 4, "-->");
-    if (rest.rfind("<![CDATA[", 0) == 0)
-        return after(at + 9, "]]>");
-    if (rest.rfind("<?", 0) == 0)
-        return after(at + 2, "?>");
-    if (rest.rfind("</", 0) == 0)
-        return after(at + 2, ">");
-    for (++at; at < text.size();)
-    {
-        const char c = text[at];
-        if (c == '>')
-            return at + 1;
-        if (c == '"' || c == '\'')
-            at = after(at + 1, std::string_view(&text[at], 1));
-        else if (c == '<' && (text.substr(at).rfind("<!--", 0) == 0 || text.substr(at).rfind("<?", 0) == 0))
-            at = endOfMarkup(text, at);
-        else
-            ++at;
-        if (at == std::string_view::npos)
-            return at;
-    }
-    return std::string_view::npos;
-}
-
 // The framework's parser never returns from a processing instruction inside
 // an element that is followed by text (after any white space, comments and
 // further instructions): it steps back to the instruction to read the text
 // and stops there again. Comments alone it reads through, and instructions
-// inside a tag or followed by markup too, so only that one form is refused.
+// followed by markup too, so only that form is refused. It is looked for at
+// every "<?" past the first byte, also inside comments, character data and
+// attribute values: the parser carries on after a malformed tag and can then
+// meet such text as markup, so no reading of the document's structure is
+// trusted to rule it out. (At the first byte an instruction is the prolog,
+// which the parser reads through or gives up on.)
 bool stallsTheParser(std::string_view text)
 {
-    size_t at = 0;
-    while ((at = text.find('<', at)) != std::string_view::npos)
+    for (size_t at = text.find("<?", 1); at != std::string_view::npos; at = text.find("<?", at + 1))
     {
-        const auto end = endOfMarkup(text, at);
-        if (end == std::string_view::npos)
-            return false; // left open: the parser runs out of input and gives up
-        if (text.substr(at).rfind("<?", 0) == 0 && at > 0)
-        {
-            const auto next = skipSpaceAndMarkup(text, end);
-            if (next != std::string_view::npos && next < text.size() && text[next] != '<')
-                return true;
-        }
-        at = end;
+        const auto close = text.find("?>", at + 2);
+        if (close == std::string_view::npos)
+            return false; // the parser runs out of input there and gives up
+        const auto next = skipSpaceAndMarkup(text, close + 2);
+        if (next != std::string_view::npos && next < text.size() && text[next] != '<')
+            return true;
     }
     return false;
 }

@@ -227,6 +227,11 @@ TEST_F(StateBlob, MalformedOrHangingTextIsIgnored)
                             "<STATE><PARAM id=\"fader\" value=\"0.9\"/>\x80</STATE>",
                             "<?xml version=\"1.0\"?><STATE><?x?>8<PARAM id=\"fader\" value=\"0.9\"/></STATE>",
                             "<STATE>text<?x?> <!--c-->text<PARAM id=\"fader\" value=\"0.9\"/></STATE>",
+                            // After a malformed tag the parser reads on and meets the
+                            // instruction inside the attribute value as markup.
+                            "<STATE><PARAM id=\"fader\" value=\"0.9<?xml a=\"1\"?><?T a=\"1\"/>\"?>t\"/></STATE>",
+                            // So the form is refused inside a comment too.
+                            "<STATE><!-- <?x?>text --><PARAM id=\"fader\" value=\"0.9\"/></STATE>",
                             "<STATE><PARAM id=\"fader\" value=\"x\" value=\"0.9\"/></STATE>",
                             "<STATE><PARAM id=\"fader\" value=\"0.9\" base64:value=\"AAAA\"/></STATE>",
                             "<STATE autoMatchDb=\"1\" autoMatchDb=\"2\"><PARAM id=\"fader\" value=\"0.9\"/></STATE>" };
@@ -244,9 +249,9 @@ TEST_F(StateBlob, CommentsAndInstructionsBeforeMarkupAreRead)
     const char* texts[] = {
         "<STATE><!--c-->text<PARAM id=\"fader\" value=\"0.9\"/></STATE>",
         ("<?xml version=\"1.0\"?><!-- saved by hand --><STATE>\n  <!-- the fader -->\n"
-         "  <PARAM id=\"fader\" value=\"0.9\"/><!-- <?x?>text --></STATE>"),
+         "  <PARAM id=\"fader\" value=\"0.9\"/><!-- louder --></STATE>"),
         "<STATE><?x?><PARAM id=\"fader\" value=\"0.9\"/><?y?> <!--c--></STATE>",
-        "<STATE><![CDATA[<?x?>text]]><PARAM id=\"fader\" value=\"0.9\"/></STATE>",
+        "<STATE><![CDATA[<?x?><b>]]><PARAM id=\"fader\" value=\"0.9\"/></STATE>",
     };
     for (const char* text : texts)
     {
