@@ -34,7 +34,6 @@ void setUpButton(juce::Button& button, const juce::String& title, const juce::St
 constexpr const char* bandWords[4] = { "Low", "Low-mid", "High-mid", "High" };
 constexpr const char* eqGainArt[4] = { "knobEqLowGain", "knobEqLoMidGain", "knobEqHiMidGain", "knobEqHighGain" };
 constexpr const char* eqFreqArt[4] = { "knobEqLowFreq", "knobEqLoMidFreq", "knobEqHiMidFreq", "knobEqHighFreq" };
-constexpr const char* alienPoses[2] = { "alienGlanceLeft", "alienGlanceRight" };
 } // namespace
 
 TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
@@ -66,7 +65,12 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
 
     for (int id = 0; id < 5; ++id)
     {
-        plates[(size_t) id] = std::make_unique<SectionPlate>(*this, id, state);
+        plates[(size_t) id] = std::make_unique<SectionPlate>(*this, *this, id, state);
+        plates[(size_t) id]->onLogoStart = [this]
+        {
+            logoRunning = true;
+            updateAnimation();
+        };
         heights[(size_t) id] = plates[(size_t) id]->getDesignRect().getHeight();
         addAndMakeVisible(*plates[(size_t) id]);
     }
@@ -295,22 +299,6 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     updateFocusOrder();
     lastBlockCounter = processor.blockCounter.load();
 
-    poseNames.push_back("alienRest");
-    for (int n = 1;; ++n)
-    {
-        const juce::String name = "alienBlink" + juce::String(n);
-        if (layer(name) == nullptr)
-            break;
-        poseNames.push_back(name);
-        ++blinkFrames;
-    }
-    glanceBase = (int) poseNames.size();
-    for (const char* name : alienPoses)
-        poseNames.push_back(name);
-
-    nextBlink = 3.0f + 3.0f * animRandom.nextFloat();
-    nextGlance = 5.0f + 5.0f * animRandom.nextFloat();
-
     grAngle = grAngleRepainted = rect("grNeedleAngles").getX();
 
     updateLitLayers();
@@ -417,7 +405,7 @@ void TarnwickEditor::layoutContent(juce::Rectangle<int>)
 void TarnwickEditor::paint(juce::Graphics& g)
 {
     vy::EditorBase::paint(g);
-    paintAlien(g);
+    alien.paint(g);
 
     if (clipMeets(g, rect("lcd")))
         paintLcd(g);
@@ -442,4 +430,20 @@ void TarnwickEditor::mouseUp(const juce::MouseEvent& e)
 void TarnwickEditor::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails&)
 {
     lcdMouse(e, false);
+}
+
+void TarnwickEditor::updateLitLayers()
+{
+    auto on = [this](const char* id) { return param(id) > 0.5f ? 1.0f : 0.0f; };
+    plates[0]->setLevel(driveInLayer, on("drive_in"));
+    const int stage = tarnwick::roundHalfEven(param("drive_stage"));
+    for (int j = 0; j < 3; ++j)
+        plates[0]->setLevel(stageLayers[(size_t) j], j == stage ? 1.0f : 0.0f);
+    plates[1]->setLevel(filtersInLayer, on("filt_in"));
+    plates[2]->setLevel(gateInLayer, on("gate_in"));
+    plates[3]->setLevel(eqInLayer, on("eq_in"));
+    plates[3]->setLevel(loBellLayer, on("eq_lf_bell"));
+    plates[3]->setLevel(hiBellLayer, on("eq_hf_bell"));
+    plates[4]->setLevel(compInLayer, on("comp_in"));
+    plates[4]->setLevel(autoLayer, on("comp_auto"));
 }

@@ -2,10 +2,13 @@
 
 #include "PluginProcessor.h"
 #include "VyCommon.h"
+#include "editor/AlienFigure.h"
 #include "editor/CapKnob.h"
+#include "editor/DesignSpace.h"
 #include "editor/DragShadow.h"
 #include "editor/EditorMath.h"
 #include "editor/HitButton.h"
+#include "editor/RackReorder.h"
 
 #include <array>
 #include <functional>
@@ -18,7 +21,7 @@ class SectionPlate;
 // The product's editor: a bitmap rack of five re-orderable section plates on
 // the kit's 634 x 840 design canvas, with the fader, two needle meters, the
 // LCD readout and the idle animations, all driven by one timer.
-class TarnwickEditor : public vy::EditorBase
+class TarnwickEditor : public vy::EditorBase, public DesignSpace, public RackReorder
 {
 public:
     explicit TarnwickEditor(TarnwickProcessor& processor);
@@ -84,34 +87,35 @@ public:
         const char* label;
     };
 
-    struct Step
-    {
-        int pose;
-        float seconds;
-    };
-
-    // Helpers shared with the plates, grips and tests.
-    juce::Rectangle<float> rect(const juce::String& name) const;
-    const vy::ArtImage* layer(const juce::String& name) const;
+    // The design space shared with the plates, grips, parts and tests.
+    juce::Rectangle<float> rect(const juce::String& name) const override;
+    bool hasRect(const juce::String& name) const override { return skin.manifest.hasRect(name); }
+    const vy::ArtImage* layer(const juce::String& name) const override;
     float param(const char* id) const;
-    juce::Rectangle<float> toScreen(juce::Rectangle<float> design) const;
-    juce::Rectangle<int> toScreenInt(juce::Rectangle<float> design) const;
-    float toDesignY(int y) const;
-    void repaintDesign(juce::Rectangle<float> design, float margin);
+    tarnwick::DesignMap designMap() const override;
+    juce::Rectangle<float> toScreen(juce::Rectangle<float> design) const override;
+    juce::Rectangle<int> toScreenInt(juce::Rectangle<float> design) const override;
+    float toDesignY(int y) const override;
+    void repaintDesign(juce::Rectangle<float> design, float margin) override;
+    void repaintScreen(juce::Rectangle<int> area) override { repaint(area); }
+    bool clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const override;
+    float pixelScale(juce::Graphics& g) const override { return skin.pixelScale(g); }
     void drawLayer(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> design,
-                   juce::AffineTransform transform, float opacity) const;
+                   juce::AffineTransform transform, float opacity) const override;
     const vy::Skin& getSkin() const { return skin; }
 
-    // Re-ordering (driven by the plates' grips).
+    // Re-ordering (driven by the plates' grips; positions in editor pixels).
     void beginDrag(int section, juce::Point<int> position);
     void continueDrag(juce::Point<int> position);
-    void endDrag();
-    void cancelDrag();
-    void moveSectionTo(int section, int position);
+    void beginDrag(int section, const juce::MouseEvent& e) override;
+    void continueDrag(const juce::MouseEvent& e) override;
+    void endDrag() override;
+    void cancelDrag() override;
+    void moveSectionTo(int section, int position) override;
     void moveSection(int section, int delta);
     int positionOf(int section) const;
-    int shownPosition(int section) const;
-    bool dragging() const { return dragSection >= 0; }
+    int shownPosition(int section) const override;
+    bool dragging() const override { return dragSection >= 0; }
     void updateAnimation();
     void setLogoRunning() { logoRunning = true; }
 
@@ -122,9 +126,7 @@ private:
     friend struct TarnwickEditorProbe; // tests read and step the private state
 
     // Layout and painting.
-    tarnwick::DesignMap designMap() const;
     void paintOverlay(juce::Graphics& g);
-    bool clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const;
 
     // Fader.
     juce::Rectangle<float> capRect() const;
@@ -159,10 +161,6 @@ private:
     // Clock and animations.
     void tick();
     void step(double nowMs); // everything a visible tick does, at that time
-    void alienStep(float dt);
-    void feelerStep();
-    void paintAlien(juce::Graphics& g);
-    juce::Rectangle<float> feelerArea(const char* name) const;
     bool stage3() const;
     float driveOffsetY() const;
     juce::Rectangle<float> smokeArea() const;
@@ -239,27 +237,13 @@ private:
     float faderShown = -1.0f;
     bool stage3On = false;
 
-    std::vector<Step> steps;
-    size_t stepIndex = 0;
-    float stepLeft = 0.0f;
-    float nextBlink = 0.0f, nextGlance = 0.0f;
-    int stepPose = 0, pose = 0, prevPose = 0;
-    std::vector<juce::String> poseNames;
-    int blinkFrames = 0;
-    int glanceBase = 1;
-    std::vector<int> glanceBag;
-    float alienFade = 1.0f;
-    float feelerL = 0.0f, feelerR = 0.0f;
-
     float lampLevel = 1.0f, lampTarget = 1.0f, lampHold = 0.0f;
     float sparkBurst = 0.0f, sparkGap = 0.3f, sparkRot = 0.0f, sparkScale = 1.0f, sparkAlpha = 0.0f;
     juce::Rectangle<int> smokeDirty, sparksDirty;
 
     juce::Random animRandom;
+    AlienFigure alien { *this, animRandom };
     Animator animator;
-
-    friend class SectionPlate;
-    friend class DragHandle;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TarnwickEditor)
 };

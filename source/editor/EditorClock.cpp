@@ -5,8 +5,7 @@
 
 void TarnwickEditor::updateAnimation()
 {
-    const bool alienActive = !steps.empty() || alienFade < 1.0f;
-    const int interval = tarnwick::chooseInterval(isShowing(), alienActive, logoRunning, busy);
+    const int interval = tarnwick::chooseInterval(isShowing(), alien.active(), logoRunning, busy);
     if (interval == animator.getTimerInterval())
         return;
     if (interval != 500)
@@ -101,8 +100,7 @@ void TarnwickEditor::step(double nowMs)
                 logoRunning = true;
     }
 
-    alienStep(dt);
-    feelerStep();
+    const bool alienRunning = alien.step(dt, total);
 
     stage3Step(dt, s3);
     if (s3)
@@ -113,6 +111,6 @@ void TarnwickEditor::step(double nowMs)
     plates[0]->setLevel(scorchLayer, 0.0f);
     plates[0]->setLevel(lampLayer, 0.0f);
 
-    busy = moved || dragSection >= 0 || !steps.empty() || gateLamp > 0.0f || lcdShownLit || (live && hasVu())
+    busy = moved || dragSection >= 0 || alienRunning || gateLamp > 0.0f || lcdShownLit || (live && hasVu())
         || grAngle != rest || (live && param("comp_in") > 0.5f);
 }

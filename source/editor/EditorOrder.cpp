@@ -55,6 +55,16 @@ void TarnwickEditor::beginDrag(int section, juce::Point<int> position)
     dragShadow.setVisible(true);
 }
 
+void TarnwickEditor::beginDrag(int section, const juce::MouseEvent& e)
+{
+    beginDrag(section, e.getEventRelativeTo(this).getPosition());
+}
+
+void TarnwickEditor::continueDrag(const juce::MouseEvent& e)
+{
+    continueDrag(e.getEventRelativeTo(this).getPosition());
+}
+
 void TarnwickEditor::continueDrag(juce::Point<int> position)
 {
     if (dragSection < 0)

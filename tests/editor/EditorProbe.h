@@ -11,13 +11,13 @@ struct TarnwickEditorProbe
     TarnwickEditor& ed;
 
     SectionPlate& plate(int section) const { return *ed.plates[(size_t) section]; }
-    double logoStart(int section) const { return plate(section).logoStart; }
+    double logoStart(int section) const { return plate(section).getLogoStart(); }
     // Puts a plate's logo t seconds into its run (negative: not running).
     void setLogoTime(int section, double t) const
     {
-        plate(section).logoStart = t < 0.0 ? -1.0 : juce::Time::getMillisecondCounterHiRes() * 0.001 - t;
+        plate(section).setLogoStart(t < 0.0 ? -1.0 : juce::Time::getMillisecondCounterHiRes() * 0.001 - t);
     }
-    void paintLogo(int section, juce::Graphics& g) const { plate(section).paintLogo(g, 1.0f); }
+    void paintLogo(int section, juce::Graphics& g) const { plate(section).paintLogoOnly(g); }
     const tarnwick::Order& plateOrder() const { return ed.plateOrder; }
     const tarnwick::Order& dragOrder() const { return ed.dragOrder; }
     float yNow(int s) const { return ed.yNow[(size_t) s]; }
@@ -61,17 +61,17 @@ struct TarnwickEditorProbe
     bool lcdLit() const { return ed.lcdLit(); }
     void expireGlitch() const { ed.glitchNext = 0.0; }
 
-    const std::vector<juce::String>& poseNames() const { return ed.poseNames; }
-    int blinkFrames() const { return ed.blinkFrames; }
-    int glanceBase() const { return ed.glanceBase; }
-    float nextBlink() const { return ed.nextBlink; }
-    void setNextBlink(float v) const { ed.nextBlink = v; }
-    void setNextGlance(float v) const { ed.nextGlance = v; }
-    int pose() const { return ed.pose; }
-    float alienFade() const { return ed.alienFade; }
-    bool alienRunning() const { return !ed.steps.empty(); }
-    float feelerL() const { return ed.feelerL; }
-    float feelerR() const { return ed.feelerR; }
+    const std::vector<juce::String>& poseNames() const { return ed.alien.getPoseNames(); }
+    int blinkFrames() const { return ed.alien.getBlinkFrames(); }
+    int glanceBase() const { return ed.alien.getGlanceBase(); }
+    float nextBlink() const { return ed.alien.getNextBlink(); }
+    void setNextBlink(float v) const { ed.alien.setNextBlink(v); }
+    void setNextGlance(float v) const { ed.alien.setNextGlance(v); }
+    int pose() const { return ed.alien.getPose(); }
+    float alienFade() const { return ed.alien.getFade(); }
+    bool alienRunning() const { return ed.alien.running(); }
+    float feelerL() const { return ed.alien.getFeelerL(); }
+    float feelerR() const { return ed.alien.getFeelerR(); }
 
     bool stage3On() const { return ed.stage3On; }
     int layerIndex(const char* which) const
