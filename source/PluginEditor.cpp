@@ -299,8 +299,6 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     updateFocusOrder();
     lastBlockCounter = processor.blockCounter.load();
 
-    grAngle = grAngleRepainted = rect("grNeedleAngles").getX();
-
     updateLitLayers();
     updateLcd();
 

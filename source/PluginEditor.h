@@ -8,6 +8,7 @@
 #include "editor/DragShadow.h"
 #include "editor/EditorMath.h"
 #include "editor/HitButton.h"
+#include "editor/NeedleMeters.h"
 #include "editor/RackReorder.h"
 
 #include <array>
@@ -141,12 +142,6 @@ private:
     void updateFocusOrder();
     void announce(int section);
 
-    // Meters.
-    bool hasVu() const;
-    juce::Rectangle<float> needleArea() const;
-    void drawNeedle(juce::Graphics& g, const juce::String& prefix, float degrees) const;
-    void updateVu(float dt, bool live, bool stage3);
-
     // LCD.
     int lcdFind(juce::Component* component) const;
     void lcdTouch(int row, bool held);
@@ -167,8 +162,6 @@ private:
     juce::Rectangle<float> sparksArea() const;
     void stage3Step(float dt, bool on);
     void repaintUnion(juce::Rectangle<int>& dirty, juce::Rectangle<int> now, bool keep);
-
-    float vuAngle = 0.0f, vuVelocity = 0.0f, vuDrawnAngle = 1.0e9f;
 
     std::vector<LcdEntry> lcdEntries;
     int lcdTouched = -1;
@@ -233,7 +226,6 @@ private:
     int lastBlockCounter = 0;
     int staleTicks = 0;
 
-    float grAngle = 0.0f, grAngleRepainted = 0.0f, gateLamp = 0.0f;
     float faderShown = -1.0f;
     bool stage3On = false;
 
@@ -243,6 +235,7 @@ private:
 
     juce::Random animRandom;
     AlienFigure alien { *this, animRandom };
+    NeedleMeters meters { *this };
     Animator animator;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TarnwickEditor)

@@ -66,28 +66,10 @@ void TarnwickEditor::step(double nowMs)
     updateLitLayers();
     const bool s3 = stage3();
 
-    // Gate lamp: lights at once, falls with a short tail.
-    const float lampGoal = live ? juce::jlimit(0.0f, 1.0f, -processor.gateGrDb.load() / 6.0f) : 0.0f;
-    gateLamp = gateLamp <= lampGoal ? lampGoal : tarnwick::approach(gateLamp, lampGoal, dt, 0.08f);
-    if (gateLamp < 0.01f)
-        gateLamp = 0.0f;
-    plates[2]->setLevel(gateLedLayer, gateLamp);
-
-    // Gain-reduction needle: quick to rise with more reduction, slow to fall.
-    const auto angles = rect("grNeedleAngles");
-    const float rest = angles.getX();
-    const float grGoal = tarnwick::grTarget(rest, angles.getWidth(), param("comp_in") > 0.5f, live,
-                                            processor.compGrDb.load());
-    grAngle = tarnwick::approach(grAngle, grGoal, dt, grGoal > grAngle ? 0.02f : 0.3f);
-    if (std::abs(grGoal - grAngle) < 0.05f)
-        grAngle = grGoal;
-    if (std::abs(grAngle - grAngleRepainted) >= 0.05f)
-    {
-        grAngleRepainted = grAngle;
-        repaintDesign(rect("grWindow"), 1.0f);
-    }
-
-    updateVu(dt, live, s3);
+    const bool compIn = param("comp_in") > 0.5f;
+    const bool metersBusy = meters.step(dt, { live, compIn, s3, processor.gateGrDb.load(), processor.compGrDb.load(),
+                                              processor.outputPower.load() });
+    plates[2]->setLevel(gateLedLayer, meters.getGateLamp());
     faderMoved();
     updateLcd();
 
@@ -111,6 +93,5 @@ void TarnwickEditor::step(double nowMs)
     plates[0]->setLevel(scorchLayer, 0.0f);
     plates[0]->setLevel(lampLayer, 0.0f);
 
-    busy = moved || dragSection >= 0 || alienRunning || gateLamp > 0.0f || lcdShownLit || (live && hasVu())
-        || grAngle != rest || (live && param("comp_in") > 0.5f);
+    busy = moved || dragSection >= 0 || alienRunning || metersBusy || lcdShownLit;
 }

@@ -132,15 +132,7 @@ void TarnwickEditor::paintOverlay(juce::Graphics& g)
         }
     }
 
-    if (clipMeets(g, rect("grWindow")))
-        drawNeedle(g, "gr", grAngle);
-    if (hasVu() && clipMeets(g, rect("vuWindow")))
-    {
-        // Until the first tick places it, the needle rests rather than
-        // pointing at twelve o'clock.
-        const float shown = vuDrawnAngle > 1.0e8f ? rect("vuNeedleAngles").getX() : vuAngle;
-        drawNeedle(g, "vu", shown);
-    }
+    meters.paint(g);
 
     if (stage3On && sparkAlpha > 0.0f && clipMeets(g, sparksArea()))
     {

@@ -33,9 +33,9 @@ struct TarnwickEditorProbe
     double total() const { return ed.total; }
     bool busy() const { return ed.busy; }
     int staleTicks() const { return ed.staleTicks; }
-    float gateLamp() const { return ed.gateLamp; }
-    float grAngle() const { return ed.grAngle; }
-    float vuAngle() const { return ed.vuAngle; }
+    float gateLamp() const { return ed.meters.getGateLamp(); }
+    float grAngle() const { return ed.meters.getGrAngle(); }
+    float vuAngle() const { return ed.meters.getVuAngle(); }
     float faderShown() const { return ed.faderShown; }
     juce::Rectangle<float> capRect() const { return ed.capRect(); }
     void faderMoved() const { ed.faderMoved(); }
