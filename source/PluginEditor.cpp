@@ -247,7 +247,7 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     fader.onValueChange = [this] { faderMoved(); };
     addAndMakeVisible(fader);
 
-    lcdEntries = {
+    lcd.setEntries({
         { &inputKnob, "input", "gain" },
         { &driveKnob, "drive", "drive" },
         { &stageButtons[0], "drive_stage", "stage" },
@@ -282,7 +282,7 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         { &autoButton, "comp_auto", "auto makeup" },
         { &plates[4]->getInButton(), "comp_in", "comp in" },
         { &fader, "fader", "fader" },
-    };
+    });
 
     addMouseListener(this, true);
     addChildComponent(dragShadow);
@@ -406,10 +406,30 @@ void TarnwickEditor::paint(juce::Graphics& g)
     alien.paint(g);
 
     if (clipMeets(g, rect("lcd")))
-        paintLcd(g);
+        lcd.paint(g);
 }
 
 //==============================================================================
+void TarnwickEditor::lcdTouch(int row, bool held)
+{
+    if (lcd.touch(row, held, juce::Time::getMillisecondCounterHiRes() * 0.001))
+        updateLcd();
+}
+
+void TarnwickEditor::lcdMouse(const juce::MouseEvent& e, bool held)
+{
+    if (e.eventComponent == nullptr || e.eventComponent == this)
+        return;
+    lcdTouch(lcd.find(e.eventComponent), held);
+}
+
+void TarnwickEditor::updateLcd()
+{
+    lcd.update({ juce::Time::getMillisecondCounterHiRes() * 0.001,
+                 juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(),
+                 juce::Component::getCurrentlyFocusedComponent(), stage3() });
+}
+
 void TarnwickEditor::mouseDown(const juce::MouseEvent& e)
 {
     lcdMouse(e, true);

@@ -8,8 +8,10 @@
 #include "editor/DragShadow.h"
 #include "editor/EditorMath.h"
 #include "editor/HitButton.h"
+#include "editor/LcdReadout.h"
 #include "editor/NeedleMeters.h"
 #include "editor/RackReorder.h"
+#include "editor/Stage3Effects.h"
 
 #include <array>
 #include <functional>
@@ -81,12 +83,7 @@ public:
         }
     };
 
-    struct LcdEntry
-    {
-        juce::Component* component;
-        const char* paramId;
-        const char* label;
-    };
+    using LcdEntry = LcdReadout::Entry;
 
     // The design space shared with the plates, grips, parts and tests.
     juce::Rectangle<float> rect(const juce::String& name) const override;
@@ -142,44 +139,17 @@ private:
     void updateFocusOrder();
     void announce(int section);
 
-    // LCD.
-    int lcdFind(juce::Component* component) const;
+    // LCD: the readout itself reads no clock, mouse or focus; these do.
     void lcdTouch(int row, bool held);
     void lcdMouse(const juce::MouseEvent& e, bool held);
     void updateLcd();
-    bool lcdLit() const;
-    void paintLcd(juce::Graphics& g);
-    void paintLcdValue(juce::Graphics& g, juce::Rectangle<float> area);
-    void paintLcdWindow(juce::Graphics& g, juce::Rectangle<float> window, juce::Colour backlight) const;
-    void lcdGlitch(bool lit, const juce::String& text, double now);
 
     // Clock and animations.
     void tick();
     void step(double nowMs); // everything a visible tick does, at that time
     bool stage3() const;
     float driveOffsetY() const;
-    juce::Rectangle<float> smokeArea() const;
-    juce::Rectangle<float> sparksArea() const;
-    void stage3Step(float dt, bool on);
-    void repaintUnion(juce::Rectangle<int>& dirty, juce::Rectangle<int> now, bool keep);
 
-    std::vector<LcdEntry> lcdEntries;
-    int lcdTouched = -1;
-    bool lcdHeld = false;
-    double lcdTouchTime = -100.0;
-    int lcdFocusRow = -1;
-    float lcdFocusValue = 0.0f;
-    juce::String lcdLabel, lcdText;
-    bool lcdShownLit = false;
-    bool glitchOn = false;
-    double glitchNext = 0.0;
-    int glitchSteps = 0;
-    juce::String glitchText;
-    int glitchMode = 0;
-    float glitchShift = 0.0f;
-    bool glitchTopHalf = true;
-    int glitchMirror = -1;
-    juce::Random lcdRandom;
 
     bool logoRunning = false;
 
@@ -227,15 +197,12 @@ private:
     int staleTicks = 0;
 
     float faderShown = -1.0f;
-    bool stage3On = false;
-
-    float lampLevel = 1.0f, lampTarget = 1.0f, lampHold = 0.0f;
-    float sparkBurst = 0.0f, sparkGap = 0.3f, sparkRot = 0.0f, sparkScale = 1.0f, sparkAlpha = 0.0f;
-    juce::Rectangle<int> smokeDirty, sparksDirty;
 
     juce::Random animRandom;
     AlienFigure alien { *this, animRandom };
     NeedleMeters meters { *this };
+    Stage3Effects stage3Effects { *this, animRandom };
+    LcdReadout lcd { *this, processor.apvts, *this };
     Animator animator;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TarnwickEditor)

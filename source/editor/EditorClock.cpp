@@ -84,14 +84,15 @@ void TarnwickEditor::step(double nowMs)
 
     const bool alienRunning = alien.step(dt, total);
 
-    stage3Step(dt, s3);
-    if (s3)
+    if (stage3Effects.step(dt, s3, driveOffsetY()))
     {
+        plates[0]->setLevel(scorchLayer, 1.0f);
+        plates[0]->setLevel(lampLayer, stage3Effects.getLampLevel());
         busy = true;
         return;
     }
     plates[0]->setLevel(scorchLayer, 0.0f);
     plates[0]->setLevel(lampLayer, 0.0f);
 
-    busy = moved || dragSection >= 0 || alienRunning || metersBusy || lcdShownLit;
+    busy = moved || dragSection >= 0 || alienRunning || metersBusy || lcd.shownLit();
 }

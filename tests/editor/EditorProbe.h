@@ -46,20 +46,20 @@ struct TarnwickEditorProbe
     csface::HitButton& stageButton(int j) const { return ed.stageButtons[(size_t) j]; }
     csface::HitButton& loBell() const { return ed.loBellButton; }
     csface::HitButton& autoButton() const { return ed.autoButton; }
-    const std::vector<TarnwickEditor::LcdEntry>& lcdEntries() const { return ed.lcdEntries; }
-    int lcdFind(juce::Component* c) const { return ed.lcdFind(c); }
+    const std::vector<TarnwickEditor::LcdEntry>& lcdEntries() const { return ed.lcd.getEntries(); }
+    int lcdFind(juce::Component* c) const { return ed.lcd.find(c); }
     void lcdTouch(int row, bool held) const { ed.lcdTouch(row, held); }
     void updateLcd() const { ed.updateLcd(); }
-    const juce::String& lcdText() const { return ed.lcdText; }
-    const juce::String& lcdLabel() const { return ed.lcdLabel; }
-    bool lcdShownLit() const { return ed.lcdShownLit; }
-    void setLcdTouchTime(double t) const { ed.lcdTouchTime = t; }
-    bool glitchOn() const { return ed.glitchOn; }
-    const juce::String& glitchText() const { return ed.glitchText; }
-    int glitchMode() const { return ed.glitchMode; }
-    double glitchNext() const { return ed.glitchNext; }
-    bool lcdLit() const { return ed.lcdLit(); }
-    void expireGlitch() const { ed.glitchNext = 0.0; }
+    const juce::String& lcdText() const { return ed.lcd.getText(); }
+    const juce::String& lcdLabel() const { return ed.lcd.getLabel(); }
+    bool lcdShownLit() const { return ed.lcd.shownLit(); }
+    void setLcdTouchTime(double t) const { ed.lcd.setTouchTime(t); }
+    bool glitchOn() const { return ed.lcd.glitching(); }
+    const juce::String& glitchText() const { return ed.lcd.getGlitchText(); }
+    int glitchMode() const { return ed.lcd.getGlitchMode(); }
+    double glitchNext() const { return ed.lcd.getGlitchNext(); }
+    bool lcdLit() const { return ed.lcd.isLit(); }
+    void expireGlitch() const { ed.lcd.expireGlitch(); }
 
     const std::vector<juce::String>& poseNames() const { return ed.alien.getPoseNames(); }
     int blinkFrames() const { return ed.alien.getBlinkFrames(); }
@@ -73,7 +73,7 @@ struct TarnwickEditorProbe
     float feelerL() const { return ed.alien.getFeelerL(); }
     float feelerR() const { return ed.alien.getFeelerR(); }
 
-    bool stage3On() const { return ed.stage3On; }
+    bool stage3On() const { return ed.stage3Effects.isOn(); }
     int layerIndex(const char* which) const
     {
         const juce::String w(which);
