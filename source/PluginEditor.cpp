@@ -61,21 +61,16 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     overlay.setAccessible(false);
     overlay.setWantsKeyboardFocus(false);
 
-    orderParam = state.getParameter("order");
-
     for (int id = 0; id < 5; ++id)
     {
-        plates[(size_t) id] = std::make_unique<SectionPlate>(*this, *this, id, state);
+        plates[(size_t) id] = std::make_unique<SectionPlate>(*this, rack, id, state);
         plates[(size_t) id]->onLogoStart = [this]
         {
             logoRunning = true;
             updateAnimation();
         };
-        heights[(size_t) id] = plates[(size_t) id]->getDesignRect().getHeight();
         addAndMakeVisible(*plates[(size_t) id]);
     }
-    bayTop = rect("plateDrive").getY();
-    bayBottom = rect("plateComp").getBottom();
 
     for (int k = 0; k < 4; ++k)
     {
@@ -288,15 +283,10 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     addChildComponent(dragShadow);
     addAndMakeVisible(overlay);
 
-    // Open at rest in the stored order.
-    if (orderParam != nullptr)
-        orderIndex = juce::jlimit(0, 119, tarnwick::roundHalfEven(orderParam->convertFrom0to1(orderParam->getValue())));
-    plateOrder = tarnwick::decodeOrder(orderIndex);
-    dragOrder = plateOrder;
-    computeTargets(plateOrder);
-    yNow = yTarget;
-
-    updateFocusOrder();
+    rack.attach({ plates[0].get(), plates[1].get(), plates[2].get(), plates[3].get(), plates[4].get() }, dragShadow,
+                overlay);
+    inputKnob.setExplicitFocusOrder(1);
+    fader.setExplicitFocusOrder(7);
     lastBlockCounter = processor.blockCounter.load();
 
     updateLitLayers();
@@ -397,7 +387,7 @@ void TarnwickEditor::layoutContent(juce::Rectangle<int>)
     const auto travel = rect("faderTravel");
     fader.setMouseDragSensitivity(juce::jmax(20, juce::roundToInt(s * (travel.getHeight() - travel.getY()))));
 
-    placePlates();
+    rack.place();
 }
 
 void TarnwickEditor::paint(juce::Graphics& g)

@@ -10,7 +10,7 @@
 #include "editor/HitButton.h"
 #include "editor/LcdReadout.h"
 #include "editor/NeedleMeters.h"
-#include "editor/RackReorder.h"
+#include "editor/RackOrder.h"
 #include "editor/Stage3Effects.h"
 
 #include <array>
@@ -24,7 +24,7 @@ class SectionPlate;
 // The product's editor: a bitmap rack of five re-orderable section plates on
 // the kit's 634 x 840 design canvas, with the fader, two needle meters, the
 // LCD readout and the idle animations, all driven by one timer.
-class TarnwickEditor : public vy::EditorBase, public DesignSpace, public RackReorder
+class TarnwickEditor : public vy::EditorBase, public DesignSpace
 {
 public:
     explicit TarnwickEditor(TarnwickProcessor& processor);
@@ -102,23 +102,10 @@ public:
                    juce::AffineTransform transform, float opacity) const override;
     const vy::Skin& getSkin() const { return skin; }
 
-    // Re-ordering (driven by the plates' grips; positions in editor pixels).
-    void beginDrag(int section, juce::Point<int> position);
-    void continueDrag(juce::Point<int> position);
-    void beginDrag(int section, const juce::MouseEvent& e) override;
-    void continueDrag(const juce::MouseEvent& e) override;
-    void endDrag() override;
-    void cancelDrag() override;
-    void moveSectionTo(int section, int position) override;
-    void moveSection(int section, int delta);
-    int positionOf(int section) const;
-    int shownPosition(int section) const override;
-    bool dragging() const override { return dragSection >= 0; }
+    // The rack's order and the plates' motion (driven by the plates' grips).
+    RackOrder& getRack() { return rack; }
+    const RackOrder& getRack() const { return rack; }
     void updateAnimation();
-    void setLogoRunning() { logoRunning = true; }
-
-    // Text announced when a section moved; posted by `announce`.
-    juce::String announcementText(int section) const;
 
 private:
     friend struct TarnwickEditorProbe; // tests read and step the private state
@@ -130,14 +117,8 @@ private:
     juce::Rectangle<float> capRect() const;
     void faderMoved();
 
-    // Plates and order.
+    // Plates.
     void updateLitLayers();
-    void computeTargets(const tarnwick::Order& order);
-    void placePlates();
-    void commitOrder(const tarnwick::Order& order);
-    void adoptOrder(int index);
-    void updateFocusOrder();
-    void announce(int section);
 
     // LCD: the readout itself reads no clock, mouse or focus; these do.
     void lcdTouch(int row, bool held);
@@ -154,7 +135,6 @@ private:
     bool logoRunning = false;
 
     TarnwickProcessor& processor;
-    juce::RangedAudioParameter* orderParam = nullptr;
     mutable std::map<juce::String, juce::Rectangle<float>> rectCache;
 
     csface::CapKnob inputKnob;
@@ -171,6 +151,7 @@ private:
     csface::CapKnob compThreshKnob, compRatioKnob, compAttackKnob, compReleaseKnob, compMakeupKnob;
     csface::HitButton autoButton;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> autoAttachment;
+    RackOrder rack { *this, *this, processor.apvts.getParameter("order") };
     std::array<std::unique_ptr<SectionPlate>, 5> plates;
     csface::DragShadow dragShadow;
     Overlay overlay { *this };
@@ -180,15 +161,6 @@ private:
     int filtersInLayer = -1, gateInLayer = -1, gateLedLayer = -1, eqInLayer = -1, loBellLayer = -1,
         hiBellLayer = -1, compInLayer = -1, autoLayer = -1;
 
-    float bayTop = 0.0f, bayBottom = 0.0f;
-    std::array<float, 5> heights {};
-    tarnwick::Order plateOrder { 0, 1, 2, 3, 4 };
-    tarnwick::Order dragOrder { 0, 1, 2, 3, 4 };
-    std::array<float, 5> yNow {}, yTarget {};
-    int orderIndex = 0;
-    int dragSection = -1;
-    float dragY = 0.0f;
-    float grabOffset = 0.0f;
 
     double lastTickMs = 0.0;
     bool busy = true;

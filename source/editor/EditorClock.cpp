@@ -43,25 +43,8 @@ void TarnwickEditor::step(double nowMs)
     lastBlockCounter = counter;
     const bool live = staleTicks <= 6;
 
-    if (orderParam != nullptr)
-    {
-        const int index = juce::jlimit(0, 119, tarnwick::roundHalfEven(orderParam->convertFrom0to1(orderParam->getValue())));
-        if (index != orderIndex)
-            adoptOrder(index);
-    }
-
-    bool moved = false;
-    for (size_t j = 0; j < 5; ++j)
-    {
-        if (yNow[j] == yTarget[j])
-            continue;
-        yNow[j] = tarnwick::approach(yNow[j], yTarget[j], dt, 0.03f);
-        if (std::abs(yTarget[j] - yNow[j]) < 0.3f)
-            yNow[j] = yTarget[j];
-        moved = true;
-    }
-    if (moved)
-        placePlates();
+    rack.followParameter();
+    const bool rackBusy = rack.glide(dt);
 
     updateLitLayers();
     const bool s3 = stage3();
@@ -94,5 +77,5 @@ void TarnwickEditor::step(double nowMs)
     plates[0]->setLevel(scorchLayer, 0.0f);
     plates[0]->setLevel(lampLayer, 0.0f);
 
-    busy = moved || dragSection >= 0 || alienRunning || metersBusy || lcd.shownLit();
+    busy = rackBusy || alienRunning || metersBusy || lcd.shownLit();
 }

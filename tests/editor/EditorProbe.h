@@ -18,15 +18,15 @@ struct TarnwickEditorProbe
         plate(section).setLogoStart(t < 0.0 ? -1.0 : juce::Time::getMillisecondCounterHiRes() * 0.001 - t);
     }
     void paintLogo(int section, juce::Graphics& g) const { plate(section).paintLogoOnly(g); }
-    const tarnwick::Order& plateOrder() const { return ed.plateOrder; }
-    const tarnwick::Order& dragOrder() const { return ed.dragOrder; }
-    float yNow(int s) const { return ed.yNow[(size_t) s]; }
-    float yTarget(int s) const { return ed.yTarget[(size_t) s]; }
-    int orderIndex() const { return ed.orderIndex; }
-    int dragSection() const { return ed.dragSection; }
-    float dragY() const { return ed.dragY; }
-    float bayTop() const { return ed.bayTop; }
-    float bayBottom() const { return ed.bayBottom; }
+    const tarnwick::Order& plateOrder() const { return ed.getRack().getPlateOrder(); }
+    const tarnwick::Order& dragOrder() const { return ed.getRack().getDragOrder(); }
+    float yNow(int s) const { return ed.getRack().getYNow(s); }
+    float yTarget(int s) const { return ed.getRack().getYTarget(s); }
+    int orderIndex() const { return ed.getRack().getOrderIndex(); }
+    int dragSection() const { return ed.getRack().getDragSection(); }
+    float dragY() const { return ed.getRack().getDragY(); }
+    float bayTop() const { return ed.getRack().getBayTop(); }
+    float bayBottom() const { return ed.getRack().getBayBottom(); }
 
     void step(double nowMs) const { ed.step(nowMs); }
     void tick() const { ed.tick(); }
