@@ -370,6 +370,12 @@ void TarnwickEditor::drawLayer(juce::Graphics& g, const juce::String& name, juce
     art->draw(g, design, density, juce::RectanglePlacement::stretchToFit);
 }
 
+void TarnwickEditor::replaceManifestLayers(std::vector<juce::var> layers)
+{
+    skin.manifest.layers = std::move(layers);
+    rectCache.clear();
+}
+
 //==============================================================================
 void TarnwickEditor::layoutContent(juce::Rectangle<int>)
 {

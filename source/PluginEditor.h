@@ -107,27 +107,49 @@ public:
     const RackOrder& getRack() const { return rack; }
     void updateAnimation();
 
+    // The parts and pieces as tests and tools see them.
+    SectionPlate& getPlate(int section) const { return *plates[(size_t) section]; }
+    const AlienFigure& getAlien() const { return alien; }
+    AlienFigure& getAlien() { return alien; }
+    const NeedleMeters& getMeters() const { return meters; }
+    const Stage3Effects& getStage3Effects() const { return stage3Effects; }
+    const LcdReadout& getLcd() const { return lcd; }
+    LcdReadout& getLcd() { return lcd; }
+    FaderSlider& getFader() { return fader; }
+    // Where the fader's cap is drawn, and the value it was last drawn at (-1: not yet).
+    juce::Rectangle<float> capRect() const;
+    float getFaderShown() const { return faderShown; }
+    void faderMoved();
+
+    // The LCD's glue to the clock, the mouse and the focus.
+    void lcdTouch(int row, bool held);
+    void updateLcd();
+
+    // The clock: what the timer calls, and one step at a time (ms) as a visible tick takes it.
+    void tick();
+    void step(double nowMs);
+    double getTotal() const { return total; }
+    bool isBusy() const { return busy; }
+    int getStaleTicks() const { return staleTicks; }
+    int getClockInterval() const { return animator.getTimerInterval(); }
+    void stopClock() { animator.stopTimer(); }
+
+    // Swaps the manifest's layers (art tools, tests); rects are looked up afresh.
+    void replaceManifestLayers(std::vector<juce::var> layers);
+
 private:
-    friend struct TarnwickEditorProbe; // tests read and step the private state
 
     // Layout and painting.
     void paintOverlay(juce::Graphics& g);
 
-    // Fader.
-    juce::Rectangle<float> capRect() const;
-    void faderMoved();
 
     // Plates.
     void updateLitLayers();
 
-    // LCD: the readout itself reads no clock, mouse or focus; these do.
-    void lcdTouch(int row, bool held);
+    // LCD: the readout itself reads no clock, mouse or focus; the editor does.
     void lcdMouse(const juce::MouseEvent& e, bool held);
-    void updateLcd();
 
     // Clock and animations.
-    void tick();
-    void step(double nowMs); // everything a visible tick does, at that time
     bool stage3() const;
     float driveOffsetY() const;
 

@@ -124,6 +124,14 @@ float SectionPlate::getLevel(int index) const
     return index >= 0 && index < (int) layers.size() ? layers[(size_t) index].level : 0.0f;
 }
 
+int SectionPlate::findLayer(const juce::String& name) const
+{
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i].name == name)
+            return (int) i;
+    return -1;
+}
+
 juce::Rectangle<float> SectionPlate::toLocal(juce::Rectangle<float> d) const
 {
     const float s = space.designMap().scale;

@@ -35,6 +35,8 @@ public:
     int addLayer(const juce::String& name);
     void setLevel(int index, float level);
     float getLevel(int index) const;
+    // The index of the layer with that art name, or -1.
+    int findLayer(const juce::String& name) const;
 
     juce::Rectangle<float> toLocal(juce::Rectangle<float> design) const;
     juce::AffineTransform designToLocal() const;
