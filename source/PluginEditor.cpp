@@ -63,7 +63,7 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
 
     for (int id = 0; id < 5; ++id)
     {
-        plates[(size_t) id] = std::make_unique<SectionPlate>(*this, rack, id, state);
+        plates[(size_t) id] = std::make_unique<SectionPlate>(canvas, rack, id, state);
         plates[(size_t) id]->onLogoStart = [this]
         {
             logoRunning = true;
@@ -306,74 +306,15 @@ TarnwickEditor::~TarnwickEditor()
 }
 
 //==============================================================================
-tarnwick::DesignMap TarnwickEditor::designMap() const
-{
-    return { getDesignArea(), getUiScale() };
-}
-
-juce::Rectangle<float> TarnwickEditor::rect(const juce::String& name) const
-{
-    if (auto it = rectCache.find(name); it != rectCache.end())
-        return it->second;
-    const auto r = skin.manifest.rect(name, tarnwick::tableRect(name));
-    rectCache.emplace(name, r);
-    return r;
-}
-
-const vy::ArtImage* TarnwickEditor::layer(const juce::String& name) const
-{
-    const auto* art = skin.art(name);
-    return art != nullptr && art->maxScale >= 1 ? art : nullptr;
-}
-
 float TarnwickEditor::param(const char* id) const
 {
     return processor.apvts.getRawParameterValue(id)->load();
 }
 
-juce::Rectangle<float> TarnwickEditor::toScreen(juce::Rectangle<float> design) const
-{
-    return designMap().toScreen(design);
-}
-
-juce::Rectangle<int> TarnwickEditor::toScreenInt(juce::Rectangle<float> design) const
-{
-    return designMap().toScreenInt(design);
-}
-
-float TarnwickEditor::toDesignY(int y) const
-{
-    return designMap().toDesignY(y);
-}
-
-void TarnwickEditor::repaintDesign(juce::Rectangle<float> design, float margin)
-{
-    repaint(designMap().enclosing(design, margin));
-}
-
-bool TarnwickEditor::clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const
-{
-    return g.clipRegionIntersects(designMap().enclosing(design));
-}
-
-void TarnwickEditor::drawLayer(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> design,
-                               juce::AffineTransform transform, float opacity) const
-{
-    const auto* art = layer(name);
-    if (art == nullptr || opacity <= 0.0f || design.getWidth() <= 0.0f || design.getHeight() <= 0.0f)
-        return;
-    // A layer drawn enlarged picks a denser variant.
-    const float density = skin.pixelScale(g) * std::sqrt(std::abs(transform.getDeterminant()));
-    juce::Graphics::ScopedSaveState state(g);
-    g.addTransform(transform.followedBy(designMap().transform()));
-    g.setOpacity(juce::jmin(opacity, 1.0f));
-    art->draw(g, design, density, juce::RectanglePlacement::stretchToFit);
-}
-
 void TarnwickEditor::replaceManifestLayers(std::vector<juce::var> layers)
 {
     skin.manifest.layers = std::move(layers);
-    rectCache.clear();
+    canvas.forgetRects();
 }
 
 //==============================================================================

@@ -4,7 +4,7 @@
 #include "VyCommon.h"
 #include "editor/AlienFigure.h"
 #include "editor/CapKnob.h"
-#include "editor/DesignSpace.h"
+#include "editor/DesignCanvas.h"
 #include "editor/DragShadow.h"
 #include "editor/EditorMath.h"
 #include "editor/HitButton.h"
@@ -24,7 +24,7 @@ class SectionPlate;
 // The product's editor: a bitmap rack of five re-orderable section plates on
 // the kit's 634 x 840 design canvas, with the fader, two needle meters, the
 // LCD readout and the idle animations, all driven by one timer.
-class TarnwickEditor : public vy::EditorBase, public DesignSpace
+class TarnwickEditor : public vy::EditorBase
 {
 public:
     explicit TarnwickEditor(TarnwickProcessor& processor);
@@ -84,22 +84,25 @@ public:
     };
 
     using LcdEntry = LcdReadout::Entry;
+    using Step = AlienFigure::Step;
 
-    // The design space shared with the plates, grips, parts and tests.
-    juce::Rectangle<float> rect(const juce::String& name) const override;
-    bool hasRect(const juce::String& name) const override { return skin.manifest.hasRect(name); }
-    const vy::ArtImage* layer(const juce::String& name) const override;
+    // The design space shared with the plates, grips and parts; the editor's
+    // own helpers below read and draw through it.
+    DesignSpace& getDesignSpace() { return canvas; }
+    juce::Rectangle<float> rect(const juce::String& name) const { return canvas.rect(name); }
+    const vy::ArtImage* layer(const juce::String& name) const { return canvas.layer(name); }
     float param(const char* id) const;
-    tarnwick::DesignMap designMap() const override;
-    juce::Rectangle<float> toScreen(juce::Rectangle<float> design) const override;
-    juce::Rectangle<int> toScreenInt(juce::Rectangle<float> design) const override;
-    float toDesignY(int y) const override;
-    void repaintDesign(juce::Rectangle<float> design, float margin) override;
-    void repaintScreen(juce::Rectangle<int> area) override { repaint(area); }
-    bool clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const override;
-    float pixelScale(juce::Graphics& g) const override { return skin.pixelScale(g); }
+    tarnwick::DesignMap designMap() const { return canvas.designMap(); }
+    juce::Rectangle<float> toScreen(juce::Rectangle<float> design) const { return canvas.toScreen(design); }
+    juce::Rectangle<int> toScreenInt(juce::Rectangle<float> design) const { return canvas.toScreenInt(design); }
+    float toDesignY(int y) const { return canvas.toDesignY(y); }
+    void repaintDesign(juce::Rectangle<float> design, float margin) { canvas.repaintDesign(design, margin); }
+    bool clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const { return canvas.clipMeets(g, design); }
     void drawLayer(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> design,
-                   juce::AffineTransform transform, float opacity) const override;
+                   juce::AffineTransform transform, float opacity) const
+    {
+        canvas.drawLayer(g, name, design, transform, opacity);
+    }
     const vy::Skin& getSkin() const { return skin; }
 
     // The rack's order and the plates' motion (driven by the plates' grips).
@@ -157,7 +160,7 @@ private:
     bool logoRunning = false;
 
     TarnwickProcessor& processor;
-    mutable std::map<juce::String, juce::Rectangle<float>> rectCache;
+    DesignCanvas canvas { *this, skin }; // holds `rectCache`
 
     csface::CapKnob inputKnob;
     Blank faderLook;
@@ -173,7 +176,7 @@ private:
     csface::CapKnob compThreshKnob, compRatioKnob, compAttackKnob, compReleaseKnob, compMakeupKnob;
     csface::HitButton autoButton;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> autoAttachment;
-    RackOrder rack { *this, *this, processor.apvts.getParameter("order") };
+    RackOrder rack { canvas, *this, processor.apvts.getParameter("order") };
     std::array<std::unique_ptr<SectionPlate>, 5> plates;
     csface::DragShadow dragShadow;
     Overlay overlay { *this };
@@ -193,10 +196,10 @@ private:
     float faderShown = -1.0f;
 
     juce::Random animRandom;
-    AlienFigure alien { *this, animRandom };
-    NeedleMeters meters { *this };
-    Stage3Effects stage3Effects { *this, animRandom };
-    LcdReadout lcd { *this, processor.apvts, *this };
+    AlienFigure alien { canvas, animRandom };
+    NeedleMeters meters { canvas };
+    Stage3Effects stage3Effects { canvas, animRandom };
+    LcdReadout lcd { canvas, processor.apvts, *this };
     Animator animator;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TarnwickEditor)
