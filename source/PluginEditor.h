@@ -15,7 +15,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -141,21 +140,14 @@ public:
     void replaceManifestLayers(std::vector<juce::var> layers);
 
 private:
-
-    // Layout and painting.
     void paintOverlay(juce::Graphics& g);
-
-
-    // Plates.
+    // The plates' lit layers follow their parameters.
     void updateLitLayers();
-
-    // LCD: the readout itself reads no clock, mouse or focus; the editor does.
+    // The LCD readout itself reads no clock, mouse or focus; the editor does.
     void lcdMouse(const juce::MouseEvent& e, bool held);
-
-    // Clock and animations.
     bool stage3() const;
+    // How far the drive plate sits below its home (design pixels).
     float driveOffsetY() const;
-
 
     bool logoRunning = false;
 
@@ -186,7 +178,6 @@ private:
     int filtersInLayer = -1, gateInLayer = -1, gateLedLayer = -1, eqInLayer = -1, loBellLayer = -1,
         hiBellLayer = -1, compInLayer = -1, autoLayer = -1;
 
-
     double lastTickMs = 0.0;
     bool busy = true;
     double total = 0.0;
@@ -195,6 +186,7 @@ private:
 
     float faderShown = -1.0f;
 
+    // The animated parts; they step on the clock's tick in its order.
     juce::Random animRandom;
     AlienFigure alien { canvas, animRandom };
     NeedleMeters meters { canvas };
