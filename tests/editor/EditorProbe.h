@@ -3,6 +3,8 @@
 #include "PluginEditor.h"
 #include "editor/SectionPlate.h"
 
+#include <stdexcept>
+
 // Test shorthand over the editor's public faces and those of its parts.
 struct TarnwickEditorProbe
 {
