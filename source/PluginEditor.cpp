@@ -1,7 +1,7 @@
 #include "PluginEditor.h"
 
 #include "editor/ArtSet.h"
-#include "editor/LayoutTable.h"
+#include "editor/KeyboardCue.h"
 #include "editor/SectionNames.h"
 #include "editor/SectionPlate.h"
 
@@ -34,7 +34,6 @@ void setUpButton(juce::Button& button, const juce::String& title, const juce::St
 constexpr const char* bandWords[4] = { "Low", "Low-mid", "High-mid", "High" };
 constexpr const char* eqGainArt[4] = { "knobEqLowGain", "knobEqLoMidGain", "knobEqHiMidGain", "knobEqHighGain" };
 constexpr const char* eqFreqArt[4] = { "knobEqLowFreq", "knobEqLoMidFreq", "knobEqHiMidFreq", "knobEqHighFreq" };
-constexpr const char* alienPoses[2] = { "alienGlanceLeft", "alienGlanceRight" };
 } // namespace
 
 TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
@@ -62,16 +61,16 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     overlay.setAccessible(false);
     overlay.setWantsKeyboardFocus(false);
 
-    orderParam = state.getParameter("order");
-
     for (int id = 0; id < 5; ++id)
     {
-        plates[(size_t) id] = std::make_unique<SectionPlate>(*this, id, state);
-        heights[(size_t) id] = plates[(size_t) id]->getDesignRect().getHeight();
+        plates[(size_t) id] = std::make_unique<SectionPlate>(canvas, rack, id, state);
+        plates[(size_t) id]->onLogoStart = [this]
+        {
+            logoRunning = true;
+            updateAnimation();
+        };
         addAndMakeVisible(*plates[(size_t) id]);
     }
-    bayTop = rect("plateDrive").getY();
-    bayBottom = rect("plateComp").getBottom();
 
     for (int k = 0; k < 4; ++k)
     {
@@ -243,7 +242,7 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     fader.onValueChange = [this] { faderMoved(); };
     addAndMakeVisible(fader);
 
-    lcdEntries = {
+    lcd.setEntries({
         { &inputKnob, "input", "gain" },
         { &driveKnob, "drive", "drive" },
         { &stageButtons[0], "drive_stage", "stage" },
@@ -278,40 +277,17 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         { &autoButton, "comp_auto", "auto makeup" },
         { &plates[4]->getInButton(), "comp_in", "comp in" },
         { &fader, "fader", "fader" },
-    };
+    });
 
     addMouseListener(this, true);
     addChildComponent(dragShadow);
     addAndMakeVisible(overlay);
 
-    // Open at rest in the stored order.
-    if (orderParam != nullptr)
-        orderIndex = juce::jlimit(0, 119, tarnwick::roundHalfEven(orderParam->convertFrom0to1(orderParam->getValue())));
-    plateOrder = tarnwick::decodeOrder(orderIndex);
-    dragOrder = plateOrder;
-    computeTargets(plateOrder);
-    yNow = yTarget;
-
-    updateFocusOrder();
+    rack.attach({ plates[0].get(), plates[1].get(), plates[2].get(), plates[3].get(), plates[4].get() }, dragShadow,
+                overlay);
+    inputKnob.setExplicitFocusOrder(1);
+    fader.setExplicitFocusOrder(7);
     lastBlockCounter = processor.blockCounter.load();
-
-    poseNames.push_back("alienRest");
-    for (int n = 1;; ++n)
-    {
-        const juce::String name = "alienBlink" + juce::String(n);
-        if (layer(name) == nullptr)
-            break;
-        poseNames.push_back(name);
-        ++blinkFrames;
-    }
-    glanceBase = (int) poseNames.size();
-    for (const char* name : alienPoses)
-        poseNames.push_back(name);
-
-    nextBlink = 3.0f + 3.0f * animRandom.nextFloat();
-    nextGlance = 5.0f + 5.0f * animRandom.nextFloat();
-
-    grAngle = grAngleRepainted = rect("grNeedleAngles").getX();
 
     updateLitLayers();
     updateLcd();
@@ -330,68 +306,15 @@ TarnwickEditor::~TarnwickEditor()
 }
 
 //==============================================================================
-tarnwick::DesignMap TarnwickEditor::designMap() const
-{
-    return { getDesignArea(), getUiScale() };
-}
-
-juce::Rectangle<float> TarnwickEditor::rect(const juce::String& name) const
-{
-    if (auto it = rectCache.find(name); it != rectCache.end())
-        return it->second;
-    const auto r = skin.manifest.rect(name, tarnwick::tableRect(name));
-    rectCache.emplace(name, r);
-    return r;
-}
-
-const vy::ArtImage* TarnwickEditor::layer(const juce::String& name) const
-{
-    const auto* art = skin.art(name);
-    return art != nullptr && art->maxScale >= 1 ? art : nullptr;
-}
-
 float TarnwickEditor::param(const char* id) const
 {
     return processor.apvts.getRawParameterValue(id)->load();
 }
 
-juce::Rectangle<float> TarnwickEditor::toScreen(juce::Rectangle<float> design) const
+void TarnwickEditor::replaceManifestLayers(std::vector<juce::var> layers)
 {
-    return designMap().toScreen(design);
-}
-
-juce::Rectangle<int> TarnwickEditor::toScreenInt(juce::Rectangle<float> design) const
-{
-    return designMap().toScreenInt(design);
-}
-
-float TarnwickEditor::toDesignY(int y) const
-{
-    return designMap().toDesignY(y);
-}
-
-void TarnwickEditor::repaintDesign(juce::Rectangle<float> design, float margin)
-{
-    repaint(designMap().enclosing(design, margin));
-}
-
-bool TarnwickEditor::clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const
-{
-    return g.clipRegionIntersects(designMap().enclosing(design));
-}
-
-void TarnwickEditor::drawLayer(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> design,
-                               juce::AffineTransform transform, float opacity) const
-{
-    const auto* art = layer(name);
-    if (art == nullptr || opacity <= 0.0f || design.getWidth() <= 0.0f || design.getHeight() <= 0.0f)
-        return;
-    // A layer drawn enlarged picks a denser variant.
-    const float density = skin.pixelScale(g) * std::sqrt(std::abs(transform.getDeterminant()));
-    juce::Graphics::ScopedSaveState state(g);
-    g.addTransform(transform.followedBy(designMap().transform()));
-    g.setOpacity(juce::jmin(opacity, 1.0f));
-    art->draw(g, design, density, juce::RectanglePlacement::stretchToFit);
+    skin.manifest.layers = std::move(layers);
+    canvas.forgetRects();
 }
 
 //==============================================================================
@@ -411,19 +334,68 @@ void TarnwickEditor::layoutContent(juce::Rectangle<int>)
     const auto travel = rect("faderTravel");
     fader.setMouseDragSensitivity(juce::jmax(20, juce::roundToInt(s * (travel.getHeight() - travel.getY()))));
 
-    placePlates();
+    rack.place();
 }
 
 void TarnwickEditor::paint(juce::Graphics& g)
 {
     vy::EditorBase::paint(g);
-    paintAlien(g);
+    alien.paint(g);
 
     if (clipMeets(g, rect("lcd")))
-        paintLcd(g);
+        lcd.paint(g);
 }
 
 //==============================================================================
+bool TarnwickEditor::stage3() const
+{
+    return tarnwick::roundHalfEven(param("drive_stage")) == 2 && param("drive_in") > 0.5f;
+}
+
+float TarnwickEditor::driveOffsetY() const
+{
+    return plates[0]->getCurrentY() - plates[0]->getDesignRect().getY();
+}
+
+void TarnwickEditor::paintOverlay(juce::Graphics& g)
+{
+    // The fader's keyboard cue rings its slot, under the cap and clear of the scale.
+    const auto slot = rect("faderSlot").expanded(3.0f);
+    if (fader.showsCue() && clipMeets(g, slot))
+        csface::drawKeyboardCue(g, toScreen(slot), 5.0f, getUiScale());
+
+    const auto cap = capRect();
+    if (clipMeets(g, cap))
+        drawLayer(g, "faderCap", cap, {}, 1.0f);
+
+    const float off = driveOffsetY();
+    stage3Effects.paintSmoke(g, total, off);
+
+    meters.paint(g);
+
+    stage3Effects.paintSparks(g, off);
+}
+
+void TarnwickEditor::lcdTouch(int row, bool held)
+{
+    if (lcd.touch(row, held, juce::Time::getMillisecondCounterHiRes() * 0.001))
+        updateLcd();
+}
+
+void TarnwickEditor::lcdMouse(const juce::MouseEvent& e, bool held)
+{
+    if (e.eventComponent == nullptr || e.eventComponent == this)
+        return;
+    lcdTouch(lcd.find(e.eventComponent), held);
+}
+
+void TarnwickEditor::updateLcd()
+{
+    lcd.update({ juce::Time::getMillisecondCounterHiRes() * 0.001,
+                 juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown(),
+                 juce::Component::getCurrentlyFocusedComponent(), stage3() });
+}
+
 void TarnwickEditor::mouseDown(const juce::MouseEvent& e)
 {
     lcdMouse(e, true);
@@ -442,4 +414,20 @@ void TarnwickEditor::mouseUp(const juce::MouseEvent& e)
 void TarnwickEditor::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails&)
 {
     lcdMouse(e, false);
+}
+
+void TarnwickEditor::updateLitLayers()
+{
+    auto on = [this](const char* id) { return param(id) > 0.5f ? 1.0f : 0.0f; };
+    plates[0]->setLevel(driveInLayer, on("drive_in"));
+    const int stage = tarnwick::roundHalfEven(param("drive_stage"));
+    for (int j = 0; j < 3; ++j)
+        plates[0]->setLevel(stageLayers[(size_t) j], j == stage ? 1.0f : 0.0f);
+    plates[1]->setLevel(filtersInLayer, on("filt_in"));
+    plates[2]->setLevel(gateInLayer, on("gate_in"));
+    plates[3]->setLevel(eqInLayer, on("eq_in"));
+    plates[3]->setLevel(loBellLayer, on("eq_lf_bell"));
+    plates[3]->setLevel(hiBellLayer, on("eq_hf_bell"));
+    plates[4]->setLevel(compInLayer, on("comp_in"));
+    plates[4]->setLevel(autoLayer, on("comp_auto"));
 }

@@ -2,14 +2,19 @@
 
 #include "PluginProcessor.h"
 #include "VyCommon.h"
+#include "editor/AlienFigure.h"
 #include "editor/CapKnob.h"
+#include "editor/DesignCanvas.h"
 #include "editor/DragShadow.h"
 #include "editor/EditorMath.h"
 #include "editor/HitButton.h"
+#include "editor/LcdReadout.h"
+#include "editor/NeedleMeters.h"
+#include "editor/RackOrder.h"
+#include "editor/Stage3Effects.h"
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -77,124 +82,77 @@ public:
         }
     };
 
-    struct LcdEntry
-    {
-        juce::Component* component;
-        const char* paramId;
-        const char* label;
-    };
+    using LcdEntry = LcdReadout::Entry;
+    using Step = AlienFigure::Step;
 
-    struct Step
-    {
-        int pose;
-        float seconds;
-    };
-
-    // Helpers shared with the plates, grips and tests.
-    juce::Rectangle<float> rect(const juce::String& name) const;
-    const vy::ArtImage* layer(const juce::String& name) const;
+    // The design space shared with the plates, grips and parts; the editor's
+    // own helpers below read and draw through it.
+    DesignSpace& getDesignSpace() { return canvas; }
+    juce::Rectangle<float> rect(const juce::String& name) const { return canvas.rect(name); }
+    const vy::ArtImage* layer(const juce::String& name) const { return canvas.layer(name); }
     float param(const char* id) const;
-    juce::Rectangle<float> toScreen(juce::Rectangle<float> design) const;
-    juce::Rectangle<int> toScreenInt(juce::Rectangle<float> design) const;
-    float toDesignY(int y) const;
-    void repaintDesign(juce::Rectangle<float> design, float margin);
+    tarnwick::DesignMap designMap() const { return canvas.designMap(); }
+    juce::Rectangle<float> toScreen(juce::Rectangle<float> design) const { return canvas.toScreen(design); }
+    juce::Rectangle<int> toScreenInt(juce::Rectangle<float> design) const { return canvas.toScreenInt(design); }
+    float toDesignY(int y) const { return canvas.toDesignY(y); }
+    void repaintDesign(juce::Rectangle<float> design, float margin) { canvas.repaintDesign(design, margin); }
+    bool clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const { return canvas.clipMeets(g, design); }
     void drawLayer(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> design,
-                   juce::AffineTransform transform, float opacity) const;
+                   juce::AffineTransform transform, float opacity) const
+    {
+        canvas.drawLayer(g, name, design, transform, opacity);
+    }
     const vy::Skin& getSkin() const { return skin; }
 
-    // Re-ordering (driven by the plates' grips).
-    void beginDrag(int section, juce::Point<int> position);
-    void continueDrag(juce::Point<int> position);
-    void endDrag();
-    void cancelDrag();
-    void moveSectionTo(int section, int position);
-    void moveSection(int section, int delta);
-    int positionOf(int section) const;
-    int shownPosition(int section) const;
-    bool dragging() const { return dragSection >= 0; }
+    // The rack's order and the plates' motion (driven by the plates' grips).
+    RackOrder& getRack() { return rack; }
+    const RackOrder& getRack() const { return rack; }
     void updateAnimation();
-    void setLogoRunning() { logoRunning = true; }
 
-    // Text announced when a section moved; posted by `announce`.
-    juce::String announcementText(int section) const;
-
-private:
-    friend struct TarnwickEditorProbe; // tests read and step the private state
-
-    // Layout and painting.
-    tarnwick::DesignMap designMap() const;
-    void paintOverlay(juce::Graphics& g);
-    bool clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const;
-
-    // Fader.
+    // The parts and pieces as tests and tools see them.
+    SectionPlate& getPlate(int section) const { return *plates[(size_t) section]; }
+    const AlienFigure& getAlien() const { return alien; }
+    AlienFigure& getAlien() { return alien; }
+    const NeedleMeters& getMeters() const { return meters; }
+    const Stage3Effects& getStage3Effects() const { return stage3Effects; }
+    const LcdReadout& getLcd() const { return lcd; }
+    LcdReadout& getLcd() { return lcd; }
+    FaderSlider& getFader() { return fader; }
+    // Where the fader's cap is drawn, and the value it was last drawn at (-1: not yet).
     juce::Rectangle<float> capRect() const;
+    float getFaderShown() const { return faderShown; }
     void faderMoved();
 
-    // Plates and order.
-    void updateLitLayers();
-    void computeTargets(const tarnwick::Order& order);
-    void placePlates();
-    void commitOrder(const tarnwick::Order& order);
-    void adoptOrder(int index);
-    void updateFocusOrder();
-    void announce(int section);
-
-    // Meters.
-    bool hasVu() const;
-    juce::Rectangle<float> needleArea() const;
-    void drawNeedle(juce::Graphics& g, const juce::String& prefix, float degrees) const;
-    void updateVu(float dt, bool live, bool stage3);
-
-    // LCD.
-    int lcdFind(juce::Component* component) const;
+    // The LCD's glue to the clock, the mouse and the focus.
     void lcdTouch(int row, bool held);
-    void lcdMouse(const juce::MouseEvent& e, bool held);
     void updateLcd();
-    bool lcdLit() const;
-    void paintLcd(juce::Graphics& g);
-    void paintLcdValue(juce::Graphics& g, juce::Rectangle<float> area);
-    void paintLcdWindow(juce::Graphics& g, juce::Rectangle<float> window, juce::Colour backlight) const;
-    void lcdGlitch(bool lit, const juce::String& text, double now);
 
-    // Clock and animations.
+    // The clock: what the timer calls, and one step at a time (ms) as a visible tick takes it.
     void tick();
-    void step(double nowMs); // everything a visible tick does, at that time
-    void alienStep(float dt);
-    void feelerStep();
-    void paintAlien(juce::Graphics& g);
-    juce::Rectangle<float> feelerArea(const char* name) const;
+    void step(double nowMs);
+    double getTotal() const { return total; }
+    bool isBusy() const { return busy; }
+    int getStaleTicks() const { return staleTicks; }
+    int getClockInterval() const { return animator.getTimerInterval(); }
+    void stopClock() { animator.stopTimer(); }
+
+    // Swaps the manifest's layers (art tools, tests); rects are looked up afresh.
+    void replaceManifestLayers(std::vector<juce::var> layers);
+
+private:
+    void paintOverlay(juce::Graphics& g);
+    // The plates' lit layers follow their parameters.
+    void updateLitLayers();
+    // The LCD readout itself reads no clock, mouse or focus; the editor does.
+    void lcdMouse(const juce::MouseEvent& e, bool held);
     bool stage3() const;
+    // How far the drive plate sits below its home (design pixels).
     float driveOffsetY() const;
-    juce::Rectangle<float> smokeArea() const;
-    juce::Rectangle<float> sparksArea() const;
-    void stage3Step(float dt, bool on);
-    void repaintUnion(juce::Rectangle<int>& dirty, juce::Rectangle<int> now, bool keep);
-
-    float vuAngle = 0.0f, vuVelocity = 0.0f, vuDrawnAngle = 1.0e9f;
-
-    std::vector<LcdEntry> lcdEntries;
-    int lcdTouched = -1;
-    bool lcdHeld = false;
-    double lcdTouchTime = -100.0;
-    int lcdFocusRow = -1;
-    float lcdFocusValue = 0.0f;
-    juce::String lcdLabel, lcdText;
-    bool lcdShownLit = false;
-    bool glitchOn = false;
-    double glitchNext = 0.0;
-    int glitchSteps = 0;
-    juce::String glitchText;
-    int glitchMode = 0;
-    float glitchShift = 0.0f;
-    bool glitchTopHalf = true;
-    int glitchMirror = -1;
-    juce::Random lcdRandom;
 
     bool logoRunning = false;
 
     TarnwickProcessor& processor;
-    juce::RangedAudioParameter* orderParam = nullptr;
-    mutable std::map<juce::String, juce::Rectangle<float>> rectCache;
+    DesignCanvas canvas { *this, skin }; // holds `rectCache`
 
     csface::CapKnob inputKnob;
     Blank faderLook;
@@ -210,6 +168,7 @@ private:
     csface::CapKnob compThreshKnob, compRatioKnob, compAttackKnob, compReleaseKnob, compMakeupKnob;
     csface::HitButton autoButton;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> autoAttachment;
+    RackOrder rack { canvas, *this, processor.apvts.getParameter("order") };
     std::array<std::unique_ptr<SectionPlate>, 5> plates;
     csface::DragShadow dragShadow;
     Overlay overlay { *this };
@@ -219,47 +178,21 @@ private:
     int filtersInLayer = -1, gateInLayer = -1, gateLedLayer = -1, eqInLayer = -1, loBellLayer = -1,
         hiBellLayer = -1, compInLayer = -1, autoLayer = -1;
 
-    float bayTop = 0.0f, bayBottom = 0.0f;
-    std::array<float, 5> heights {};
-    tarnwick::Order plateOrder { 0, 1, 2, 3, 4 };
-    tarnwick::Order dragOrder { 0, 1, 2, 3, 4 };
-    std::array<float, 5> yNow {}, yTarget {};
-    int orderIndex = 0;
-    int dragSection = -1;
-    float dragY = 0.0f;
-    float grabOffset = 0.0f;
-
     double lastTickMs = 0.0;
     bool busy = true;
     double total = 0.0;
     int lastBlockCounter = 0;
     int staleTicks = 0;
 
-    float grAngle = 0.0f, grAngleRepainted = 0.0f, gateLamp = 0.0f;
     float faderShown = -1.0f;
-    bool stage3On = false;
 
-    std::vector<Step> steps;
-    size_t stepIndex = 0;
-    float stepLeft = 0.0f;
-    float nextBlink = 0.0f, nextGlance = 0.0f;
-    int stepPose = 0, pose = 0, prevPose = 0;
-    std::vector<juce::String> poseNames;
-    int blinkFrames = 0;
-    int glanceBase = 1;
-    std::vector<int> glanceBag;
-    float alienFade = 1.0f;
-    float feelerL = 0.0f, feelerR = 0.0f;
-
-    float lampLevel = 1.0f, lampTarget = 1.0f, lampHold = 0.0f;
-    float sparkBurst = 0.0f, sparkGap = 0.3f, sparkRot = 0.0f, sparkScale = 1.0f, sparkAlpha = 0.0f;
-    juce::Rectangle<int> smokeDirty, sparksDirty;
-
+    // The animated parts; they step on the clock's tick in its order.
     juce::Random animRandom;
+    AlienFigure alien { canvas, animRandom };
+    NeedleMeters meters { canvas };
+    Stage3Effects stage3Effects { canvas, animRandom };
+    LcdReadout lcd { canvas, processor.apvts, *this };
     Animator animator;
-
-    friend class SectionPlate;
-    friend class DragHandle;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TarnwickEditor)
 };

@@ -1,10 +1,9 @@
 #include "DragHandle.h"
 
 #include "KeyboardCue.h"
-#include "PluginEditor.h"
 #include "SectionNames.h"
 
-DragHandle::DragHandle(TarnwickEditor& owner, int sectionId) : section(sectionId), editor(owner)
+DragHandle::DragHandle(RackReorder& owner, int sectionId) : section(sectionId), rack(owner)
 {
     setWantsKeyboardFocus(true);
     setMouseCursor(juce::MouseCursor::DraggingHandCursor);
@@ -21,18 +20,18 @@ void DragHandle::mouseDown(const juce::MouseEvent& e)
     showCue = false;
     grabKeyboardFocus();
     repaint();
-    editor.beginDrag(section, e.getEventRelativeTo(&editor).getPosition());
+    rack.beginDrag(section, e);
 }
 
 void DragHandle::mouseDrag(const juce::MouseEvent& e)
 {
-    if (editor.dragging())
-        editor.continueDrag(e.getEventRelativeTo(&editor).getPosition());
+    if (rack.dragging())
+        rack.continueDrag(e);
 }
 
 void DragHandle::mouseUp(const juce::MouseEvent&)
 {
-    editor.endDrag();
+    rack.endDrag();
     // A click that only focused the grip for the drag hands the focus back.
     if (tookFocus)
         giveAwayKeyboardFocus();
@@ -53,21 +52,21 @@ bool DragHandle::keyPressed(const juce::KeyPress& key)
         repaint();
     }
 
-    if (key == juce::KeyPress::escapeKey && editor.dragging())
+    if (key == juce::KeyPress::escapeKey && rack.dragging())
     {
-        editor.cancelDrag();
+        rack.cancelDrag();
         return true;
     }
 
-    const int p = editor.shownPosition(section);
+    const int p = rack.shownPosition(section);
     if (key == juce::KeyPress::upKey)
     {
-        editor.moveSectionTo(section, p < 0 ? -1 : p - 1);
+        rack.moveSectionTo(section, p < 0 ? -1 : p - 1);
         return true;
     }
     if (key == juce::KeyPress::downKey)
     {
-        editor.moveSectionTo(section, p < 0 ? 1 : p + 1);
+        rack.moveSectionTo(section, p < 0 ? 1 : p + 1);
         return true;
     }
     return false;
@@ -95,7 +94,7 @@ std::unique_ptr<juce::AccessibilityHandler> DragHandle::createAccessibilityHandl
 
         double getCurrentValue() const override
         {
-            const int p = handle->editor.shownPosition(handle->section);
+            const int p = handle->rack.shownPosition(handle->section);
             return p < 0 ? 1.0 : p + 1.0;
         }
 
@@ -106,7 +105,7 @@ std::unique_ptr<juce::AccessibilityHandler> DragHandle::createAccessibilityHandl
 
         void setValue(double v) override
         {
-            handle->editor.moveSectionTo(handle->section, juce::roundToInt(v) - 1);
+            handle->rack.moveSectionTo(handle->section, juce::roundToInt(v) - 1);
         }
 
         void setValueAsString(const juce::String& text) override

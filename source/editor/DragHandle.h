@@ -1,15 +1,15 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "RackReorder.h"
 
-class TarnwickEditor;
+#include <juce_gui_basics/juce_gui_basics.h>
 
 // A plate's grip: drag it to move the section, or focus it and use the Up and
 // Down keys. Screen readers see it as a slider holding the position 1 to 5.
 class DragHandle : public juce::Component
 {
 public:
-    DragHandle(TarnwickEditor& editor, int section);
+    DragHandle(RackReorder& rack, int section);
     ~DragHandle() override;
 
     void mouseDown(const juce::MouseEvent& e) override;
@@ -25,7 +25,7 @@ public:
 
 private:
     int section;
-    TarnwickEditor& editor;
+    RackReorder& rack;
     bool tookFocus = false;
     bool showCue = false;
 

@@ -5,8 +5,7 @@
 
 void TarnwickEditor::updateAnimation()
 {
-    const bool alienActive = !steps.empty() || alienFade < 1.0f;
-    const int interval = tarnwick::chooseInterval(isShowing(), alienActive, logoRunning, busy);
+    const int interval = tarnwick::chooseInterval(isShowing(), alien.active(), logoRunning, busy);
     if (interval == animator.getTimerInterval())
         return;
     if (interval != 500)
@@ -44,51 +43,16 @@ void TarnwickEditor::step(double nowMs)
     lastBlockCounter = counter;
     const bool live = staleTicks <= 6;
 
-    if (orderParam != nullptr)
-    {
-        const int index = juce::jlimit(0, 119, tarnwick::roundHalfEven(orderParam->convertFrom0to1(orderParam->getValue())));
-        if (index != orderIndex)
-            adoptOrder(index);
-    }
-
-    bool moved = false;
-    for (size_t j = 0; j < 5; ++j)
-    {
-        if (yNow[j] == yTarget[j])
-            continue;
-        yNow[j] = tarnwick::approach(yNow[j], yTarget[j], dt, 0.03f);
-        if (std::abs(yTarget[j] - yNow[j]) < 0.3f)
-            yNow[j] = yTarget[j];
-        moved = true;
-    }
-    if (moved)
-        placePlates();
+    rack.followParameter();
+    const bool rackBusy = rack.glide(dt);
 
     updateLitLayers();
     const bool s3 = stage3();
 
-    // Gate lamp: lights at once, falls with a short tail.
-    const float lampGoal = live ? juce::jlimit(0.0f, 1.0f, -processor.gateGrDb.load() / 6.0f) : 0.0f;
-    gateLamp = gateLamp <= lampGoal ? lampGoal : tarnwick::approach(gateLamp, lampGoal, dt, 0.08f);
-    if (gateLamp < 0.01f)
-        gateLamp = 0.0f;
-    plates[2]->setLevel(gateLedLayer, gateLamp);
-
-    // Gain-reduction needle: quick to rise with more reduction, slow to fall.
-    const auto angles = rect("grNeedleAngles");
-    const float rest = angles.getX();
-    const float grGoal = tarnwick::grTarget(rest, angles.getWidth(), param("comp_in") > 0.5f, live,
-                                            processor.compGrDb.load());
-    grAngle = tarnwick::approach(grAngle, grGoal, dt, grGoal > grAngle ? 0.02f : 0.3f);
-    if (std::abs(grGoal - grAngle) < 0.05f)
-        grAngle = grGoal;
-    if (std::abs(grAngle - grAngleRepainted) >= 0.05f)
-    {
-        grAngleRepainted = grAngle;
-        repaintDesign(rect("grWindow"), 1.0f);
-    }
-
-    updateVu(dt, live, s3);
+    const bool compIn = param("comp_in") > 0.5f;
+    const bool metersBusy = meters.step(dt, { live, compIn, s3, processor.gateGrDb.load(), processor.compGrDb.load(),
+                                              processor.outputPower.load() });
+    plates[2]->setLevel(gateLedLayer, meters.getGateLamp());
     faderMoved();
     updateLcd();
 
@@ -101,18 +65,17 @@ void TarnwickEditor::step(double nowMs)
                 logoRunning = true;
     }
 
-    alienStep(dt);
-    feelerStep();
+    const bool alienRunning = alien.step(dt, total);
 
-    stage3Step(dt, s3);
-    if (s3)
+    if (stage3Effects.step(dt, s3, driveOffsetY()))
     {
+        plates[0]->setLevel(scorchLayer, 1.0f);
+        plates[0]->setLevel(lampLayer, stage3Effects.getLampLevel());
         busy = true;
         return;
     }
     plates[0]->setLevel(scorchLayer, 0.0f);
     plates[0]->setLevel(lampLayer, 0.0f);
 
-    busy = moved || dragSection >= 0 || !steps.empty() || gateLamp > 0.0f || lcdShownLit || (live && hasVu())
-        || grAngle != rest || (live && param("comp_in") > 0.5f);
+    busy = rackBusy || alienRunning || metersBusy || lcd.shownLit();
 }

@@ -1,6 +1,6 @@
 #include "SectionPlate.h"
 
-#include "PluginEditor.h"
+#include "PluginProcessor.h"
 #include "SectionNames.h"
 
 #include <cmath>
@@ -14,9 +14,10 @@ void setParameterIndex(juce::Component& c, juce::AudioProcessorValueTreeState& s
 }
 } // namespace
 
-SectionPlate::SectionPlate(TarnwickEditor& owner, int sectionId, juce::AudioProcessorValueTreeState& state)
-    : handle(owner, sectionId), section(sectionId), designRect(owner.rect(tarnwick::plateNames[sectionId])),
-      currentY(designRect.getY()), editor(owner)
+SectionPlate::SectionPlate(DesignSpace& designSpace, RackReorder& rack, int sectionId,
+                           juce::AudioProcessorValueTreeState& state)
+    : handle(rack, sectionId), section(sectionId), designRect(designSpace.rect(tarnwick::plateNames[sectionId])),
+      currentY(designRect.getY()), space(designSpace)
 {
     setOpaque(false);
     const juce::String word = tarnwick::sectionWords[section];
@@ -60,9 +61,9 @@ void SectionPlate::addPiece(juce::Component& component, const juce::String& name
 void SectionPlate::addPressable(juce::Button& button, juce::Rectangle<float> hit, const juce::String& downName)
 {
     auto area = hit;
-    if (editor.layer(downName) != nullptr)
+    if (space.layer(downName) != nullptr)
     {
-        const auto down = editor.rect(downName);
+        const auto down = space.rect(downName);
         area = down.isEmpty() ? hit : (hit.isEmpty() ? down : down.getUnion(hit));
     }
     pressables.push_back({ &button, area, 0.0, downName });
@@ -102,7 +103,7 @@ void SectionPlate::repaintWhenPressEnds(size_t index, int delayMs)
 
 int SectionPlate::addLayer(const juce::String& name)
 {
-    layers.push_back({ name, editor.rect(name), 0.0f });
+    layers.push_back({ name, space.rect(name), 0.0f });
     return (int) layers.size() - 1;
 }
 
@@ -123,10 +124,18 @@ float SectionPlate::getLevel(int index) const
     return index >= 0 && index < (int) layers.size() ? layers[(size_t) index].level : 0.0f;
 }
 
+int SectionPlate::findLayer(const juce::String& name) const
+{
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i].name == name)
+            return (int) i;
+    return -1;
+}
+
 juce::Rectangle<float> SectionPlate::toLocal(juce::Rectangle<float> d) const
 {
-    const float s = editor.getUiScale();
-    const auto area = editor.getDesignArea();
+    const float s = space.designMap().scale;
+    const auto area = space.designMap().area;
     return { d.getX() * s + (float) area.getX() - (float) getX(),
              (currentY - designRect.getY() + d.getY()) * s + (float) area.getY() - (float) getY(), d.getWidth() * s,
              d.getHeight() * s };
@@ -134,8 +143,8 @@ juce::Rectangle<float> SectionPlate::toLocal(juce::Rectangle<float> d) const
 
 juce::AffineTransform SectionPlate::designToLocal() const
 {
-    const float s = editor.getUiScale();
-    const auto area = editor.getDesignArea();
+    const float s = space.designMap().scale;
+    const auto area = space.designMap().area;
     return juce::AffineTransform::translation(0.0f, currentY - designRect.getY())
         .scaled(s)
         .translated((float) (area.getX() - getX()), (float) (area.getY() - getY()));
@@ -155,7 +164,7 @@ void SectionPlate::resized()
 {
     for (auto& piece : pieces)
     {
-        auto r = toLocal(editor.rect(piece.name));
+        auto r = toLocal(space.rect(piece.name));
         if (piece.padded)
             r = { r.getX() - 6.0f, r.getY() - 6.0f, juce::jmax(0.0f, r.getWidth() + 12.0f),
                   juce::jmax(0.0f, r.getHeight() + 12.0f) };
@@ -167,7 +176,7 @@ void SectionPlate::resized()
 bool SectionPlate::drawArt(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> local,
                            float pixelScale) const
 {
-    const auto* art = editor.layer(name);
+    const auto* art = space.layer(name);
     return art != nullptr && art->draw(g, local, pixelScale, juce::RectanglePlacement::stretchToFit);
 }
 
@@ -177,7 +186,7 @@ void SectionPlate::paintPlate(juce::Graphics& g, float pixelScale)
     if (drawArt(g, tarnwick::plateNames[section], bounds.toFloat(), pixelScale))
         return;
 
-    const float s = editor.getUiScale();
+    const float s = space.designMap().scale;
     g.setColour(vy::colours::panel);
     g.fillRect(bounds);
     g.setColour(vy::colours::outline);
@@ -193,8 +202,8 @@ void SectionPlate::paintPlate(juce::Graphics& g, float pixelScale)
 
 void SectionPlate::paint(juce::Graphics& g)
 {
-    const float pixelScale = editor.getSkin().pixelScale(g);
-    const float s = editor.getUiScale();
+    const float pixelScale = space.pixelScale(g);
+    const float s = space.designMap().scale;
     paintPlate(g, pixelScale);
     paintLogo(g, pixelScale);
 
@@ -203,7 +212,7 @@ void SectionPlate::paint(juce::Graphics& g)
     {
         if (!p.button->isDown() && now >= p.pressedUntilMs)
             continue;
-        if (drawArt(g, p.downName, toLocal(editor.rect(p.downName)), pixelScale))
+        if (drawArt(g, p.downName, toLocal(space.rect(p.downName)), pixelScale))
             continue;
         // Drawn pressed-in shadow when the art has no held-down switch.
         const auto r = toLocal(p.area);
@@ -227,20 +236,4 @@ void SectionPlate::paint(juce::Graphics& g)
         g.fillRoundedRectangle(r.getX() + 2.0f, r.getY() + 2.0f, juce::jmax(0.0f, r.getWidth() - 4.0f),
                                juce::jmax(0.0f, r.getHeight() - 4.0f), 3.0f);
     }
-}
-
-void TarnwickEditor::updateLitLayers()
-{
-    auto on = [this](const char* id) { return param(id) > 0.5f ? 1.0f : 0.0f; };
-    plates[0]->setLevel(driveInLayer, on("drive_in"));
-    const int stage = tarnwick::roundHalfEven(param("drive_stage"));
-    for (int j = 0; j < 3; ++j)
-        plates[0]->setLevel(stageLayers[(size_t) j], j == stage ? 1.0f : 0.0f);
-    plates[1]->setLevel(filtersInLayer, on("filt_in"));
-    plates[2]->setLevel(gateInLayer, on("gate_in"));
-    plates[3]->setLevel(eqInLayer, on("eq_in"));
-    plates[3]->setLevel(loBellLayer, on("eq_lf_bell"));
-    plates[3]->setLevel(hiBellLayer, on("eq_hf_bell"));
-    plates[4]->setLevel(compInLayer, on("comp_in"));
-    plates[4]->setLevel(autoLayer, on("comp_auto"));
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "DesignSpace.h"
 #include "DragHandle.h"
 #include "HitButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class TarnwickEditor;
+#include <functional>
 
 // One hardware-like unit of the rack. Everything on it is placed in design
 // pixels at its home position and shifted with the plate when it moves.
@@ -22,7 +23,7 @@ public:
         tilt = 5
     };
 
-    SectionPlate(TarnwickEditor& editor, int section, juce::AudioProcessorValueTreeState& state);
+    SectionPlate(DesignSpace& space, RackReorder& rack, int section, juce::AudioProcessorValueTreeState& state);
     ~SectionPlate() override;
 
     void mouseDown(const juce::MouseEvent& e) override;
@@ -34,6 +35,8 @@ public:
     int addLayer(const juce::String& name);
     void setLevel(int index, float level);
     float getLevel(int index) const;
+    // The index of the layer with that art name, or -1.
+    int findLayer(const juce::String& name) const;
 
     juce::Rectangle<float> toLocal(juce::Rectangle<float> design) const;
     juce::AffineTransform designToLocal() const;
@@ -50,6 +53,15 @@ public:
     bool logoIsRunning() const { return logoStart >= 0.0; }
 
     static double viceTurn(double t);
+
+    // Called when a click starts the logo's run, so the clock speeds up.
+    std::function<void()> onLogoStart;
+
+    // For tests: the run's start in seconds (negative: at rest), and its logo
+    // painted alone.
+    double getLogoStart() const { return logoStart; }
+    void setLogoStart(double start) { logoStart = start; }
+    void paintLogoOnly(juce::Graphics& g) { paintLogo(g, 1.0f); }
 
 private:
     struct Piece
@@ -103,7 +115,7 @@ private:
     int section;
     juce::Rectangle<float> designRect;
     float currentY;
-    TarnwickEditor& editor;
+    DesignSpace& space;
     std::vector<Piece> pieces;
     std::vector<Pressable> pressables;
     std::vector<Layer> layers;
@@ -114,8 +126,6 @@ private:
     juce::Rectangle<float> logoArea;
     juce::StringArray logoNames;
     double logoStart = -1.0;
-
-    friend struct TarnwickEditorProbe;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SectionPlate)
 };

@@ -2,7 +2,7 @@
 // the click, so any repaint draws the right frame and nothing is stored.
 #include "SectionPlate.h"
 
-#include "PluginEditor.h"
+#include "PluginProcessor.h"
 
 #include <cmath>
 
@@ -29,13 +29,13 @@ juce::AffineTransform rotationAbout(double degrees, juce::Point<float> pivot)
 void SectionPlate::setLogo(Logo kind, const juce::String& hitName, const juce::StringArray& names)
 {
     logoKind = kind;
-    logoHit = editor.rect(hitName);
+    logoHit = space.rect(hitName);
     logoNames = names;
     const auto area = logoReach();
     logoArea = { area.getX() - 6.0f, area.getY() - 6.0f, juce::jmax(0.0f, area.getWidth() + 12.0f),
                  juce::jmax(0.0f, area.getHeight() + 12.0f) };
     if (kind == Logo::tilt)
-        logoArea = logoArea.getUnion(editor.rect("logoTiltZone"));
+        logoArea = logoArea.getUnion(space.rect("logoTiltZone"));
 }
 
 juce::Rectangle<float> SectionPlate::logoReach() const
@@ -52,9 +52,9 @@ juce::Rectangle<float> SectionPlate::logoReach() const
     };
     for (const auto& name : logoNames)
     {
-        add(editor.rect(name));
-        add(editor.rect(name + "Base"));
-        add(editor.rect(name + "Under"));
+        add(space.rect(name));
+        add(space.rect(name + "Base"));
+        add(space.rect(name + "Under"));
     }
 
     const double length = logoLength();
@@ -64,7 +64,7 @@ juce::Rectangle<float> SectionPlate::logoReach() const
         const double t = length * n / juce::jmax(1, samples);
         for (int i = 0; i < logoNames.size(); ++i)
         {
-            const auto r = editor.rect(logoNames[i]);
+            const auto r = space.rect(logoNames[i]);
             add(r.transformedBy(layerMotion(i, false, 0.0)));
             add(r.transformedBy(layerMotion(i, true, t)));
         }
@@ -72,7 +72,7 @@ juce::Rectangle<float> SectionPlate::logoReach() const
             for (int pose = 0; pose < 5; ++pose)
             {
                 const auto st = tiltPose(pose, t);
-                add(editor.rect(st.poseName).transformedBy(tiltMotion(st)));
+                add(space.rect(st.poseName).transformedBy(tiltMotion(st)));
             }
     }
 
@@ -80,7 +80,7 @@ juce::Rectangle<float> SectionPlate::logoReach() const
     {
         // Droplets fly up to 0.48 of the lid's width plus 2.6 out from its
         // centre, 1.2 up and 3 down, with a radius of at most 1.5.
-        const auto b = editor.rect(logoNames[0]);
+        const auto b = space.rect(logoNames[0]);
         const float reachX = 0.48f * b.getWidth() + 2.6f + 2.0f, baseY = b.getBottom() - 0.6f;
         add({ b.getCentreX() - reachX, baseY - 1.2f - 2.0f, 2.0f * reachX, 4.2f + 4.0f });
     }
@@ -92,9 +92,9 @@ juce::AffineTransform SectionPlate::layerMotion(int layerIndex, bool running, do
     // A layer with a base rests shifted by its rest offset and moves about
     // its pivot shifted by the same offset.
     const auto& name = logoNames[layerIndex];
-    const bool hasBase = editor.layer(name + "Base") != nullptr;
-    const auto rest = hasBase ? editor.rect(name + "Rest").getPosition() : juce::Point<float>();
-    const auto pivot = editor.rect(name + "Pivot").getPosition() + rest;
+    const bool hasBase = space.layer(name + "Base") != nullptr;
+    const auto rest = hasBase ? space.rect(name + "Rest").getPosition() : juce::Point<float>();
+    const auto pivot = space.rect(name + "Pivot").getPosition() + rest;
     return juce::AffineTransform::translation(rest).followedBy(running ? logoMotion(layerIndex, t, pivot)
                                                                        : juce::AffineTransform());
 }
@@ -121,8 +121,8 @@ void SectionPlate::mouseDown(const juce::MouseEvent& e)
         return;
     logoStart = nowSeconds();
     repaint(localEnclosing(logoArea));
-    editor.setLogoRunning();
-    editor.updateAnimation();
+    if (onLogoStart)
+        onLogoStart();
 }
 
 bool SectionPlate::logoTick(double now)
@@ -164,7 +164,7 @@ void SectionPlate::paintLogo(juce::Graphics& g, float pixelScale)
     {
         bool anyBase = false;
         for (const auto& name : logoNames)
-            anyBase = anyBase || editor.layer(name + "Base") != nullptr;
+            anyBase = anyBase || space.layer(name + "Base") != nullptr;
         if (!anyBase)
             return; // the plate art shows the emblem at rest
     }
@@ -197,10 +197,10 @@ void SectionPlate::paintLogoLayers(juce::Graphics& g, float pixelScale, bool run
     // emblem while the moving copy runs.
     for (const auto& name : logoNames)
     {
-        if (editor.layer(name + "Base") != nullptr)
-            drawArt(g, name + "Base", toLocal(editor.rect(name + "Base")), pixelScale);
+        if (space.layer(name + "Base") != nullptr)
+            drawArt(g, name + "Base", toLocal(space.rect(name + "Base")), pixelScale);
         else if (running)
-            drawArt(g, name + "Under", toLocal(editor.rect(name + "Under")), pixelScale);
+            drawArt(g, name + "Under", toLocal(space.rect(name + "Under")), pixelScale);
     }
 
     if (logoKind == Logo::tilt)
@@ -212,7 +212,7 @@ void SectionPlate::paintLogoLayers(juce::Graphics& g, float pixelScale, bool run
     for (int i = 0; i < logoNames.size(); ++i)
     {
         const auto& name = logoNames[i];
-        if (editor.layer(name) == nullptr)
+        if (space.layer(name) == nullptr)
             continue;
         if (logoKind == Logo::vice && i == 0)
         {
@@ -221,7 +221,7 @@ void SectionPlate::paintLogoLayers(juce::Graphics& g, float pixelScale, bool run
         }
         juce::Graphics::ScopedSaveState state(g);
         g.addTransform(d.inverted().followedBy(layerMotion(i, running, t)).followedBy(d));
-        drawArt(g, name, toLocal(editor.rect(name)), pixelScale);
+        drawArt(g, name, toLocal(space.rect(name)), pixelScale);
     }
 
     if (logoKind == Logo::potLid && running && !logoNames.isEmpty())
@@ -269,7 +269,7 @@ juce::AffineTransform SectionPlate::logoMotion(int layerIndex, double t, juce::P
         case Logo::vice:
         {
             const float m = (float) std::cos(viceTurn(t) * pi / 180.0);
-            const float h = editor.rect("logoViceHandlePivot").getY();
+            const float h = space.rect("logoViceHandlePivot").getY();
             if (layerIndex == 1) // the handle foreshortens as it turns about the screw
                 return juce::AffineTransform::scale(1.0f, m, pivot.x, h);
             if (layerIndex == 2) // the knob follows the handle's end
@@ -285,7 +285,7 @@ juce::AffineTransform SectionPlate::logoMotion(int layerIndex, double t, juce::P
 void SectionPlate::paintViceBody(juce::Graphics& g, float pixelScale, double t, juce::AffineTransform d)
 {
     // The body ripples sideways by up to 0.6 px in step with the handle.
-    const auto b = editor.rect(logoNames[0]);
+    const auto b = space.rect(logoNames[0]);
     if (b.getWidth() <= 0.0f)
         return;
     const double amp = 0.6 * juce::jlimit(0.0, 1.0, viceTurn(t) / 40.0);
@@ -314,8 +314,8 @@ void SectionPlate::paintViceBody(juce::Graphics& g, float pixelScale, double t, 
 void SectionPlate::paintDroplets(juce::Graphics& g, double t, juce::AffineTransform d)
 {
     // Seeded afresh on every paint, so the same t always draws the same drops.
-    const auto b = editor.rect(logoNames[0]);
-    const float s = editor.getUiScale();
+    const auto b = space.rect(logoNames[0]);
+    const float s = space.designMap().scale;
     const double baseY = b.getY() + b.getHeight() - 0.6, centreX = b.getX() + 0.5 * b.getWidth();
     juce::Random rng(28775);
 
@@ -343,7 +343,7 @@ void SectionPlate::paintDroplets(juce::Graphics& g, double t, juce::AffineTransf
 
 SectionPlate::TiltPose SectionPlate::tiltPose(int pose, double time) const
 {
-    const auto p = editor.rect("logoTiltFigurePivot").getPosition();
+    const auto p = space.rect("logoTiltFigurePivot").getPosition();
     switch (pose)
     {
         case 0:
@@ -378,7 +378,7 @@ SectionPlate::TiltPose SectionPlate::tiltPose(int pose, double time) const
 juce::AffineTransform SectionPlate::tiltMotion(const TiltPose& st) const
 {
     // The pose's anchor goes to its pivot, and the pose turns about that.
-    const auto anchor = editor.rect(juce::String(st.poseName) + "Anchor").getPosition();
+    const auto anchor = space.rect(juce::String(st.poseName) + "Anchor").getPosition();
     return juce::AffineTransform::translation(st.pivotX - anchor.x, st.pivotY - anchor.y)
         .followedBy(rotationAbout(st.degrees, { st.pivotX, st.pivotY }));
 }
@@ -387,12 +387,12 @@ void SectionPlate::paintTilt(juce::Graphics& g, float pixelScale, double t, juce
 {
     auto draw = [&](const TiltPose& st, double opacity)
     {
-        if (editor.layer(st.poseName) == nullptr || opacity <= 0.0)
+        if (space.layer(st.poseName) == nullptr || opacity <= 0.0)
             return;
         juce::Graphics::ScopedSaveState state(g);
         g.addTransform(d.inverted().followedBy(tiltMotion(st)).followedBy(d));
         g.setOpacity((float) juce::jmin(opacity, 1.0));
-        drawArt(g, st.poseName, toLocal(editor.rect(st.poseName)), pixelScale);
+        drawArt(g, st.poseName, toLocal(space.rect(st.poseName)), pixelScale);
     };
 
     const double starts[5] = { 0.0, 0.35, 0.8, 1.35, 1.8 };

@@ -31,20 +31,20 @@ TEST_F(EditorOrder, DragToTheBottomCommitsInOneGestureAndAnnounces)
 {
     OrderLog log(orderParam());
     // Grab the drive plate 20 design px below its top and drop it far down.
-    editor->beginDrag(0, designPoint(*editor, 40.0f, 220.0f));
+    editor->getRack().beginDrag(0, designPoint(*editor, 40.0f, 220.0f));
     EXPECT_EQ(probe().dragSection(), 0);
-    editor->continueDrag(designPoint(*editor, 40.0f, 900.0f));
+    editor->getRack().continueDrag(designPoint(*editor, 40.0f, 900.0f));
     // The plate sinks at most 12 design px below the bay.
     EXPECT_FLOAT_EQ(probe().dragY(), 687.0f - 98.0f + 12.0f);
     EXPECT_EQ(probe().dragOrder(), (tarnwick::Order { 1, 2, 3, 4, 0 }));
     EXPECT_EQ(log.sets, 0); // nothing written while dragging
-    editor->endDrag();
+    editor->getRack().endDrag();
 
     EXPECT_EQ(probe().plateOrder(), (tarnwick::Order { 1, 2, 3, 4, 0 }));
     EXPECT_EQ(log.begins, 1);
     EXPECT_EQ(log.ends, 1);
     EXPECT_EQ(storedOrder(), tarnwick::encodeOrder({ 1, 2, 3, 4, 0 }));
-    EXPECT_EQ(editor->announcementText(0), "Drive moved to position 5: Filters, Gate, EQ, Compressor, Drive");
+    EXPECT_EQ(editor->getRack().announcementText(0), "Drive moved to position 5: Filters, Gate, EQ, Compressor, Drive");
     // The dropped plate glides from where it was released.
     EXPECT_FLOAT_EQ(probe().yNow(0), 601.0f);
     EXPECT_FLOAT_EQ(probe().yTarget(0), 200.0f + 77.0f + 80.0f + 140.0f + 92.0f);
@@ -52,19 +52,19 @@ TEST_F(EditorOrder, DragToTheBottomCommitsInOneGestureAndAnnounces)
 
 TEST_F(EditorOrder, DragAboveTheBayStopsAtItsTop)
 {
-    editor->beginDrag(2, designPoint(*editor, 40.0f, 400.0f));
-    editor->continueDrag(designPoint(*editor, 40.0f, -50.0f));
+    editor->getRack().beginDrag(2, designPoint(*editor, 40.0f, 400.0f));
+    editor->getRack().continueDrag(designPoint(*editor, 40.0f, -50.0f));
     EXPECT_FLOAT_EQ(probe().dragY(), 200.0f);
     EXPECT_EQ(probe().dragOrder(), (tarnwick::Order { 2, 0, 1, 3, 4 }));
-    editor->cancelDrag();
+    editor->getRack().cancelDrag();
 }
 
 TEST_F(EditorOrder, ReleaseInTheOldSlotWritesNothing)
 {
     OrderLog log(orderParam());
-    editor->beginDrag(1, designPoint(*editor, 40.0f, 310.0f));
-    editor->continueDrag(designPoint(*editor, 40.0f, 325.0f));
-    editor->endDrag();
+    editor->getRack().beginDrag(1, designPoint(*editor, 40.0f, 310.0f));
+    editor->getRack().continueDrag(designPoint(*editor, 40.0f, 325.0f));
+    editor->getRack().endDrag();
     EXPECT_EQ(log.sets + log.begins, 0);
     EXPECT_EQ(probe().plateOrder(), (tarnwick::Order { 0, 1, 2, 3, 4 }));
     EXPECT_EQ(probe().dragSection(), -1);
@@ -76,8 +76,8 @@ TEST_F(EditorOrder, EscapeCancelsADragAndIsIgnoredWithout)
 {
     auto& grip = probe().plate(4).getHandle();
     EXPECT_FALSE(grip.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey))); // passed on
-    editor->beginDrag(4, designPoint(*editor, 40.0f, 600.0f));
-    editor->continueDrag(designPoint(*editor, 40.0f, 210.0f));
+    editor->getRack().beginDrag(4, designPoint(*editor, 40.0f, 600.0f));
+    editor->getRack().continueDrag(designPoint(*editor, 40.0f, 210.0f));
     EXPECT_EQ(probe().dragOrder()[0], 4);
     EXPECT_TRUE(grip.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
     EXPECT_EQ(probe().dragSection(), -1);
@@ -95,7 +95,7 @@ TEST_F(EditorOrder, ArrowKeysMoveOnePlace)
         EXPECT_TRUE(grip.keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
     EXPECT_EQ(probe().plateOrder(), (tarnwick::Order { 4, 0, 1, 2, 3 }));
     EXPECT_EQ(log.begins, 4);
-    EXPECT_EQ(editor->announcementText(4), "Compressor moved to position 1: Compressor, Drive, Filters, Gate, EQ");
+    EXPECT_EQ(editor->getRack().announcementText(4), "Compressor moved to position 1: Compressor, Drive, Filters, Gate, EQ");
     EXPECT_TRUE(grip.keyPressed(juce::KeyPress(juce::KeyPress::upKey))); // top: nothing more
     EXPECT_EQ(log.begins, 4);
     EXPECT_EQ(storedOrder(), tarnwick::encodeOrder({ 4, 0, 1, 2, 3 }));
@@ -104,10 +104,10 @@ TEST_F(EditorOrder, ArrowKeysMoveOnePlace)
 
 TEST_F(EditorOrder, KeyboardMovesAreRefusedWhileDragging)
 {
-    editor->beginDrag(0, designPoint(*editor, 40.0f, 220.0f));
-    editor->moveSectionTo(3, 0);
+    editor->getRack().beginDrag(0, designPoint(*editor, 40.0f, 220.0f));
+    editor->getRack().moveSectionTo(3, 0);
     EXPECT_EQ(probe().plateOrder(), (tarnwick::Order { 0, 1, 2, 3, 4 }));
-    editor->cancelDrag();
+    editor->getRack().cancelDrag();
 }
 
 TEST_F(EditorOrder, ScreenReaderSeesPositionsAndCanSetThem)

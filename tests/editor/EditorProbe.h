@@ -3,100 +3,112 @@
 #include "PluginEditor.h"
 #include "editor/SectionPlate.h"
 
-// Test access to the editor's private state and steps.
+#include <stdexcept>
+
+// Test shorthand over the editor's public faces and those of its parts.
 struct TarnwickEditorProbe
 {
     explicit TarnwickEditorProbe(TarnwickEditor& e) : ed(e) {}
 
     TarnwickEditor& ed;
 
-    SectionPlate& plate(int section) const { return *ed.plates[(size_t) section]; }
-    double logoStart(int section) const { return plate(section).logoStart; }
+    SectionPlate& plate(int section) const { return ed.getPlate(section); }
+    double logoStart(int section) const { return plate(section).getLogoStart(); }
     // Puts a plate's logo t seconds into its run (negative: not running).
     void setLogoTime(int section, double t) const
     {
-        plate(section).logoStart = t < 0.0 ? -1.0 : juce::Time::getMillisecondCounterHiRes() * 0.001 - t;
+        plate(section).setLogoStart(t < 0.0 ? -1.0 : juce::Time::getMillisecondCounterHiRes() * 0.001 - t);
     }
-    void paintLogo(int section, juce::Graphics& g) const { plate(section).paintLogo(g, 1.0f); }
-    const tarnwick::Order& plateOrder() const { return ed.plateOrder; }
-    const tarnwick::Order& dragOrder() const { return ed.dragOrder; }
-    float yNow(int s) const { return ed.yNow[(size_t) s]; }
-    float yTarget(int s) const { return ed.yTarget[(size_t) s]; }
-    int orderIndex() const { return ed.orderIndex; }
-    int dragSection() const { return ed.dragSection; }
-    float dragY() const { return ed.dragY; }
-    float bayTop() const { return ed.bayTop; }
-    float bayBottom() const { return ed.bayBottom; }
+    void paintLogo(int section, juce::Graphics& g) const { plate(section).paintLogoOnly(g); }
+    const RackOrder& rack() const { return ed.getRack(); }
+    const tarnwick::Order& plateOrder() const { return rack().getPlateOrder(); }
+    const tarnwick::Order& dragOrder() const { return rack().getDragOrder(); }
+    float yNow(int s) const { return rack().getYNow(s); }
+    float yTarget(int s) const { return rack().getYTarget(s); }
+    int orderIndex() const { return rack().getOrderIndex(); }
+    int dragSection() const { return rack().getDragSection(); }
+    float dragY() const { return rack().getDragY(); }
+    float bayTop() const { return rack().getBayTop(); }
+    float bayBottom() const { return rack().getBayBottom(); }
 
     void step(double nowMs) const { ed.step(nowMs); }
     void tick() const { ed.tick(); }
-    double total() const { return ed.total; }
-    bool busy() const { return ed.busy; }
-    int staleTicks() const { return ed.staleTicks; }
-    float gateLamp() const { return ed.gateLamp; }
-    float grAngle() const { return ed.grAngle; }
-    float vuAngle() const { return ed.vuAngle; }
-    float faderShown() const { return ed.faderShown; }
+    double total() const { return ed.getTotal(); }
+    bool busy() const { return ed.isBusy(); }
+    int staleTicks() const { return ed.getStaleTicks(); }
+    float gateLamp() const { return ed.getMeters().getGateLamp(); }
+    float grAngle() const { return ed.getMeters().getGrAngle(); }
+    float vuAngle() const { return ed.getMeters().getVuAngle(); }
+    float faderShown() const { return ed.getFaderShown(); }
     juce::Rectangle<float> capRect() const { return ed.capRect(); }
     void faderMoved() const { ed.faderMoved(); }
-    TarnwickEditor::FaderSlider& fader() const { return ed.fader; }
+    TarnwickEditor::FaderSlider& fader() const { return ed.getFader(); }
 
-    csface::CapKnob& inputKnob() const { return ed.inputKnob; }
-    csface::CapKnob& ratioKnob() const { return ed.compRatioKnob; }
-    csface::HitButton& stageButton(int j) const { return ed.stageButtons[(size_t) j]; }
-    csface::HitButton& loBell() const { return ed.loBellButton; }
-    csface::HitButton& autoButton() const { return ed.autoButton; }
-    const std::vector<TarnwickEditor::LcdEntry>& lcdEntries() const { return ed.lcdEntries; }
-    int lcdFind(juce::Component* c) const { return ed.lcdFind(c); }
+    // The controls, found through the LCD's rows (the n-th row of a parameter).
+    juce::Component& control(const char* paramId, int n = 0) const
+    {
+        for (const auto& entry : lcdEntries())
+            if (juce::String(entry.paramId) == paramId && n-- == 0)
+                return *entry.component;
+        throw std::logic_error("no LCD row for the control");
+    }
+    csface::CapKnob& inputKnob() const { return dynamic_cast<csface::CapKnob&>(control("input")); }
+    csface::CapKnob& ratioKnob() const { return dynamic_cast<csface::CapKnob&>(control("comp_ratio")); }
+    csface::HitButton& stageButton(int j) const { return dynamic_cast<csface::HitButton&>(control("drive_stage", j)); }
+    csface::HitButton& loBell() const { return dynamic_cast<csface::HitButton&>(control("eq_lf_bell")); }
+    csface::HitButton& autoButton() const { return dynamic_cast<csface::HitButton&>(control("comp_auto")); }
+
+    const std::vector<TarnwickEditor::LcdEntry>& lcdEntries() const { return ed.getLcd().getEntries(); }
+    int lcdFind(juce::Component* c) const { return ed.getLcd().find(c); }
     void lcdTouch(int row, bool held) const { ed.lcdTouch(row, held); }
     void updateLcd() const { ed.updateLcd(); }
-    const juce::String& lcdText() const { return ed.lcdText; }
-    const juce::String& lcdLabel() const { return ed.lcdLabel; }
-    bool lcdShownLit() const { return ed.lcdShownLit; }
-    void setLcdTouchTime(double t) const { ed.lcdTouchTime = t; }
-    bool glitchOn() const { return ed.glitchOn; }
-    const juce::String& glitchText() const { return ed.glitchText; }
-    int glitchMode() const { return ed.glitchMode; }
-    double glitchNext() const { return ed.glitchNext; }
-    bool lcdLit() const { return ed.lcdLit(); }
-    void expireGlitch() const { ed.glitchNext = 0.0; }
+    const juce::String& lcdText() const { return ed.getLcd().getText(); }
+    const juce::String& lcdLabel() const { return ed.getLcd().getLabel(); }
+    bool lcdShownLit() const { return ed.getLcd().shownLit(); }
+    void setLcdTouchTime(double t) const { ed.getLcd().setTouchTime(t); }
+    bool glitchOn() const { return ed.getLcd().glitching(); }
+    const juce::String& glitchText() const { return ed.getLcd().getGlitchText(); }
+    int glitchMode() const { return ed.getLcd().getGlitchMode(); }
+    double glitchNext() const { return ed.getLcd().getGlitchNext(); }
+    bool lcdLit() const { return ed.getLcd().isLit(); }
+    void expireGlitch() const { ed.getLcd().expireGlitch(); }
 
-    const std::vector<juce::String>& poseNames() const { return ed.poseNames; }
-    int blinkFrames() const { return ed.blinkFrames; }
-    int glanceBase() const { return ed.glanceBase; }
-    float nextBlink() const { return ed.nextBlink; }
-    void setNextBlink(float v) const { ed.nextBlink = v; }
-    void setNextGlance(float v) const { ed.nextGlance = v; }
-    int pose() const { return ed.pose; }
-    float alienFade() const { return ed.alienFade; }
-    bool alienRunning() const { return !ed.steps.empty(); }
-    float feelerL() const { return ed.feelerL; }
-    float feelerR() const { return ed.feelerR; }
+    const AlienFigure& alien() const { return ed.getAlien(); }
+    const std::vector<juce::String>& poseNames() const { return alien().getPoseNames(); }
+    int blinkFrames() const { return alien().getBlinkFrames(); }
+    int glanceBase() const { return alien().getGlanceBase(); }
+    float nextBlink() const { return alien().getNextBlink(); }
+    void setNextBlink(float v) const { ed.getAlien().setNextBlink(v); }
+    void setNextGlance(float v) const { ed.getAlien().setNextGlance(v); }
+    int pose() const { return alien().getPose(); }
+    float alienFade() const { return alien().getFade(); }
+    bool alienRunning() const { return alien().running(); }
+    float feelerL() const { return alien().getFeelerL(); }
+    float feelerR() const { return alien().getFeelerR(); }
 
-    bool stage3On() const { return ed.stage3On; }
+    bool stage3On() const { return ed.getStage3Effects().isOn(); }
+    // A plate layer's index by a short name (its plate is the caller's to know).
     int layerIndex(const char* which) const
     {
-        const juce::String w(which);
-        if (w == "scorch") return ed.scorchLayer;
-        if (w == "lamp") return ed.lampLayer;
-        if (w == "gateLed") return ed.gateLedLayer;
-        if (w == "driveIn") return ed.driveInLayer;
-        if (w == "loBell") return ed.loBellLayer;
-        if (w == "auto") return ed.autoLayer;
-        if (w == "stage1") return ed.stageLayers[0];
-        if (w == "stage2") return ed.stageLayers[1];
-        if (w == "stage3") return ed.stageLayers[2];
+        struct Named
+        {
+            const char* which;
+            int section;
+            const char* art;
+        };
+        static const Named named[] = { { "scorch", 0, "s3Scorch" },    { "lamp", 0, "s3Lamp" },
+                                       { "gateLed", 2, "gateLedLit" }, { "driveIn", 0, "driveInLit" },
+                                       { "loBell", 3, "loBellOn" },    { "auto", 4, "autoLit" },
+                                       { "stage1", 0, "stage1Lit" },   { "stage2", 0, "stage2Lit" },
+                                       { "stage3", 0, "stage3Lit" } };
+        for (const auto& n : named)
+            if (juce::String(which) == n.which)
+                return plate(n.section).findLayer(n.art);
         return -1;
     }
-    int interval() const { return ed.animator.getTimerInterval(); }
-    void stopClock() const { ed.animator.stopTimer(); }
+    int interval() const { return ed.getClockInterval(); }
+    void stopClock() const { ed.stopClock(); }
 
-    // Swaps the product's manifest layers for a test's own; rects are looked
-    // up afresh afterwards.
-    void setManifestLayers(std::vector<juce::var> layers) const
-    {
-        ed.skin.manifest.layers = std::move(layers);
-        ed.rectCache.clear();
-    }
-    std::vector<juce::var> manifestLayers() const { return ed.skin.manifest.layers; }
+    void setManifestLayers(std::vector<juce::var> layers) const { ed.replaceManifestLayers(std::move(layers)); }
+    std::vector<juce::var> manifestLayers() const { return ed.getSkin().manifest.layers; }
 };

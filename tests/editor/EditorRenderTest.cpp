@@ -127,10 +127,10 @@ TEST_F(EditorRender, DragShadowSpreadsRoundTheDraggedPlateAtScaleTwo)
     // The compressor plate: below it lies the panel, which the shadow darkens.
     auto& plate = probe().plate(4);
     const auto b = plate.getBounds();
-    editor->beginDrag(4, b.getCentre());
+    editor->getRack().beginDrag(4, b.getCentre());
     const auto dragged = render();
     saveIfAsked(dragged, "TARNWICK_EDITOR_PNG_DRAG");
-    editor->cancelDrag();
+    editor->getRack().cancelDrag();
 
     auto shaded = [&](int x, int y) { return still.getPixelAt(x, y) != dragged.getPixelAt(x, y); };
     const int midY = b.getCentreY();
@@ -151,9 +151,9 @@ TEST_F(EditorRender, DragShadowFallsOverTheNeighbouringPlates)
     auto& plate = probe().plate(2);
     const auto b = plate.getBounds();
     const auto still = render();
-    editor->beginDrag(2, b.getCentre());
+    editor->getRack().beginDrag(2, b.getCentre());
     const auto lifted = render();
-    editor->cancelDrag();
+    editor->getRack().cancelDrag();
     const auto dropped = render();
 
     const juce::Rectangle<int> eqTop(b.getX() + 20, b.getBottom() + 1, b.getWidth() - 40, 4);

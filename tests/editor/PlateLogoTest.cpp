@@ -53,7 +53,7 @@ TEST_F(PlateLogo, RunEndsAfterItsLength)
 TEST_F(PlateLogo, ClickFollowsAMovedPlate)
 {
     // Move the gate to the top: its hit rect moves up with it.
-    editor->moveSectionTo(2, 0);
+    editor->getRack().moveSectionTo(2, 0);
     for (int i = 1; i <= 60; ++i)
         probe().step(1000.0 + 33.0 * i);
     ASSERT_FLOAT_EQ(gate().getCurrentY(), 200.0f);

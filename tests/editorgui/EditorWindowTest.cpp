@@ -152,11 +152,11 @@ TEST_F(EditorWindow, GripShowsTheCueAfterKeysNeverAfterAClick)
                                     now, at, now, 1, false));
     if (!grip.hasKeyboardFocus(false))
     {
-        editor->cancelDrag();
+        editor->getRack().cancelDrag();
         GTEST_SKIP() << "the window manager gave no focus";
     }
     EXPECT_EQ(cuePixels(), 0); // a click never shows the cue
-    editor->cancelDrag();
+    editor->getRack().cancelDrag();
 
     grip.keyPressed(juce::KeyPress('x')); // any key shows it
     EXPECT_GT(cuePixels(), 0);

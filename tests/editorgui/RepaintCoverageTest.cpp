@@ -152,7 +152,7 @@ const std::vector<RepaintCase>& repaintCases()
         { "glide", 40, [](RepaintRun& r, int k)
           {
               if (k == 1)
-                  r.editor.moveSectionTo(4, 0);
+                  r.editor.getRack().moveSectionTo(4, 0);
               r.tick(16.0);
           } },
         { "drag", 70, [](RepaintRun& r, int k)
@@ -160,11 +160,11 @@ const std::vector<RepaintCase>& repaintCases()
               // The drive plate's grip, down through every slot and back up.
               const float y = 250.0f + 14.0f * (float) (k <= 35 ? k : 70 - k);
               if (k == 1)
-                  r.editor.beginDrag(0, r.onScreen(50.0f, 250.0f));
+                  r.editor.getRack().beginDrag(0, r.onScreen(50.0f, 250.0f));
               else if (k < 60)
-                  r.editor.continueDrag(r.onScreen(50.0f, y));
+                  r.editor.getRack().continueDrag(r.onScreen(50.0f, y));
               else if (k == 60)
-                  r.editor.endDrag();
+                  r.editor.getRack().endDrag();
               r.tick(16.0);
           } },
         { "lcd", 50, [](RepaintRun& r, int k)

@@ -1,7 +1,6 @@
-// The LCD readout: shows the control being touched (lit, and for 2 s after)
-// or, at rest, the fader (dim); glitches while the drive's third stage runs.
+#include "LcdReadout.h"
+
 #include "LcdFont.h"
-#include "PluginEditor.h"
 
 namespace
 {
@@ -11,16 +10,6 @@ const juce::Colour lcdIdleInk(0xff6fe8c8);
 
 constexpr const char* glitchAlphabet = "0123456789.-+:%ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-double nowSeconds()
-{
-    return juce::Time::getMillisecondCounterHiRes() * 0.001;
-}
-
-bool mouseButtonDown()
-{
-    return juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
-}
-
 juce::Path rectPath(float x, float y, float w, float h)
 {
     juce::Path p;
@@ -29,44 +18,43 @@ juce::Path rectPath(float x, float y, float w, float h)
 }
 } // namespace
 
-int TarnwickEditor::lcdFind(juce::Component* component) const
+LcdReadout::LcdReadout(DesignSpace& designSpace, juce::AudioProcessorValueTreeState& parameters,
+                       juce::Component& rootComponent)
+    : space(designSpace), state(parameters), root(rootComponent)
 {
-    if (component == nullptr || component == this)
+}
+
+int LcdReadout::find(juce::Component* component) const
+{
+    if (component == nullptr || component == &root)
         return -1;
-    for (auto* c = component; c != nullptr && c != this; c = c->getParentComponent())
-        for (size_t row = 0; row < lcdEntries.size(); ++row)
-            if (lcdEntries[row].component == c)
+    for (auto* c = component; c != nullptr && c != &root; c = c->getParentComponent())
+        for (size_t row = 0; row < entries.size(); ++row)
+            if (entries[row].component == c)
                 return (int) row;
     return -1;
 }
 
-void TarnwickEditor::lcdTouch(int row, bool held)
+bool LcdReadout::touch(int row, bool held, double now)
 {
     if (row < 0)
-        return;
+        return false;
     lcdTouched = row;
     lcdHeld = held;
-    lcdTouchTime = nowSeconds();
-    updateLcd();
+    lcdTouchTime = now;
+    return true;
 }
 
-void TarnwickEditor::lcdMouse(const juce::MouseEvent& e, bool held)
+void LcdReadout::update(const Inputs& in)
 {
-    if (e.eventComponent == nullptr || e.eventComponent == this)
-        return;
-    lcdTouch(lcdFind(e.eventComponent), held);
-}
-
-void TarnwickEditor::updateLcd()
-{
-    const double now = nowSeconds();
-    const bool buttonDown = mouseButtonDown();
+    const double now = in.now;
+    const bool buttonDown = in.buttonDown;
 
     // A focused control whose value changes counts as touched.
-    const int focusRow = lcdFind(juce::Component::getCurrentlyFocusedComponent());
+    const int focusRow = find(in.focused);
     if (focusRow >= 0)
     {
-        const float v = processor.apvts.getParameter(lcdEntries[(size_t) focusRow].paramId)->getValue();
+        const float v = state.getParameter(entries[(size_t) focusRow].paramId)->getValue();
         if (focusRow == lcdFocusRow && v != lcdFocusValue)
         {
             lcdTouched = focusRow;
@@ -77,7 +65,7 @@ void TarnwickEditor::updateLcd()
     }
     lcdFocusRow = focusRow;
 
-    const int restRow = (int) lcdEntries.size() - 1;
+    const int restRow = (int) entries.size() - 1;
     int row = restRow;
     bool lit = false;
     if (lcdHeld && buttonDown)
@@ -98,14 +86,14 @@ void TarnwickEditor::updateLcd()
         }
     }
 
-    const auto& entry = lcdEntries[(size_t) row];
-    auto* p = processor.apvts.getParameter(entry.paramId);
+    const auto& entry = entries[(size_t) row];
+    auto* p = state.getParameter(entry.paramId);
     const juce::String text = juce::String(entry.paramId) == "drive_stage"
                                 ? juce::String(tarnwick::roundHalfEven(p->convertFrom0to1(p->getValue())) + 1)
                                 : p->getCurrentValueAsText();
     const juce::String label = entry.label;
 
-    if (stage3())
+    if (in.stage3)
     {
         if (!glitchOn || now >= glitchNext || lit != lcdShownLit || text != lcdText)
         {
@@ -113,8 +101,8 @@ void TarnwickEditor::updateLcd()
             lcdLabel = label;
             lcdText = text;
             lcdShownLit = lit;
-            lcdGlitch(lit, text, now);
-            repaintDesign(rect("lcd"), 1.0f);
+            glitch(lit, text, now);
+            space.repaintDesign(space.rect("lcd"), 1.0f);
         }
         return;
     }
@@ -129,11 +117,11 @@ void TarnwickEditor::updateLcd()
         lcdLabel = label;
         lcdText = text;
         lcdShownLit = lit;
-        repaintDesign(rect("lcd"), 1.0f);
+        space.repaintDesign(space.rect("lcd"), 1.0f);
     }
 }
 
-bool TarnwickEditor::lcdLit() const
+bool LcdReadout::isLit() const
 {
     if (glitchOn && glitchMode == 4)
         return false;
@@ -142,7 +130,7 @@ bool TarnwickEditor::lcdLit() const
     return lcdShownLit;
 }
 
-void TarnwickEditor::lcdGlitch(bool lit, const juce::String& text, double now)
+void LcdReadout::glitch(bool lit, const juce::String& text, double now)
 {
     const juce::String alphabet(glitchAlphabet);
     auto randomChar = [&] { return alphabet[lcdRandom.nextInt(alphabet.length())]; };
@@ -203,33 +191,33 @@ void TarnwickEditor::lcdGlitch(bool lit, const juce::String& text, double now)
     glitchNext = now + duration;
 }
 
-void TarnwickEditor::paintLcd(juce::Graphics& g)
+void LcdReadout::paint(juce::Graphics& g) const
 {
-    const float pixelScale = skin.pixelScale(g);
-    const auto window = rect("lcd");
-    juce::Graphics::ScopedSaveState state(g);
-    g.addTransform(designMap().transform());
+    const float pixelScale = space.pixelScale(g);
+    const auto window = space.rect("lcd");
+    juce::Graphics::ScopedSaveState saved(g);
+    g.addTransform(space.designMap().transform());
 
-    const bool lit = lcdLit();
+    const bool lit = isLit();
     const juce::Colour backlight(lit ? 0xffa8b878 : 0xff66705a);
-    const auto* frame = layer(lit ? "lcdFrame" : "lcdFrameDim");
+    const auto* frame = space.layer(lit ? "lcdFrame" : "lcdFrameDim");
     if (frame == nullptr)
-        frame = layer("lcdFrame");
+        frame = space.layer("lcdFrame");
     if (frame == nullptr || !frame->draw(g, window, pixelScale, juce::RectanglePlacement::stretchToFit))
-        paintLcdWindow(g, window, backlight);
+        paintWindow(g, window, backlight);
 
-    paintLcdValue(g, rect("lcdText"));
+    paintValue(g, space.rect("lcdText"));
 }
 
-void TarnwickEditor::paintLcdValue(juce::Graphics& g, juce::Rectangle<float> area)
+void LcdReadout::paintValue(juce::Graphics& g, juce::Rectangle<float> area) const
 {
-    juce::Graphics::ScopedSaveState state(g);
+    juce::Graphics::ScopedSaveState saved(g);
     const int cx = juce::roundToInt(area.getX() - 1.5f), cy = juce::roundToInt(area.getY() - 1.5f);
     const int cw = juce::jmax(0, juce::roundToInt(area.getWidth() + 3.0f));
     const int ch = juce::jmax(0, juce::roundToInt(area.getHeight() + 3.0f));
     g.reduceClipRegion(cx, cy, cw, ch);
 
-    const bool lit = lcdLit();
+    const bool lit = isLit();
     auto ink = lit ? lcdInk : lcdIdleInk.withMultipliedAlpha(0.55f);
     auto glow = lcdGlow.withMultipliedAlpha(lit ? 0.3f : 0.1f);
     juce::String text = lcdText;
@@ -260,7 +248,7 @@ void TarnwickEditor::paintLcdValue(juce::Graphics& g, juce::Rectangle<float> are
     lcdfont::draw(g, text, area, lcdfont::Style::blocky, ink, glow, mirrored);
 }
 
-void TarnwickEditor::paintLcdWindow(juce::Graphics& g, juce::Rectangle<float> window, juce::Colour backlight) const
+void LcdReadout::paintWindow(juce::Graphics& g, juce::Rectangle<float> window, juce::Colour backlight) const
 {
     // Seeded the same on every call, so the drawn window never flickers.
     juce::Random rng(7378);

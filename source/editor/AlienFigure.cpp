@@ -1,10 +1,39 @@
-// The alien resting on the rack: random blinks and glances, swaying feelers.
-// The panel art already shows the resting face, so drawing nothing is rest.
-#include "PluginEditor.h"
+#include "AlienFigure.h"
 
 #include <cmath>
 
-void TarnwickEditor::alienStep(float dt)
+namespace
+{
+constexpr const char* glancePoses[2] = { "alienGlanceLeft", "alienGlanceRight" };
+} // namespace
+
+AlienFigure::AlienFigure(DesignSpace& designSpace, juce::Random& animRandom) : space(designSpace), random(animRandom)
+{
+    poseNames.push_back("alienRest");
+    for (int n = 1;; ++n)
+    {
+        const juce::String name = "alienBlink" + juce::String(n);
+        if (space.layer(name) == nullptr)
+            break;
+        poseNames.push_back(name);
+        ++blinkFrames;
+    }
+    glanceBase = (int) poseNames.size();
+    for (const char* name : glancePoses)
+        poseNames.push_back(name);
+
+    nextBlink = 3.0f + 3.0f * random.nextFloat();
+    nextGlance = 5.0f + 5.0f * random.nextFloat();
+}
+
+bool AlienFigure::step(float dt, double total)
+{
+    poseStep(dt);
+    feelerStep(total);
+    return running();
+}
+
+void AlienFigure::poseStep(float dt)
 {
     int requested = 0;
     bool started = false;
@@ -36,12 +65,12 @@ void TarnwickEditor::alienStep(float dt)
                 // One cycle shows both sides in random order.
                 glanceBag = { glanceBase, glanceBase + 1 };
                 for (int n = (int) glanceBag.size(); n >= 2; --n)
-                    std::swap(glanceBag[(size_t) n - 1], glanceBag[(size_t) animRandom.nextInt(n)]);
+                    std::swap(glanceBag[(size_t) n - 1], glanceBag[(size_t) random.nextInt(n)]);
             }
             const int glance = glanceBag.back();
             glanceBag.pop_back();
-            steps = { { glance, 0.85f + 0.4f * animRandom.nextFloat() } };
-            nextGlance = 5.0f + 5.0f * animRandom.nextFloat();
+            steps = { { glance, 0.85f + 0.4f * random.nextFloat() } };
+            nextGlance = 5.0f + 5.0f * random.nextFloat();
             nextBlink = juce::jmax(nextBlink, 1.0f); // never blink straight after a glance
             started = true;
         }
@@ -57,7 +86,7 @@ void TarnwickEditor::alienStep(float dt)
             if (n > 1)
                 for (int f = n - 1; f >= 1; --f)
                     steps.push_back({ f, 0.075f / (float) juce::jmax(n - 1, 1) });
-            nextBlink = 3.0f + 3.0f * animRandom.nextFloat();
+            nextBlink = 3.0f + 3.0f * random.nextFloat();
             started = true;
         }
         else
@@ -80,53 +109,53 @@ void TarnwickEditor::alienStep(float dt)
         prevPose = pose;
         pose = requested;
         // Glances cross-fade over 25 ms; blink frames switch at once.
-        alienFade = juce::jmax(pose, prevPose) >= glanceBase ? juce::jmin(dt / 0.025f, 1.0f) : 1.0f;
-        repaintDesign(rect("alienRest"), 2.0f);
+        fade = juce::jmax(pose, prevPose) >= glanceBase ? juce::jmin(dt / 0.025f, 1.0f) : 1.0f;
+        space.repaintDesign(space.rect("alienRest"), 2.0f);
     }
-    else if (alienFade < 1.0f)
+    else if (fade < 1.0f)
     {
-        alienFade = juce::jmin(alienFade + dt / 0.025f, 1.0f);
-        repaintDesign(rect("alienRest"), 2.0f);
+        fade = juce::jmin(fade + dt / 0.025f, 1.0f);
+        space.repaintDesign(space.rect("alienRest"), 2.0f);
     }
 }
 
-void TarnwickEditor::feelerStep()
+void AlienFigure::feelerStep(double total)
 {
     const float p = (float) total * juce::MathConstants<float>::twoPi;
     feelerL = 4.3f * std::sin(p / 5.3f) + 1.5f * std::sin(p / 2.9f + 0.7f);
     feelerR = 4.3f * std::sin(p / 6.1f + 2.1f) + 1.5f * std::sin(p / 3.4f + 4.0f);
-    repaintDesign(feelerArea("feelerL"), 0.0f);
-    repaintDesign(feelerArea("feelerR"), 0.0f);
+    space.repaintDesign(feelerArea("feelerL"), 0.0f);
+    space.repaintDesign(feelerArea("feelerR"), 0.0f);
 }
 
-juce::Rectangle<float> TarnwickEditor::feelerArea(const char* name) const
+juce::Rectangle<float> AlienFigure::feelerArea(const char* name) const
 {
-    const auto r = rect(name);
+    const auto r = space.rect(name);
     return { r.getX() - 9.0f, r.getY() - 9.0f, juce::jmax(r.getWidth() + 18.0f, 0.0f),
              juce::jmax(r.getHeight() + 18.0f, 0.0f) };
 }
 
-void TarnwickEditor::paintAlien(juce::Graphics& g)
+void AlienFigure::paint(juce::Graphics& g) const
 {
-    const auto face = rect("alienRest");
-    if (clipMeets(g, face))
+    const auto face = space.rect("alienRest");
+    if (space.clipMeets(g, face))
     {
-        if (alienFade < 1.0f)
+        if (fade < 1.0f)
         {
-            drawLayer(g, poseNames[(size_t) prevPose], face, {}, 1.0f);
-            drawLayer(g, poseNames[(size_t) pose], face, {}, alienFade);
+            space.drawLayer(g, poseNames[(size_t) prevPose], face, {}, 1.0f);
+            space.drawLayer(g, poseNames[(size_t) pose], face, {}, fade);
         }
         else if (pose > 0)
-            drawLayer(g, poseNames[(size_t) pose], face, {}, 1.0f);
+            space.drawLayer(g, poseNames[(size_t) pose], face, {}, 1.0f);
     }
 
     const std::pair<const char*, float> feelers[] = { { "feelerL", feelerL }, { "feelerR", feelerR } };
     for (const auto& [name, angle] : feelers)
     {
-        if (!clipMeets(g, feelerArea(name)))
+        if (!space.clipMeets(g, feelerArea(name)))
             continue;
-        const auto pivot = rect(juce::String(name) + "Pivot").getPosition();
-        drawLayer(g, name, rect(name),
+        const auto pivot = space.rect(juce::String(name) + "Pivot").getPosition();
+        space.drawLayer(g, name, space.rect(name),
                   juce::AffineTransform::rotation(angle * juce::MathConstants<float>::pi / 180.0f, pivot.x, pivot.y),
                   1.0f);
     }

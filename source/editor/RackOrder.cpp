@@ -1,10 +1,69 @@
-// Re-ordering the sections: dragging plates by their grips, moving them from
-// the keyboard or a screen reader, and adopting an order set from outside.
-#include "PluginEditor.h"
+#include "RackOrder.h"
+
+#include "DragShadow.h"
 #include "SectionNames.h"
 #include "SectionPlate.h"
 
-void TarnwickEditor::computeTargets(const tarnwick::Order& order)
+#include <cmath>
+
+RackOrder::RackOrder(DesignSpace& designSpace, juce::Component& frameComponent, juce::RangedAudioParameter* order)
+    : space(designSpace), frame(frameComponent), orderParam(order)
+{
+}
+
+void RackOrder::attach(const std::array<SectionPlate*, 5>& sectionPlates, csface::DragShadow& shadow,
+                       juce::Component& top)
+{
+    plates = sectionPlates;
+    dragShadow = &shadow;
+    above = &top;
+    for (size_t id = 0; id < 5; ++id)
+        heights[id] = plates[id]->getDesignRect().getHeight();
+    bayTop = space.rect("plateDrive").getY();
+    bayBottom = space.rect("plateComp").getBottom();
+
+    // Open at rest in the stored order.
+    if (orderParam != nullptr)
+        orderIndex = parameterIndex();
+    plateOrder = tarnwick::decodeOrder(orderIndex);
+    dragOrder = plateOrder;
+    computeTargets(plateOrder);
+    yNow = yTarget;
+    updateFocusOrder();
+}
+
+int RackOrder::parameterIndex() const
+{
+    return juce::jlimit(0, 119, tarnwick::roundHalfEven(orderParam->convertFrom0to1(orderParam->getValue())));
+}
+
+void RackOrder::followParameter()
+{
+    if (orderParam == nullptr)
+        return;
+    const int index = parameterIndex();
+    if (index != orderIndex)
+        adoptOrder(index);
+}
+
+bool RackOrder::glide(float dt)
+{
+    bool moved = false;
+    for (size_t j = 0; j < 5; ++j)
+    {
+        if (yNow[j] == yTarget[j])
+            continue;
+        yNow[j] = tarnwick::approach(yNow[j], yTarget[j], dt, 0.03f);
+        if (std::abs(yTarget[j] - yNow[j]) < 0.3f)
+            yNow[j] = yTarget[j];
+        moved = true;
+    }
+    if (moved)
+        place();
+    return moved || dragging();
+}
+
+void RackOrder::computeTargets(const tarnwick::Order& order)
 {
     float y = bayTop;
     for (int section : order)
@@ -14,10 +73,11 @@ void TarnwickEditor::computeTargets(const tarnwick::Order& order)
     }
 }
 
-void TarnwickEditor::placePlates()
+void RackOrder::place()
 {
-    const auto area = getDesignArea();
-    const float s = getUiScale();
+    const auto map = space.designMap();
+    const auto area = map.area;
+    const float s = map.scale;
     for (int j = 0; j < 5; ++j)
     {
         auto& plate = *plates[(size_t) j];
@@ -37,30 +97,42 @@ void TarnwickEditor::placePlates()
     }
 
     if (dragSection >= 0)
-        dragShadow.follow(plates[(size_t) dragSection]->getBounds(), s);
+        dragShadow->follow(plates[(size_t) dragSection]->getBounds(), s);
 }
 
-void TarnwickEditor::beginDrag(int section, juce::Point<int> position)
+void RackOrder::beginDrag(int section, juce::Point<int> position)
 {
-    const auto area = getDesignArea();
-    const float s = getUiScale();
+    const auto map = space.designMap();
+    const auto area = map.area;
+    const float s = map.scale;
     dragOrder = plateOrder;
     dragSection = section;
     grabOffset = (float) (position.y - area.getY()) / s - yNow[(size_t) section];
     dragY = yNow[(size_t) section];
     // The plate passes over the others, its shadow just below it.
-    plates[(size_t) section]->toBehind(&overlay);
-    dragShadow.toBehind(plates[(size_t) section].get());
-    placePlates();
-    dragShadow.setVisible(true);
+    plates[(size_t) section]->toBehind(above);
+    dragShadow->toBehind(plates[(size_t) section]);
+    place();
+    dragShadow->setVisible(true);
 }
 
-void TarnwickEditor::continueDrag(juce::Point<int> position)
+void RackOrder::beginDrag(int section, const juce::MouseEvent& e)
+{
+    beginDrag(section, e.getEventRelativeTo(&frame).getPosition());
+}
+
+void RackOrder::continueDrag(const juce::MouseEvent& e)
+{
+    continueDrag(e.getEventRelativeTo(&frame).getPosition());
+}
+
+void RackOrder::continueDrag(juce::Point<int> position)
 {
     if (dragSection < 0)
         return;
-    const auto area = getDesignArea();
-    const float s = getUiScale();
+    const auto map = space.designMap();
+    const auto area = map.area;
+    const float s = map.scale;
     const float h = heights[(size_t) dragSection];
     const float o = (float) (position.y - area.getY()) / s - grabOffset;
     // The plate may sink 12 design pixels below the bay, never above its top.
@@ -81,17 +153,17 @@ void TarnwickEditor::continueDrag(juce::Point<int> position)
     for (int pos = 0; pos < 5; ++pos)
         dragOrder[(size_t) pos] = pos == slot ? dragSection : others[k++];
     computeTargets(dragOrder);
-    placePlates();
+    place();
 }
 
-void TarnwickEditor::endDrag()
+void RackOrder::endDrag()
 {
     if (dragSection < 0)
         return;
     const int section = dragSection;
     yNow[(size_t) section] = dragY; // glides on from where it was dropped
     dragSection = -1;
-    dragShadow.setVisible(false);
+    dragShadow->setVisible(false);
     if (dragOrder != plateOrder)
     {
         commitOrder(dragOrder);
@@ -99,22 +171,22 @@ void TarnwickEditor::endDrag()
     }
     else
         computeTargets(plateOrder);
-    placePlates();
+    place();
 }
 
-void TarnwickEditor::cancelDrag()
+void RackOrder::cancelDrag()
 {
     if (dragSection < 0)
         return;
     yNow[(size_t) dragSection] = dragY;
     dragSection = -1;
-    dragShadow.setVisible(false);
+    dragShadow->setVisible(false);
     dragOrder = plateOrder;
     computeTargets(plateOrder);
-    placePlates();
+    place();
 }
 
-void TarnwickEditor::commitOrder(const tarnwick::Order& order)
+void RackOrder::commitOrder(const tarnwick::Order& order)
 {
     const int index = tarnwick::encodeOrder(order);
     if (orderParam != nullptr)
@@ -129,7 +201,7 @@ void TarnwickEditor::commitOrder(const tarnwick::Order& order)
     updateFocusOrder();
 }
 
-void TarnwickEditor::adoptOrder(int index)
+void RackOrder::adoptOrder(int index)
 {
     orderIndex = index;
     plateOrder = tarnwick::decodeOrder(index);
@@ -144,7 +216,7 @@ void TarnwickEditor::adoptOrder(int index)
             handler->notifyAccessibilityEvent(juce::AccessibilityEvent::valueChanged);
 }
 
-void TarnwickEditor::moveSectionTo(int section, int position)
+void RackOrder::moveSectionTo(int section, int position)
 {
     if (dragSection >= 0 || section < 0 || section > 4)
         return;
@@ -166,12 +238,12 @@ void TarnwickEditor::moveSectionTo(int section, int position)
     plates[(size_t) section]->getHandle().grabKeyboardFocus();
 }
 
-void TarnwickEditor::moveSection(int section, int delta)
+void RackOrder::moveSection(int section, int delta)
 {
     moveSectionTo(section, positionOf(section) + delta);
 }
 
-int TarnwickEditor::shownPosition(int section) const
+int RackOrder::shownPosition(int section) const
 {
     const auto& shown = dragSection >= 0 ? dragOrder : plateOrder;
     for (int pos = 0; pos < 5; ++pos)
@@ -180,20 +252,19 @@ int TarnwickEditor::shownPosition(int section) const
     return -1;
 }
 
-int TarnwickEditor::positionOf(int section) const
+int RackOrder::positionOf(int section) const
 {
     return juce::jmax(0, shownPosition(section));
 }
 
-void TarnwickEditor::updateFocusOrder()
+void RackOrder::updateFocusOrder()
 {
-    inputKnob.setExplicitFocusOrder(1);
+    // The input knob comes first and the fader last (1 and 7).
     for (int pos = 0; pos < 5; ++pos)
         plates[(size_t) plateOrder[(size_t) pos]]->setExplicitFocusOrder(pos + 2);
-    fader.setExplicitFocusOrder(7);
 }
 
-juce::String TarnwickEditor::announcementText(int section) const
+juce::String RackOrder::announcementText(int section) const
 {
     int position = 1;
     juce::StringArray words;
@@ -207,7 +278,7 @@ juce::String TarnwickEditor::announcementText(int section) const
          + words.joinIntoString(", ");
 }
 
-void TarnwickEditor::announce(int section)
+void RackOrder::announce(int section)
 {
     juce::AccessibilityHandler::postAnnouncement(announcementText(section),
                                                  juce::AccessibilityHandler::AnnouncementPriority::high);
