@@ -1,5 +1,5 @@
 #include "PluginProcessor.h"
-#include "PluginEditor.h"
+#include "EditorFactory.h"
 #include "ValueTexts.h"
 
 #include <cmath>
@@ -94,7 +94,7 @@ TarnwickProcessor::~TarnwickProcessor() = default;
 
 juce::AudioProcessorEditor* TarnwickProcessor::createEditor()
 {
-    return new TarnwickEditor(*this);
+    return tarnwickCreateEditor(*this);
 }
 
 bool TarnwickProcessor::isBusesLayoutSupported(const BusesLayout& layout) const
