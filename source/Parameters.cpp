@@ -40,7 +40,7 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat(const char* id, const juce:
                                                      const juce::String& label, Show show, Parse parse)
 {
     return std::make_unique<juce::AudioParameterFloat>(
-        pid(id), name, range, defaultValue,
+        pid(id), name, settledRange(std::move(range), defaultValue), defaultValue,
         juce::AudioParameterFloatAttributes()
             .withLabel(label)
             .withStringFromValueFunction(std::move(show))
@@ -56,7 +56,7 @@ std::unique_ptr<juce::AudioParameterFloat> makeDb(const char* id, const juce::St
 std::unique_ptr<juce::AudioParameterFloat> makeTime(const char* id, const juce::String& name, float min, float max,
                                                     float def, bool logarithmic)
 {
-    auto range = logarithmic ? logRange(min, max) : juce::NormalisableRange<float>(min, max, 0.0f, 0.5f);
+    auto range = logarithmic ? logRange(min, max) : squareLawRange(min, max);
     return makeFloat(id, name, range, def, "ms", [](float v, int n) { return msText(v, n); }, msFromText);
 }
 

@@ -421,7 +421,9 @@ void TarnwickProcessor::publishMeters(double sum, int numSamples, int channels) 
 
     const auto& gate = chain.gate;
     float gateDb = 0.0f;
-    if (gate.on || gate.fade != 0.0)
+    // A fully open gate reduces nothing: its meter is 0 dB without the two
+    // logarithms (a level that is not a number still takes the long way).
+    if ((gate.on || gate.fade != 0.0) && ! (gate.gain == 1.0 && gate.level == gate.level))
     {
         // Weight rises from 0 at a level of -80 dB to 1 at -60 dB, so a gate
         // closing on near-silence shows little reduction.

@@ -1,30 +1,95 @@
 // The state blob: the parameter tree as the framework's binary XML, root
 // "STATE", plus the compressor's learnt loudness-match offset "autoMatchDb".
+// A save writes what the state is made of and nothing else: one PARAM per
+// parameter with its id and the value that plays. Whatever else a loaded
+// document carried (other elements, other attributes, damaged names and
+// texts) stays out of the tree, so the next save is always a clean blob.
 
 #include "PluginProcessor.h"
 #include "StateXml.h"
 
 #include <cmath>
 
+namespace
+{
+// A value text as this program writes it: an optional minus, digits, an
+// optional fraction and an optional exponent, nothing before or after.
+bool isPlainNumber(const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    const auto digits = [&p]
+    {
+        int n = 0;
+        for (; p.isDigit(); ++p)
+            ++n;
+        return n;
+    };
+    if (*p == '-')
+        ++p;
+    if (digits() == 0)
+        return false;
+    if (*p == '.')
+    {
+        ++p;
+        if (digits() == 0)
+            return false;
+    }
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '-' || *p == '+')
+            ++p;
+        if (digits() == 0)
+            return false;
+    }
+    return p.isEmpty();
+}
+
+// The text a save writes for a parameter: the text it was loaded with when
+// that is a plain number that reads back to exactly the value that plays (so
+// a blob this program saved re-saves byte for byte), else the value itself.
+juce::var savedValue(const juce::var& held, float raw)
+{
+    if (held.isString())
+    {
+        const auto text = held.toString();
+        if (text.length() <= 40 && isPlainNumber(text) && static_cast<float>(text.getDoubleValue()) == raw)
+            return text;
+    }
+    return static_cast<double>(raw);
+}
+} // namespace
+
 void TarnwickProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    auto state = apvts.copyState();
-    std::unique_ptr<juce::XmlElement> xml(state.createXml());
-    if (xml == nullptr)
-        return;
+    const auto state = apvts.copyState();
 
+    juce::XmlElement xml(apvts.state.getType());
     // A loaded offset the audio thread has not applied yet is what the
     // session holds, so it is what a save writes.
     const float match = restorePending.load(std::memory_order_acquire)
                             ? restoredAutoMatchDb.load(std::memory_order_relaxed)
                             : currentAutoMatchDb.load(std::memory_order_relaxed);
-    xml->setAttribute("autoMatchDb", static_cast<double>(match));
-    copyXmlToBinary(*xml, destData);
+    xml.setAttribute("autoMatchDb", static_cast<double>(match));
+
+    // The tree's children in their order (the loaded document's, or the
+    // framework's), one per parameter.
+    for (const auto& child : state)
+    {
+        const auto id = child.getProperty("id").toString();
+        const auto* raw = apvts.getRawParameterValue(id);
+        if (raw == nullptr || xml.getChildByAttribute("id", id) != nullptr)
+            continue;
+        auto* param = xml.createNewChildElement("PARAM");
+        param->setAttribute("id", id);
+        param->setAttribute("value", savedValue(child.getProperty("value"), raw->load()).toString());
+    }
+    copyXmlToBinary(xml, destData);
 }
 
 void TarnwickProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    auto xml = stateXmlFromBinary(data, sizeInBytes);
+    const auto xml = stateXmlFromBinary(data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName(apvts.state.getType().toString()))
         return;
 
@@ -36,59 +101,41 @@ void TarnwickProcessor::setStateInformation(const void* data, int sizeInBytes)
             restoredAutoMatchDb.store(match, std::memory_order_relaxed);
             restorePending.store(true, std::memory_order_release);
         }
-        // The loaded offset lives in the processor, not in the tree.
-        xml->removeAttribute("autoMatchDb");
     }
 
-    // A non-finite value is skipped: that parameter keeps its current value.
-    for (auto* child = xml->getFirstChildElement(); child != nullptr;)
+    // The new tree holds one child per parameter and only its id and value:
+    // first the parameters the document names (in its order; a parameter
+    // named twice takes its first PARAM), then the others.
+    juce::ValueTree tree(apvts.state.getType());
+    const auto addParam = [&tree](const juce::String& id, const juce::var& value)
     {
-        auto* next = child->getNextElement();
-        if (child->hasAttribute("value") && ! std::isfinite(child->getStringAttribute("value").getFloatValue()))
-            xml->removeChildElement(child, true);
-        child = next;
+        juce::ValueTree child("PARAM");
+        child.setProperty("id", id, nullptr);
+        child.setProperty("value", value, nullptr);
+        tree.appendChild(child, nullptr);
+    };
+    for (auto* child : xml->getChildWithTagNameIterator("PARAM"))
+    {
+        const auto id = child->getStringAttribute("id");
+        auto* param = apvts.getParameter(id);
+        if (param == nullptr || tree.getChildWithProperty("id", id).isValid())
+            continue;
+        // A missing value means the default; a value text that gives no
+        // finite number leaves the parameter as it is.
+        const float current = apvts.getRawParameterValue(id)->load();
+        if (! child->hasAttribute("value"))
+            addParam(id, param->convertFrom0to1(param->getDefaultValue()));
+        else if (const auto text = child->getStringAttribute("value"); std::isfinite(text.getFloatValue()))
+            addParam(id, text);
+        else
+            addParam(id, current);
     }
-
     // A parameter the document does not name keeps its current value (the
     // framework would otherwise reset it to its default).
     for (auto* p : getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p);
-        if (ranged == nullptr || xml->getChildByAttribute("id", ranged->getParameterID()) != nullptr)
-            continue;
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p))
+            if (! tree.getChildWithProperty("id", ranged->getParameterID()).isValid())
+                addParam(ranged->getParameterID(), apvts.getRawParameterValue(ranged->getParameterID())->load());
 
-        auto* child = xml->createNewChildElement("PARAM");
-        child->setAttribute("id", ranged->getParameterID());
-        child->setAttribute("value", static_cast<double>(apvts.getRawParameterValue(ranged->getParameterID())->load()));
-    }
-
-    auto tree = juce::ValueTree::fromXml(*xml);
-    const auto loaded = tree.createCopy();
     apvts.replaceState(tree);
-
-    // The framework writes a value back into the tree when the load moved its
-    // parameter, at the next save; in a logarithmic range a value read back in
-    // single precision can land an ulp away from its text, so loading a blob
-    // and saving it would change the bytes. That write is made now, and then
-    // every child gets back the text it was loaded with, unless that lay
-    // beyond the range: there the tree takes the value the parameter holds,
-    // so that a save never stores a value that does not play.
-    apvts.copyState();
-    for (auto* p : getParameters())
-    {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p);
-        if (ranged == nullptr)
-            continue;
-        const auto& id = ranged->getParameterID();
-        auto child = apvts.state.getChildWithProperty("id", id);
-        const auto was = loaded.getChildWithProperty("id", id);
-        if (! child.isValid() || ! was.hasProperty("value"))
-            continue;
-        const auto& range = ranged->getNormalisableRange();
-        const float value = was.getProperty("value");
-        if (value >= range.start && value <= range.end)
-            child.setProperty("value", was.getProperty("value"), nullptr);
-        else
-            child.setProperty("value", apvts.getRawParameterValue(id)->load(), nullptr);
-    }
 }

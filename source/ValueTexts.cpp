@@ -23,6 +23,62 @@ juce::NormalisableRange<float> logRange(float min, float max)
              nullptr };
 }
 
+juce::NormalisableRange<float> squareLawRange(float min, float max)
+{
+    juce::NormalisableRange<float> range {
+        min, max,
+        [](float start, float end, float p)
+        { return static_cast<float>(start + (static_cast<double>(end) - start) * p * static_cast<double>(p)); },
+        [](float start, float end, float v)
+        {
+            const double share = (static_cast<double>(v) - start) / (static_cast<double>(end) - start);
+            return ! (share > 0.0) ? 0.0f : static_cast<float>(std::sqrt(share));
+        },
+        nullptr
+    };
+    range.skew = 0.5f;
+    return range;
+}
+
+juce::NormalisableRange<float> settledRange(juce::NormalisableRange<float> range, float defaultValue)
+{
+    // The range as a parameter drives it: snapped to its steps both ways.
+    const auto toPosition = [range](float v) { return range.convertTo0to1(range.snapToLegalValue(v)); };
+    const auto fromPosition = [range](float p) { return range.snapToLegalValue(range.convertFrom0to1(p)); };
+    const float defaultPosition = toPosition(defaultValue);
+
+    const auto from = [fromPosition, defaultPosition, defaultValue](float, float, float p)
+    { return p == defaultPosition ? defaultValue : fromPosition(p); };
+    const auto to = [toPosition](float, float, float v) { return toPosition(v); };
+
+    // Single precision holds more values than positions in some parts of a
+    // logarithmic range, and more positions than values in others, so a
+    // value's round trip can land on a neighbour. A value is settled when its
+    // round trip gives it back; the snap picks the settled value nearest to
+    // the one asked for (they lie a few ulps apart at most).
+    const auto settled = [from, to](float v) { return from(0.0f, 0.0f, to(0.0f, 0.0f, v)) == v; };
+    const auto snap = [range, settled](float start, float end, float v)
+    {
+        v = ! (v > start) ? start : (v >= end ? end : range.snapToLegalValue(v));
+        if (settled(v))
+            return v;
+        float below = v, above = v;
+        for (int i = 0; i < 64; ++i)
+        {
+            below = std::nextafter(below, start);
+            above = std::nextafter(above, end);
+            if (above <= end && settled(above))
+                return above;
+            if (below >= start && settled(below))
+                return below;
+        }
+        return v;
+    };
+    juce::NormalisableRange<float> result { range.start, range.end, from, to, snap };
+    result.interval = range.interval; // hosts read the steps from it
+    return result;
+}
+
 juce::String integerText(double value)
 {
     return juce::String(juce::roundToInt(value));

@@ -13,6 +13,19 @@ namespace valuetext
 // geometric mean.
 juce::NormalisableRange<float> logRange(float min, float max);
 
+// Square-law range (the framework's skew of 0.5): value = min + (max - min) x
+// p^2 and p = sqrt((value - min) / (max - min)), each worked in double and
+// rounded once, so that a position's round trip through its value gives the
+// position back.
+juce::NormalisableRange<float> squareLawRange(float min, float max);
+
+// The range a parameter actually uses: the given one, with two promises added.
+// The default is a value of the range exactly (a round trip through the
+// normalised position in single precision would land an ulp or two away),
+// and every value the range gives back is a fixed point of its round trip,
+// so a value saved and loaded again plays, and saves, exactly as before.
+juce::NormalisableRange<float> settledRange(juce::NormalisableRange<float> range, float defaultValue);
+
 juce::String dbText(float value, int maxLength = 0);
 juce::String driveText(float value);
 juce::String msText(float value, int maxLength = 0);

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The checked builds: every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang, with the libFuzzer targets run briefly:
-# state blobs, typed texts and state blobs through the CLAP layer),
+# state blobs, typed texts, state blobs through the CLAP layer and sequences
+# of steps on one processor),
 # and the tests that cross threads under ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=${TARNWICK_JOBS:-$(nproc)}
-xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp")
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tools/lsan.supp:print_suppressions=0}
@@ -17,9 +17,9 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Releas
     -DTARNWICK_SANITIZE=address,undefined -DTARNWICK_FUZZ=ON -DTARNWICK_BUILD_BENCH=OFF \
     -DTARNWICK_FUZZ_SECONDS=${TARNWICK_FUZZ_SECONDS:-20}
 cmake --build build-asan -j "$jobs"
-# A test gets a second run when the first fails: the black-box runs of the
-# program time its start-up and quit, which a loaded checked build can miss.
-"${xvfb[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs" --repeat until-pass:2
+# Window tests get a second run when the first fails (a loaded checked build
+# can miss their timing); the suite lists every test that needed it.
+bash tools/suite.sh build-asan
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=thread -DTARNWICK_BUILD_BENCH=OFF
 cmake --build build-tsan -j "$jobs" --target tarnwick_threads_tests

@@ -4,14 +4,25 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Every test that needed its second run (only window tests get one, see
+# tools/suite.sh) is listed once more at the very end, pass or fail.
+export TARNWICK_RETRIED=$(mktemp)
+report_retries()
+{
+    if [ -s "$TARNWICK_RETRIED" ]; then
+        echo "== Tests that passed only on their second run (flaky):"
+        sed 's/^/    /' "$TARNWICK_RETRIED"
+    else
+        echo "== No test needed a second run."
+    fi
+    rm -f "$TARNWICK_RETRIED"
+}
+trap report_retries EXIT
+
 bash tools/install-deps.sh
 bash tools/build.sh
 
-build_dir=${TARNWICK_BUILD_DIR:-build}
-# A failing test gets one more run, so that a timing-sensitive black-box run
-# of the program on a loaded machine does not fail the whole suite.
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    ctest --test-dir "$build_dir" --output-on-failure -j "${TARNWICK_JOBS:-$(nproc)}" --repeat until-pass:2
+bash tools/suite.sh "${TARNWICK_BUILD_DIR:-build}"
 
 # Sanitizer builds and the fuzzers; TARNWICK_CHECKED=0 skips them.
 if [ "${TARNWICK_CHECKED:-1}" != 0 ]; then

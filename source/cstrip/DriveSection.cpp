@@ -460,17 +460,23 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
     {
         // Both of the envelope's steps are taken and one kept, so that the
         // choice waits on neither multiplication.
+        // The levels first, across samples: in the recursion a level
+        // clamped now and then cost a mispredicted branch.
+        double level[tickLength];
+        for (int i = 0; i < n; ++i)
+        {
+            const double peak = stereo ? larger(std::abs(xl[i]), std::abs(xr[i])) : std::abs(xl[i]);
+            level[i] = smaller(1.0, peak * inGain[clipperStage] * (1.0 / ceilingNeg));
+        }
         double envelope = st.envelope;
         const double attackRest = 1.0 - envAttack;
         const double releaseRest = 1.0 - envRelease;
         for (int i = 0; i < n; ++i)
         {
             pos[i] = envelope; // the envelope each sample's ceilings follow
-            const double peak = stereo ? larger(std::abs(xl[i]), std::abs(xr[i])) : std::abs(xl[i]);
-            const double level = smaller(1.0, peak * inGain[clipperStage] * (1.0 / ceilingNeg));
-            const double attack = envAttack * envelope + attackRest * level;
-            const double release = envRelease * envelope + releaseRest * level;
-            envelope = selectGreater(level, envelope, attack, release);
+            const double attack = envAttack * envelope + attackRest * level[i];
+            const double release = envRelease * envelope + releaseRest * level[i];
+            envelope = selectGreater(level[i], envelope, attack, release);
         }
         st.envelope = envelope;
         // The divisions apart from the envelope's recursion, across samples.
@@ -485,37 +491,44 @@ void DriveSection::runStageRun(int stageIndex, const double* xl, const double* x
 
     // The curve, a channel at a time; then output gain and DC blocker on
     // both channels at once.
-    const auto lane = [&](Channel& ch, const double* x, double* y)
+    if (! clipper)
     {
-        if (! clipper)
-        {
-            for (int i = 0; i < n; ++i)
-                y[i] = runSoftClipStage(ch, x[i]);
-            return;
-        }
-        // The dip term's antiderivatives of the whole run in one vector pass.
-        double z[tickLength];
-        double dip[tickLength];
         for (int i = 0; i < n; ++i)
-            z[i] = inGain[clipperStage] * x[i];
+            yl[i] = runSoftClipStage(st.left, xl[i]);
+        if constexpr (stereo)
+            for (int i = 0; i < n; ++i)
+                yr[i] = runSoftClipStage(st.right, xr[i]);
+    }
+    else
+    {
+        // The dip term's antiderivatives of both channels' runs in one vector
+        // pass: the few values within reach of its logarithm then share
+        // registers.
+        const int width = stereo ? 2 * n : n;
+        double z[2 * tickLength];
+        double dip[2 * tickLength];
+        for (int i = 0; i < n; ++i)
+            z[i] = inGain[clipperStage] * xl[i];
+        if constexpr (stereo)
+            for (int i = 0; i < n; ++i)
+                z[n + i] = inGain[clipperStage] * xr[i];
         if (dipWidth > 0.0)
         {
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < width; ++i)
                 dip[i] = z[i] * dipInverse;
-            vecmath::kernels().lnCosh(dip, dip, n);
-            for (int i = 0; i < n; ++i)
+            vecmath::kernels().lnCosh(dip, dip, width);
+            for (int i = 0; i < width; ++i)
                 dip[i] = dipWidth * dipWidth * dip[i]; // as curves::dipAnti
         }
         else
         {
-            for (int i = 0; i < n; ++i)
+            for (int i = 0; i < width; ++i)
                 dip[i] = 0.0;
         }
-        clipperCurveRun(ch, z, dip, pos, neg, dipWidth, dipInverse, y, n);
-    };
-    lane(st.left, xl, yl);
-    if constexpr (stereo)
-        lane(st.right, xr, yr);
+        clipperCurveRun(st.left, z, dip, pos, neg, dipWidth, dipInverse, yl, n);
+        if constexpr (stereo)
+            clipperCurveRun(st.right, z + n, dip + n, pos, neg, dipWidth, dipInverse, yr, n);
+    }
 
     Channel& cl = st.left;
     Channel& cr = st.right;

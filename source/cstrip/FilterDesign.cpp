@@ -151,6 +151,19 @@ Biquad designMatched(Kind kind, double f0, double Q, double gainDb, double sampl
                  boost.b2 / boost.b0 };
     }
 
+    const Biquad d = matchedDesign(kind, f0, Q, gainDb, sampleRate);
+
+    // The cut runs this design inverted: a zero on or outside the unit
+    // circle would become an unstable pole, so such a design plays flat.
+    if (! isStable(d, hasGain))
+        return {};
+
+    return fitToAnalogue(kind, f0, Q, gainDb, sampleRate, d);
+}
+
+Biquad matchedDesign(Kind kind, double f0, double Q, double gainDb, double sampleRate) noexcept
+{
+    f0 = limitDesignFrequency(f0, sampleRate);
     const Prototype proto(kind, f0, Q, gainDb);
     const double w0 = 2.0 * pi * f0;
     double wp = w0;
@@ -188,12 +201,7 @@ Biquad designMatched(Kind kind, double f0, double Q, double gainDb, double sampl
     d.b1 = (std::sqrt(pb0) - std::sqrt(pb1)) / 2.0;
     d.b2 = -pb2 / (4.0 * d.b0);
 
-    // The cut runs this design inverted: a zero on or outside the unit
-    // circle would become an unstable pole, so such a design plays flat.
-    if (! isStable(d, hasGain))
-        return {};
-
-    return fitToAnalogue(kind, f0, Q, gainDb, sampleRate, d);
+    return d;
 }
 
 Biquad fitToAnalogue(Kind kind, double f0, double Q, double gainDb, double sampleRate, const Biquad& matched) noexcept

@@ -56,6 +56,11 @@ constexpr double maxRootRadius = 0.999;
 // fitToAnalogue. A cut is the exact inverse of the boost of the same size.
 Biquad designMatched(Kind kind, double f0, double Q, double gainDb, double sampleRate) noexcept;
 
+// The matched design of a boost (gainDb above 0) or of the low-pass, as
+// designMatched places it, before its stability check (which makes an
+// unusable design play flat) and before the fit.
+Biquad matchedDesign(Kind kind, double f0, double Q, double gainDb, double sampleRate) noexcept;
+
 // Refits a matched design against the analogue magnitude by regularised least
 // squares where the matched one strays (upper band at lower sample rates).
 // Returns matched when the fit is not used or its result is unusable.

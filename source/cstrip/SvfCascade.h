@@ -73,21 +73,60 @@ private:
                 ic1[k] = Pair { s[k][0], s[k][2] };
                 ic2[k] = Pair { s[k][1], s[k][3] };
             }
-            for (int i = 0; i < n; ++i)
+            // Skewed by a sample per stage: one pass of the loop runs stage
+            // k on sample i - k, so the stages' recursions are independent
+            // within a pass and overlap, where a sample going through all
+            // stages in turn would wait on each.
+            Pair carry[N]; // stage k's output, the input of stage k + 1 next pass
+            const auto stage = [&](int k, Pair x) noexcept
             {
-                Pair x = { left[i], right[i] };
-                for (int k = 0; k < N; ++k)
+                const Svf& f = svf[k];
+                const Pair t3 = x - ic2[k];
+                const Pair t1 = f.a1 * ic1[k] + f.a2 * t3;
+                const Pair t2 = ic2[k] + f.a2 * ic1[k] + f.a3 * t3;
+                ic1[k] = 2.0 * t1 - ic1[k];
+                ic2[k] = 2.0 * t2 - ic2[k];
+                return f.m0 * x + f.m1 * t1 + f.m2 * t2;
+            };
+            // Last stage first, so that each takes the carry of the pass before.
+            const auto pass = [&](int i, bool edge) noexcept
+            {
+                for (int k = N - 1; k >= 0; --k)
                 {
-                    const Svf& f = svf[k];
-                    const Pair t3 = x - ic2[k];
-                    const Pair t1 = f.a1 * ic1[k] + f.a2 * t3;
-                    const Pair t2 = ic2[k] + f.a2 * ic1[k] + f.a3 * t3;
-                    ic1[k] = 2.0 * t1 - ic1[k];
-                    ic2[k] = 2.0 * t2 - ic2[k];
-                    x = f.m0 * x + f.m1 * t1 + f.m2 * t2;
+                    const int j = i - k;
+                    if (edge && (j < 0 || j >= n))
+                        continue;
+                    const Pair y = stage(k, k == 0 ? Pair { left[j], right[j] } : carry[k - 1]);
+                    if (k == N - 1)
+                    {
+                        left[j] = y[0];
+                        right[j] = y[1];
+                    }
+                    else
+                        carry[k] = y;
                 }
-                left[i] = x[0];
-                right[i] = x[1];
+            };
+            if constexpr (N < 3)
+            {
+                // Too few stages to gain from the skew.
+                for (int i = 0; i < n; ++i)
+                {
+                    Pair x = { left[i], right[i] };
+                    for (int k = 0; k < N; ++k)
+                        x = stage(k, x);
+                    left[i] = x[0];
+                    right[i] = x[1];
+                }
+            }
+            else
+            {
+                const int full = n > N - 1 ? n : N - 1;
+                for (int i = 0; i < N - 1; ++i)
+                    pass(i, true);
+                for (int i = N - 1; i < full; ++i)
+                    pass(i, false);
+                for (int i = full; i < n + N - 1; ++i)
+                    pass(i, true);
             }
             for (int k = 0; k < N; ++k)
             {

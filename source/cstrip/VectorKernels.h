@@ -66,7 +66,7 @@ void lnCoshKernel(const double* y, double* out, int n) noexcept
 
     // Mostly far out (stage 3's narrow dip): only the values within reach go
     // through the library, gathered into registers of their own.
-    constexpr int chunk = 32;
+    constexpr int chunk = 64;
     double within[chunk];
     int where[chunk];
     for (int start = 0; start < n; start += chunk)

@@ -207,7 +207,9 @@ TEST(FilterDesign, ButterworthUnitsReadMinus3dBAtTheirCorners)
 
 // Every design the controls can reach is finite and stable from 8 kHz to
 // 384 kHz, and so is every cut (the inverse of its boost). Below 44.1 kHz the
-// upper corners are moved under Nyquist rather than aliased above it.
+// upper corners are moved under Nyquist rather than aliased above it. The
+// matched design is tested before designMatched's flat fallback could hide
+// a fault in it: no design of the sweep may need that fallback.
 TEST(FilterDesign, EveryReachableDesignIsStableAtEveryRate)
 {
     struct Band
@@ -218,6 +220,7 @@ TEST(FilterDesign, EveryReachableDesignIsStableAtEveryRate)
     const Band bands[] = { { 40.0, 600.0, { lowShelf, bell } }, { 200.0, 3000.0, { bell, bell } },
                            { 400.0, 6000.0, { bell, bell } }, { 900.0, 13000.0, { highShelf, bell } } };
     double worstPole = 0.0, worstZero = 0.0;
+    int designs = 0, fallbacks = 0;
     for (const double sr : { 8000.0, 11025.0, 16000.0, 22050.0, 24000.0, 32000.0, 44100.0, 48000.0, 88200.0,
                              96000.0, 176400.0, 192000.0, 352800.0, 384000.0 })
     {
@@ -232,6 +235,14 @@ TEST(FilterDesign, EveryReachableDesignIsStableAtEveryRate)
                                             15.0 })
                     {
                         const double q = kind == bell ? 0.4 + 1.6 * std::abs(g) / 15.0 : shelfQ;
+                        const Biquad matched = matchedDesign(kind, f, q, std::abs(g), sr);
+                        ++designs;
+                        if (! isStable(matched, true))
+                        {
+                            ++fallbacks;
+                            ADD_FAILURE() << "matched design unstable: " << kind << " " << f << " Hz " << g
+                                          << " dB at " << sr;
+                        }
                         const Biquad d = designMatched(kind, f, q, g, sr);
                         ASSERT_TRUE(isStable(d, true)) << kind << " " << f << " Hz " << g << " dB at " << sr;
                         worstPole = std::max(worstPole, largerRootMagnitude(d.a1, d.a2));
@@ -261,6 +272,25 @@ TEST(FilterDesign, EveryReachableDesignIsStableAtEveryRate)
     }
     EXPECT_LT(worstPole, 1.0);
     EXPECT_LT(worstZero, 1.0);
+    EXPECT_EQ(designs, 14 * 8 * 17 * 13);
+    EXPECT_EQ(fallbacks, 0);
+}
+
+// The check behind the flat fallback catches what the sweep above must never
+// see: a matched design whose zeros leave the unit circle is unusable, and
+// designMatched then plays it flat.
+TEST(FilterDesign, UnstableMatchedDesignIsCaughtByTheCheck)
+{
+    Biquad zeroOutside;
+    zeroOutside.b0 = 1.0;
+    zeroOutside.b1 = -2.2;
+    zeroOutside.b2 = 1.21; // double zero at 1.1
+    EXPECT_FALSE(isStable(zeroOutside, true));
+    EXPECT_TRUE(isStable(zeroOutside, false));
+    Biquad poleOutside;
+    poleOutside.a1 = -2.0;
+    poleOutside.a2 = 1.0; // double pole on the circle
+    EXPECT_FALSE(isStable(poleOutside, false));
 }
 
 TEST(FilterDesign, HighBandCutAtLowRatesIsStableAndKeepsItsShape)

@@ -1,5 +1,6 @@
 // Any bytes handed to setStateInformation: no crash, no hang, nothing
-// non-finite reaches the parameters or the audio, and what loads saves again.
+// non-finite reaches the parameters or the audio, and the save that follows
+// reads back, loads into a fresh processor and saves the same bytes there.
 
 #include "FuzzSupport.h"
 
@@ -21,5 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto xml = juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize()));
     fuzzsupport::check(xml != nullptr, "saved state reads back");
     fuzzsupport::check(std::isfinite(xml->getDoubleAttribute("autoMatchDb")), "finite saved match offset");
+
+    std::unique_ptr<juce::AudioProcessor> fresh(createPluginFilter());
+    fresh->setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+    juce::MemoryBlock again;
+    fresh->getStateInformation(again);
+    fuzzsupport::check(again == saved, "fresh processor saves the same bytes");
     return 0;
 }

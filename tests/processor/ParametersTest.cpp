@@ -93,8 +93,9 @@ TEST_F(Parameters, TableOrderIdsNamesRangesDefaultsAndLabels)
         const auto& range = p->getNormalisableRange();
         EXPECT_FLOAT_EQ(range.start, row.min);
         EXPECT_FLOAT_EQ(range.end, row.max);
-        EXPECT_NEAR(p->convertFrom0to1(p->getDefaultValue()), row.def, 1e-5 * std::max(1.0f, std::abs(row.def)));
-        EXPECT_NEAR(probe.raw(row.id), row.def, 1e-5 * std::max(1.0f, std::abs(row.def)));
+        // Exactly the table's default, not a round trip an ulp away from it.
+        EXPECT_EQ(p->convertFrom0to1(p->getDefaultValue()), row.def);
+        EXPECT_EQ(probe.raw(row.id), row.def);
     }
 }
 
@@ -241,35 +242,61 @@ TEST_F(Parameters, DefaultsGiveTheDefaultRecord)
     const cstrip::Params expected;
     const auto p = proc->readParams();
     EXPECT_EQ(p.inputDb, expected.inputDb);
-    EXPECT_NEAR(p.fader, expected.fader, 1e-6);
+    EXPECT_EQ(p.fader, expected.fader);
     EXPECT_EQ(p.order, expected.order);
     EXPECT_EQ(p.driveIn, expected.driveIn);
     EXPECT_EQ(p.drive, expected.drive);
     EXPECT_EQ(p.driveStage, expected.driveStage);
     EXPECT_EQ(p.filtIn, expected.filtIn);
-    EXPECT_NEAR(p.hpf, expected.hpf, 1e-3);
-    EXPECT_NEAR(p.lpf, expected.lpf, 0.1);
+    EXPECT_EQ(p.hpf, expected.hpf);
+    EXPECT_EQ(p.lpf, expected.lpf);
     EXPECT_EQ(p.gateIn, expected.gateIn);
-    EXPECT_NEAR(p.gateThr, expected.gateThr, 1e-4);
-    EXPECT_NEAR(p.gateRange, expected.gateRange, 1e-4);
-    EXPECT_NEAR(p.gateAtt, expected.gateAtt, 1e-5);
-    EXPECT_NEAR(p.gateHold, expected.gateHold, 1e-3);
-    EXPECT_NEAR(p.gateRel, expected.gateRel, 1e-3);
+    EXPECT_EQ(p.gateThr, expected.gateThr);
+    EXPECT_EQ(p.gateRange, expected.gateRange);
+    EXPECT_EQ(p.gateAtt, expected.gateAtt);
+    EXPECT_EQ(p.gateHold, expected.gateHold);
+    EXPECT_EQ(p.gateRel, expected.gateRel);
     for (int b = 0; b < 4; ++b)
     {
-        EXPECT_NEAR(p.eqFreq[b], expected.eqFreq[b], 1e-5 * expected.eqFreq[b]);
-        EXPECT_NEAR(p.eqGain[b], expected.eqGain[b], 1e-5);
+        EXPECT_EQ(p.eqFreq[b], expected.eqFreq[b]);
+        EXPECT_EQ(p.eqGain[b], expected.eqGain[b]);
     }
     EXPECT_EQ(p.eqIn, expected.eqIn);
     EXPECT_EQ(p.eqLfBell, expected.eqLfBell);
     EXPECT_EQ(p.eqHfBell, expected.eqHfBell);
     EXPECT_EQ(p.compIn, expected.compIn);
-    EXPECT_NEAR(p.compThr, expected.compThr, 1e-4);
-    EXPECT_NEAR(p.compRatio, expected.compRatio, 1e-5);
-    EXPECT_NEAR(p.compAtt, expected.compAtt, 1e-4);
-    EXPECT_NEAR(p.compRel, expected.compRel, 1e-3);
-    EXPECT_NEAR(p.compMakeup, expected.compMakeup, 1e-5);
+    EXPECT_EQ(p.compThr, expected.compThr);
+    EXPECT_EQ(p.compRatio, expected.compRatio);
+    EXPECT_EQ(p.compAtt, expected.compAtt);
+    EXPECT_EQ(p.compRel, expected.compRel);
+    EXPECT_EQ(p.compMakeup, expected.compMakeup);
     EXPECT_EQ(p.compAuto, expected.compAuto);
+}
+
+// Every value a parameter takes, from a host position or a loaded value,
+// comes back unchanged from its own round trip (to the position and back),
+// so a saved value loads as exactly what played. Swept over positions across
+// the travel, densest near the ends where single precision is coarsest.
+TEST_F(Parameters, EveryValueSurvivesItsOwnRoundTrip)
+{
+    for (auto* p : proc->getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p);
+        ASSERT_NE(ranged, nullptr);
+        int unsettled = 0;
+        float example = 0.0f;
+        for (int i = 0; i <= 50000; ++i)
+        {
+            const float t = static_cast<float>(i) / 50000.0f;
+            for (const float position : { t, t * t * t, 1.0f - t * t * t })
+            {
+                const float value = ranged->convertFrom0to1(position);
+                if (ranged->convertFrom0to1(ranged->convertTo0to1(value)) != value && unsettled++ == 0)
+                    example = value;
+            }
+        }
+        EXPECT_EQ(unsettled, 0) << ranged->getParameterID() << ", for example " << example;
+    }
 }
 
 TEST_F(Parameters, RecordConversions)

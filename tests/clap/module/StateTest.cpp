@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 using claptest::paramId;
@@ -144,4 +148,40 @@ TEST_F(ClapState, LoadingWhileProcessingTakesEffectInTheNextBlock)
     ASSERT_EQ(other.instance.process(block.in, block.out, 2, 256), CLAP_PROCESS_CONTINUE);
     // Compressor and fader of the loaded settings already work on this block.
     EXPECT_NE(block.outLeft, block.left);
+}
+
+// Every seed of the state fuzzers, among them the blobs whose next save could
+// not be read: whatever the load accepts or refuses, the save that follows
+// loads into a fresh instance, which saves the same bytes, and holds nothing
+// but the root with its match offset and one PARAM per parameter.
+TEST(ClapStateCorpus, NextSaveAfterAnyCorpusBlobLoadsIntoAFreshInstance)
+{
+    const std::filesystem::path corpus = TARNWICK_SOURCE_DIR "/tests/fuzz/corpus/state";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus))
+        files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    ASSERT_GE(files.size(), 14u);
+
+    for (const auto& file : files)
+    {
+        SCOPED_TRACE(file.filename().string());
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> blob((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        claptest::Rig first;
+        first.instance.loadState(blob, 61);
+        const auto saved = resaved(first.instance);
+
+        claptest::Rig second;
+        ASSERT_TRUE(second.instance.loadState(saved, 7));
+        EXPECT_EQ(resaved(second.instance), saved);
+
+        const std::string text(saved.begin() + 8, saved.end() - 1);
+        size_t params = 0;
+        for (size_t at = 0; (at = text.find("<PARAM ", at)) != std::string::npos; ++at)
+            ++params;
+        EXPECT_EQ(params, 33u);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '='), 2 + 1 + 2 * 33); // declaration, root, params
+        EXPECT_NE(text.find("?> <STATE autoMatchDb=\""), std::string::npos);
+    }
 }
