@@ -165,14 +165,3 @@ TARNWICK_BENCH(compressorAuto);
 TARNWICK_BENCH(full);
 TARNWICK_BENCH(orderCrossfade);
 TARNWICK_BENCH(glide);
-
-int main(int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,5 +1,6 @@
 // The 33 parameters: ids, names, ranges, defaults, units and value texts.
 
+#include "ParameterTable.h"
 #include "PluginProcessor.h"
 #include "ValueTexts.h"
 #include "cstrip/Order.h"
@@ -9,9 +10,30 @@
 
 using namespace valuetext;
 
-const char* const TarnwickProcessor::eqFreqIDs[4] = { "eq_lf_freq", "eq_lmf_freq", "eq_hmf_freq", "eq_hf_freq" };
-const char* const TarnwickProcessor::eqGainIDs[4] = { "eq_lf_gain", "eq_lmf_gain", "eq_hmf_gain", "eq_hf_gain" };
-const char* const TarnwickProcessor::sectionInIDs[5] = { "drive_in", "filt_in", "gate_in", "eq_in", "comp_in" };
+// The named id lists are views into the parameter table: the EQ rows run band
+// by band, frequency before gain.
+namespace
+{
+constexpr int eqRows = tarnwick::parameterIndex("eq_lf_freq");
+static_assert(eqRows >= 0 && tarnwick::parameterIndex("eq_hf_gain") == eqRows + 7);
+constexpr const char* eqId(int band, bool gain)
+{
+    return tarnwick::parameterTable[eqRows + 2 * band + (gain ? 1 : 0)].id;
+}
+constexpr const char* sectionInId(const char* id)
+{
+    return tarnwick::parameterTable[tarnwick::parameterIndex(id)].id;
+}
+} // namespace
+
+const char* const TarnwickProcessor::eqFreqIDs[4] = { eqId(0, false), eqId(1, false), eqId(2, false), eqId(3, false) };
+const char* const TarnwickProcessor::eqGainIDs[4] = { eqId(0, true), eqId(1, true), eqId(2, true), eqId(3, true) };
+const char* const TarnwickProcessor::sectionInIDs[5] = { sectionInId("drive_in"), sectionInId("filt_in"),
+                                                         sectionInId("gate_in"), sectionInId("eq_in"),
+                                                         sectionInId("comp_in") };
+static_assert(tarnwick::parameterIndex("drive_in") >= 0 && tarnwick::parameterIndex("filt_in") >= 0
+              && tarnwick::parameterIndex("gate_in") >= 0 && tarnwick::parameterIndex("eq_in") >= 0
+              && tarnwick::parameterIndex("comp_in") >= 0);
 
 namespace
 {
@@ -106,60 +128,52 @@ int TarnwickProcessor::orderFromText(const juce::String& text)
     return juce::jlimit(0, cstrip::numOrders - 1, text.getIntValue());
 }
 
+namespace
+{
+std::unique_ptr<juce::RangedAudioParameter> makeParameter(const tarnwick::ParamSpec& p)
+{
+    using tarnwick::ParamKind;
+    switch (p.kind)
+    {
+        case ParamKind::decibels: return makeDb(p.id, p.name, p.min, p.max, p.defaultValue);
+        case ParamKind::drive:
+            return makeFloat(p.id, p.name, { p.min, p.max, 0.1f }, p.defaultValue, {},
+                             [](float v, int) { return driveText(v); }, leadingNumber);
+        case ParamKind::stage:
+            return std::make_unique<juce::AudioParameterChoice>(pid(p.id), p.name, juce::StringArray { "1", "2", "3" },
+                                                                (int) p.defaultValue);
+        case ParamKind::toggle: return makeSwitch(p.id, p.name);
+        case ParamKind::highPass:
+            return makeFloat(p.id, p.name, logRange(p.min, p.max), p.defaultValue, "Hz",
+                             [](float v, int) { return highPassText(v); }, highPassFromText);
+        case ParamKind::lowPass:
+            return makeFloat(p.id, p.name, logRange(p.min, p.max), p.defaultValue, "Hz",
+                             [](float v, int) { return lowPassText(v); }, lowPassFromText);
+        case ParamKind::timeLog: return makeTime(p.id, p.name, p.min, p.max, p.defaultValue, true);
+        case ParamKind::timeSquare: return makeTime(p.id, p.name, p.min, p.max, p.defaultValue, false);
+        case ParamKind::frequency: return makeFrequency(p.id, p.name, p.min, p.max, p.defaultValue);
+        case ParamKind::ratio:
+            return makeFloat(p.id, p.name, logRange(p.min, p.max), p.defaultValue, {},
+                             [](float v, int) { return ratioText(v); }, leadingNumber);
+        case ParamKind::fader:
+            return makeFloat(p.id, p.name, { p.min, p.max }, p.defaultValue, "dB",
+                             [](float v, int) { return faderText(v); }, faderFromText);
+        case ParamKind::order:
+            return std::make_unique<juce::AudioParameterInt>(
+                pid(p.id), p.name, (int) p.min, (int) p.max, (int) p.defaultValue,
+                juce::AudioParameterIntAttributes()
+                    .withStringFromValueFunction([](int v, int) { return TarnwickProcessor::orderText(v); })
+                    .withValueFromStringFunction([](const juce::String& t) { return TarnwickProcessor::orderFromText(t); }));
+    }
+    return nullptr;
+}
+} // namespace
+
 juce::AudioProcessorValueTreeState::ParameterLayout TarnwickProcessor::createParameterLayout()
 {
+    static_assert((int) tarnwick::parameter("order").max == cstrip::numOrders - 1);
     Layout layout;
-
-    layout.add(makeDb("input", "Input Gain", -20.0f, 20.0f, 0.0f));
-    layout.add(makeSwitch("drive_in", "Drive In"));
-    layout.add(makeFloat("drive", "Drive", { 0.0f, 100.0f, 0.1f }, 0.0f, {},
-                         [](float v, int) { return driveText(v); }, leadingNumber));
-    layout.add(std::make_unique<juce::AudioParameterChoice>(pid("drive_stage"), "Drive Stage",
-                                                            juce::StringArray { "1", "2", "3" }, 0));
-
-    layout.add(makeSwitch("filt_in", "Filters In"));
-    layout.add(makeFloat("hpf", "High-pass", logRange(20.0f, 3150.0f), 20.0f, "Hz",
-                         [](float v, int) { return highPassText(v); }, highPassFromText));
-    layout.add(makeFloat("lpf", "Low-pass", logRange(160.0f, 25000.0f), 25000.0f, "Hz",
-                         [](float v, int) { return lowPassText(v); }, lowPassFromText));
-
-    layout.add(makeSwitch("gate_in", "Gate In"));
-    layout.add(makeDb("gate_thr", "Gate Threshold", -80.0f, 0.0f, -50.0f));
-    layout.add(makeDb("gate_range", "Gate Range", 0.0f, 80.0f, 30.0f));
-    layout.add(makeTime("gate_att", "Gate Attack", 0.1f, 50.0f, 0.5f, true));
-    layout.add(makeTime("gate_hold", "Gate Hold", 0.0f, 500.0f, 50.0f, false));
-    layout.add(makeTime("gate_rel", "Gate Release", 5.0f, 2000.0f, 150.0f, true));
-
-    layout.add(makeSwitch("eq_in", "EQ In"));
-    static constexpr const char* bandWords[4] = { "Low", "Low-mid", "High-mid", "High" };
-    static constexpr float freqMin[4] = { 40.0f, 200.0f, 400.0f, 900.0f };
-    static constexpr float freqMax[4] = { 600.0f, 3000.0f, 6000.0f, 13000.0f };
-    static constexpr float freqDefault[4] = { 100.0f, 500.0f, 2500.0f, 8000.0f };
-    for (int band = 0; band < 4; ++band)
-    {
-        const juce::String word = juce::String("EQ ") + bandWords[band];
-        layout.add(makeFrequency(eqFreqIDs[band], word + " Frequency", freqMin[band], freqMax[band], freqDefault[band]));
-        layout.add(makeDb(eqGainIDs[band], word + " Gain", -15.0f, 15.0f, 0.0f));
-    }
-    layout.add(makeSwitch("eq_lf_bell", "EQ Low Bell"));
-    layout.add(makeSwitch("eq_hf_bell", "EQ High Bell"));
-
-    layout.add(makeSwitch("comp_in", "Comp In"));
-    layout.add(makeDb("comp_thr", "Comp Threshold", -60.0f, 0.0f, -20.0f));
-    layout.add(makeFloat("comp_ratio", "Comp Ratio", logRange(1.0f, 20.0f), 4.0f, {},
-                         [](float v, int) { return ratioText(v); }, leadingNumber));
-    layout.add(makeTime("comp_att", "Comp Attack", 0.1f, 100.0f, 10.0f, true));
-    layout.add(makeTime("comp_rel", "Comp Release", 10.0f, 2000.0f, 150.0f, true));
-    layout.add(makeDb("comp_makeup", "Comp Makeup", -12.0f, 24.0f, 0.0f));
-    layout.add(makeSwitch("comp_auto", "Comp Auto Makeup"));
-
-    layout.add(makeFloat("fader", "Fader", { 0.0f, 1.0f }, 0.75f, "dB",
-                         [](float v, int) { return faderText(v); }, faderFromText));
-    layout.add(std::make_unique<juce::AudioParameterInt>(
-        pid("order"), "Order", 0, cstrip::numOrders - 1, 0,
-        juce::AudioParameterIntAttributes()
-            .withStringFromValueFunction([](int v, int) { return orderText(v); })
-            .withValueFromStringFunction([](const juce::String& t) { return orderFromText(t); })));
-
+    for (const auto& p : tarnwick::parameterTable)
+        layout.add(makeParameter(p));
     return layout;
 }

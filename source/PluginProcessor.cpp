@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
-#include "PluginEditor.h"
+#include "EditorFactory.h"
+#include "ParameterTable.h"
 #include "ValueTexts.h"
 
 #include <cmath>
@@ -73,28 +74,22 @@ TarnwickProcessor::TarnwickProcessor()
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       apvts(*this, nullptr, "STATE", createParameterLayout())
 {
-    const auto get = [this](const char* id) { return apvts.getRawParameterValue(id); };
-
-    const char* const ids[] = { "input", "fader", "order", "drive_in", "drive", "drive_stage", "filt_in", "hpf", "lpf",
-                                "gate_in", "gate_thr", "gate_range", "gate_att", "gate_hold", "gate_rel", "eq_in" };
-    for (int slot = 0; slot <= eqInSlot; ++slot)
-        raw[slot] = get(ids[slot]);
-    for (int band = 0; band < 4; ++band)
-    {
-        raw[eqFreqSlot + band] = get(eqFreqIDs[band]);
-        raw[eqGainSlot + band] = get(eqGainIDs[band]);
-    }
-    const char* const lastIds[] = { "eq_lf_bell", "eq_hf_bell", "comp_in", "comp_thr", "comp_ratio", "comp_att",
-                                    "comp_rel", "comp_makeup", "comp_auto" };
-    for (int slot = eqLfBellSlot; slot < numRawSlots; ++slot)
-        raw[slot] = get(lastIds[slot - eqLfBellSlot]);
+    static_assert(numRawSlots == tarnwick::numParameters);
+    static_assert(tarnwick::parameter("fader").slot == faderSlot && tarnwick::parameter("order").slot == orderSlot
+                  && tarnwick::parameter("eq_in").slot == eqInSlot
+                  && tarnwick::parameter("eq_lf_freq").slot == eqFreqSlot
+                  && tarnwick::parameter("eq_lf_gain").slot == eqGainSlot
+                  && tarnwick::parameter("eq_lf_bell").slot == eqLfBellSlot
+                  && tarnwick::parameter("comp_auto").slot == compAutoSlot);
+    for (const auto& p : tarnwick::parameterTable)
+        raw[(size_t) p.slot] = apvts.getRawParameterValue(p.id);
 }
 
 TarnwickProcessor::~TarnwickProcessor() = default;
 
 juce::AudioProcessorEditor* TarnwickProcessor::createEditor()
 {
-    return new TarnwickEditor(*this);
+    return tarnwickCreateEditor(*this);
 }
 
 bool TarnwickProcessor::isBusesLayoutSupported(const BusesLayout& layout) const

@@ -6,14 +6,16 @@
 #include <atomic>
 #include <limits>
 
+#include "HostedProcessor.h"
 #include "cstrip/Chain.h"
 #include "cstrip/Glide.h"
 #include "cstrip/InputsKey.h"
 #include "cstrip/Params.h"
 
 // The channel-strip effect: input gain, five sections in a chosen order and an
-// output fader, in double precision, with no latency and no tail.
-class TarnwickProcessor : public juce::AudioProcessor
+// output fader, in double precision, with no latency and no tail. The CLAP
+// wrapper reaches it through clapwrap::HostedProcessor.
+class TarnwickProcessor : public juce::AudioProcessor, public clapwrap::HostedProcessor
 {
 public:
     TarnwickProcessor();
@@ -52,6 +54,11 @@ public:
 
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
+
+    // clapwrap::HostedProcessor
+    std::atomic<float>* rawParameterValue(const juce::String& parameterID) override;
+    void rawParameterValueChanged(const juce::String& parameterID) override;
+    bool isLoadableState(const void* data, int sizeInBytes) const override;
 
     juce::AudioProcessorValueTreeState apvts;
 

@@ -1,5 +1,7 @@
 #include "ValueTexts.h"
 
+#include "ScaleLaws.h"
+
 #include <cmath>
 #include <limits>
 
@@ -133,13 +135,14 @@ juce::String ratioText(float value)
 
 double faderDb(double position)
 {
-    if (position >= 0.75)
-        return (position - 0.75) * 10.0 * 4.0;
+    using namespace tarnwick::laws;
+    if (position >= faderUnityPosition)
+        return (position - faderUnityPosition) * faderTopDb * (1.0 / (1.0 - faderUnityPosition));
     if (position <= 0.0)
         return -std::numeric_limits<double>::infinity();
 
-    const double db = 60.0 * std::log10(position / 0.75);
-    return db < -80.0 ? -std::numeric_limits<double>::infinity() : db;
+    const double db = faderDbPerDecadeBelow * std::log10(position / faderUnityPosition);
+    return db < faderFloorDb ? -std::numeric_limits<double>::infinity() : db;
 }
 
 juce::String faderText(float position)
@@ -193,11 +196,13 @@ float faderFromText(const juce::String& text)
     const float n = text.getFloatValue();
     if (! std::isfinite(n))
         return std::numeric_limits<float>::quiet_NaN();
+    using namespace tarnwick::laws;
+    constexpr auto unity = (float) faderUnityPosition, topDb = (float) faderTopDb;
     if (n < 0.0f)
-        return 0.75f * std::pow(10.0f, n / 60.0f);
-    if (n > 10.0f)
+        return unity * std::pow(10.0f, n / (float) faderDbPerDecadeBelow);
+    if (n > topDb)
         return 1.0f;
-    return 0.75f + n * 0.25f / 10.0f;
+    return unity + n * (1.0f - unity) / topDb;
 }
 
 } // namespace valuetext

@@ -11,7 +11,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libsleef-dev
     xvfb xauth xdotool imagemagick
-    librsvg2-bin fonts-dejavu-core
+    librsvg2-bin fonts-dejavu-core python3
     zam-plugins
 )
 

@@ -1,5 +1,7 @@
 #include "ParamTable.h"
 
+#include "HostedProcessor.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -30,7 +32,7 @@ void copyText(const juce::String& text, char* out, size_t capacity)
 }
 } // namespace
 
-ParamTable::ParamTable(juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& tree)
+ParamTable::ParamTable(juce::AudioProcessor& processor, HostedProcessor& hosted)
 {
     const auto& params = processor.getParameters();
     byProcessorIndex.assign(static_cast<size_t>(params.size()), -1);
@@ -42,7 +44,7 @@ ParamTable::ParamTable(juce::AudioProcessor& processor, juce::AudioProcessorValu
         Entry e;
         e.id = idFor(ranged->getParameterID());
         e.param = ranged;
-        e.raw = tree.getRawParameterValue(ranged->getParameterID());
+        e.raw = hosted.rawParameterValue(ranged->getParameterID());
         e.steps = stepsOf(*ranged);
         e.isEnum = dynamic_cast<juce::AudioParameterInt*>(ranged) == nullptr && e.steps > 0;
         byProcessorIndex[static_cast<size_t>(p->getParameterIndex())] = static_cast<int>(entries.size());

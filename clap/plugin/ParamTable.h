@@ -9,6 +9,8 @@
 
 namespace clapwrap
 {
+class HostedProcessor;
+
 // The processor's parameters as a CLAP host sees them. Continuous parameters
 // travel as the framework's normalised 0..1 position, so host automation
 // follows each control's own taper; switches and choices travel as their
@@ -25,7 +27,7 @@ public:
         bool isEnum = false;
     };
 
-    ParamTable(juce::AudioProcessor& processor, juce::AudioProcessorValueTreeState& tree);
+    ParamTable(juce::AudioProcessor& processor, HostedProcessor& hosted);
 
     // The host id of a parameter id: stable across versions and orderings.
     static clap_id idFor(const juce::String& parameterID);

@@ -1,7 +1,6 @@
 #include "PluginInstance.h"
 
-#include "PluginProcessor.h"
-#include "StateXml.h"
+#include "HostedProcessor.h"
 #include "StateStreams.h"
 
 #include <cstring>
@@ -15,14 +14,13 @@ namespace
 // No real state blob comes near this; a larger stream is refused unread.
 constexpr size_t maxStateBytes = 16 * 1024 * 1024;
 
-// The test the processor applies to a blob before it takes it: the framework's
-// binary XML with the parameter tree's root tag.
-bool isLoadableState(const juce::MemoryBlock& blob, const juce::String& rootType)
+// A blob the processor would take: asked before it sees the bytes, so that a
+// refused load is reported to the host.
+bool isLoadableState(const juce::MemoryBlock& blob, const HostedProcessor& processor)
 {
     if (blob.isEmpty() || blob.getSize() > static_cast<size_t>(std::numeric_limits<int>::max()))
         return false;
-    const auto xml = stateXmlFromBinary(blob.getData(), static_cast<int>(blob.getSize()));
-    return xml != nullptr && xml->hasTagName(rootType);
+    return processor.isLoadableState(blob.getData(), static_cast<int>(blob.getSize()));
 }
 } // namespace
 
@@ -236,18 +234,17 @@ bool PluginInstance::init()
     loop = std::make_unique<MessageLoop>(host);
 
     processor.reset(createPluginFilter());
-    auto* tarnwick = dynamic_cast<TarnwickProcessor*>(processor.get());
-    if (tarnwick == nullptr)
+    hosted = dynamic_cast<HostedProcessor*>(processor.get());
+    if (hosted == nullptr)
     {
         processor.reset();
         return false;
     }
-    tree = &tarnwick->apvts;
 
     // The processor's own layout (stereo in, stereo out) is what the ports offer.
     processor->setBusesLayout(processor->getBusesLayout());
 
-    params = std::make_unique<ParamTable>(*processor, *tree);
+    params = std::make_unique<ParamTable>(*processor, *hosted);
     hostChanged = std::make_unique<std::atomic<bool>[]>(params->count());
     processor->addListener(this);
     editorView = std::make_unique<EditorEmbedding>(*processor, [this](uint32_t width, uint32_t height)
@@ -397,7 +394,7 @@ void PluginInstance::applyParamValue(const clap_event_param_value_t& ev)
     anyHostChanged.store(true, std::memory_order_release);
 }
 
-// Message thread: brings the parameter tree and the parameter's listeners
+// Message thread: brings the processor's saved state and the parameters' listeners
 // (the editor's controls) up to the values the host set.
 void PluginInstance::syncHostChanges()
 {
@@ -410,9 +407,7 @@ void PluginInstance::syncHostChanges()
             continue;
         const auto& e = *params->at(i);
         const float normalised = e.param->getValue();
-        auto child = tree->state.getChildWithProperty("id", e.param->getParameterID());
-        if (child.isValid())
-            child.setProperty("value", e.raw->load(std::memory_order_relaxed), nullptr);
+        hosted->rawParameterValueChanged(e.param->getParameterID());
         e.param->sendValueChangedMessageToListeners(normalised);
     }
 }
@@ -494,7 +489,7 @@ bool PluginInstance::loadState(const clap_istream_t* stream)
 {
     juce::MemoryBlock blob;
     if (processor == nullptr || !readAll(stream, blob, maxStateBytes)
-        || !isLoadableState(blob, tree->state.getType().toString()))
+        || !isLoadableState(blob, *hosted))
         return false;
     {
         const juce::ScopedValueSetter<bool> quiet(quietChanges, true);

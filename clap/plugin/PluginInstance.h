@@ -12,11 +12,12 @@
 #include "MessageLoop.h"
 #include "ParamTable.h"
 
-class TarnwickProcessor;
 
 namespace clapwrap
 {
-// One CLAP plug-in instance around one TarnwickProcessor: the lifecycle calls,
+class HostedProcessor;
+
+// One CLAP plug-in instance around one processor: the lifecycle calls,
 // the process call and the extensions' answers. Created by the factory; the
 // host owns it through the clap_plugin record and ends it with destroy.
 class PluginInstance : private juce::AudioProcessorListener
@@ -87,7 +88,7 @@ private:
 
     std::unique_ptr<MessageLoop> loop;
     std::unique_ptr<juce::AudioProcessor> processor;
-    juce::AudioProcessorValueTreeState* tree = nullptr;
+    HostedProcessor* hosted = nullptr; // the same object as processor
     std::unique_ptr<ParamTable> params;
     std::unique_ptr<EditorEmbedding> editorView;
 

@@ -1,5 +1,7 @@
 #include "EditorMath.h"
 
+#include "ScaleLaws.h"
+
 #include <cmath>
 
 namespace tarnwick
@@ -100,11 +102,15 @@ float vuTarget(float power, bool live, bool stage3, const float (&a)[4])
         const float db = juce::jmin(10.0f * std::log10(power) + 18.0f, 6.0f);
         u = std::pow(10.0f, db / 20.0f);
     }
-    if (u <= 0.1f)
-        return a[0] + (a[1] - a[0]) * u / 0.1f;
-    if (u <= 1.0f)
-        return a[1] + (a[2] - a[1]) * (u - 0.1f) / 0.9f;
-    return a[2] + (a[3] - a[2]) * (u - 1.0f) / 0.41253757f;
+    // Linear in amplitude between the marks, as the scale is drawn.
+    static const float low = std::pow(10.0f, laws::levelNeedleLowMarkDb / 20.0f);
+    static const float unity = std::pow(10.0f, laws::levelNeedleUnityMarkDb / 20.0f);
+    static const float end = std::pow(10.0f, laws::levelNeedleEndMarkDb / 20.0f);
+    if (u <= low)
+        return a[0] + (a[1] - a[0]) * u / low;
+    if (u <= unity)
+        return a[1] + (a[2] - a[1]) * (u - low) / (unity - low);
+    return a[2] + (a[3] - a[2]) * (u - unity) / (end - unity);
 }
 
 void vuSpring(float& angle, float& velocity, float target, float dt)
@@ -126,7 +132,8 @@ float grTarget(float rest, float full, bool compIn, bool live, float grDb)
 {
     if (!compIn || !live)
         return rest;
-    const float f = grDb > 0.0f ? 0.0f : (grDb < -20.0f ? 1.0f : std::sqrt(-grDb / 20.0f));
+    const float fullScaleDb = laws::grNeedleFullScaleDb;
+    const float f = grDb > 0.0f ? 0.0f : (grDb < -fullScaleDb ? 1.0f : std::sqrt(-grDb / fullScaleDb));
     return rest + (full - rest) * f;
 }
 

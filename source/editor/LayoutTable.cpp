@@ -1,3 +1,4 @@
+// Written by tools/art/build.py from tools/art/layout.py: change the source there and run it.
 #include "LayoutTable.h"
 
 namespace tarnwick
@@ -5,7 +6,8 @@ namespace tarnwick
 
 // Same names, order and values as the shipped manifest's "layout" (without
 // "content" and "logo"). Points, angles and lengths use the rect's slots.
-const LayoutRow layoutTable[layoutRowCount] = {
+// Unsized, so that a row count other than layoutRowCount does not compile.
+const LayoutRow layoutTable[] = {
     { "grWindow", 244.76f, 96.06f, 119.34f, 45.97f },
     { "grNeedlePivot", 305.16f, 139.26f, 0.0f, 0.0f },
     { "grNeedleAngles", -71.8f, -71.8f, 71.6f, 0.0f },
@@ -153,13 +155,5 @@ const LayoutRow layoutTable[layoutRowCount] = {
     { "lcd", 396.0f, 734.0f, 112.0f, 32.0f },
     { "lcdText", 417.15f, 742.49f, 78.33f, 13.39f },
 };
-
-juce::Rectangle<float> tableRect(const juce::String& name)
-{
-    for (const auto& row : layoutTable)
-        if (name == row.name)
-            return { row.x, row.y, row.width, row.height };
-    return {};
-}
 
 } // namespace tarnwick

@@ -6,6 +6,8 @@
 // pixels of the 634 x 840 canvas. The product manifest's "layout" object holds
 // the same rows (plus "content" and "logo", which the kit reads) and wins over
 // this table; the table keeps the editor usable when an entry is missing.
+// The rows are written by tools/art/build.py from tools/art/layout.py
+// (LayoutTable.cpp); the lookup is in LayoutTableLookup.cpp.
 namespace tarnwick
 {
 

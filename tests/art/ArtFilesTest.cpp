@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
-#include "ArtNames.h"
+#include "ArtLayers.h"
 
 #include <algorithm>
 #include <set>

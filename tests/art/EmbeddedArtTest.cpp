@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ArtNames.h"
+#include "ArtLayers.h"
 #include "ArtStore.h"
 #include "VYArt.h"
 

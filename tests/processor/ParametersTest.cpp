@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ParameterTable.h"
 #include "ProcessorProbe.h"
 #include "ValueTexts.h"
 
@@ -96,6 +97,24 @@ TEST_F(Parameters, TableOrderIdsNamesRangesDefaultsAndLabels)
         // Exactly the table's default, not a round trip an ulp away from it.
         EXPECT_EQ(p->convertFrom0to1(p->getDefaultValue()), row.def);
         EXPECT_EQ(probe.raw(row.id), row.def);
+    }
+}
+
+TEST(ParameterIdLists, AreViewsIntoTheTableInBandAndSectionOrder)
+{
+    const char* freq[4] = { "eq_lf_freq", "eq_lmf_freq", "eq_hmf_freq", "eq_hf_freq" };
+    const char* gain[4] = { "eq_lf_gain", "eq_lmf_gain", "eq_hmf_gain", "eq_hf_gain" };
+    const char* in[5] = { "drive_in", "filt_in", "gate_in", "eq_in", "comp_in" };
+    for (int band = 0; band < 4; ++band)
+    {
+        EXPECT_STREQ(TarnwickProcessor::eqFreqIDs[band], freq[band]);
+        EXPECT_STREQ(TarnwickProcessor::eqGainIDs[band], gain[band]);
+        EXPECT_EQ(TarnwickProcessor::eqFreqIDs[band], tarnwick::parameter(freq[band]).id);
+    }
+    for (int section = 0; section < 5; ++section)
+    {
+        EXPECT_STREQ(TarnwickProcessor::sectionInIDs[section], in[section]);
+        EXPECT_EQ(TarnwickProcessor::sectionInIDs[section], tarnwick::parameter(in[section]).id);
     }
 }
 

@@ -4,12 +4,17 @@
     python3 tools/art/build.py            # everything: art/*.png, art/art.json, common/art/logo@*.png
     python3 tools/art/build.py knobDrive  # only the named layers
     python3 tools/art/build.py --svg DIR  # also keep each layer's SVG in DIR
+    python3 tools/art/build.py --sources  # only the manifest and the generated C++ files
+    python3 tools/art/build.py --check    # are the manifest and the generated files current?
 
 Each layer is one SVG cut out of the 634 x 840 design canvas by its layout
 rect, rendered with rsvg-convert (Debian package librsvg2-bin) to
 "name@1x.png", "name@2x.png" and "name@3x.png". A layer's 1x image is its
 rect rounded to whole pixels; the 2x and 3x images are exactly two and three
 times that.
+
+Every run also writes the program's side of the art's facts (generate.py):
+the editor's compiled-in layout table, the art-name header and the scale laws.
 """
 
 import argparse
@@ -25,12 +30,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import draw  # noqa: E402
+import generate  # noqa: E402
 import layout  # noqa: E402
 import scene  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(HERE))
 ART = os.path.join(ROOT, "art")
 COMMON_ART = os.path.join(ROOT, "common", "art")
+SOURCE = os.path.join(ROOT, "source")
 DENSITIES = (1, 2, 3)
 
 VICE_MOVING = ("logoViceBody", "logoViceHandle", "logoViceKnob")
@@ -115,7 +122,7 @@ def number(v):
     return int(v) if float(v).is_integer() else v
 
 
-def write_manifest(path):
+def manifest_text():
     lines = ["{",
              '  "_comment": [',
              '    "Tarnwick\'s art manifest: the design canvas and every layout entry in design pixels.",',
@@ -132,8 +139,37 @@ def write_manifest(path):
     lines += ["  }", "}"]
     text = "\n".join(lines) + "\n"
     json.loads(text)  # refuse to write a manifest that does not parse
-    with open(path, "w", encoding="utf-8") as fh:
-        fh.write(text)
+    return text
+
+
+def generated_files():
+    """{path: text} of every file written from the art scripts' tables."""
+    layer_names = [name for name, *_ in _layers()]
+    return {
+        os.path.join(ART, "art.json"): manifest_text(),
+        os.path.join(SOURCE, "editor", "LayoutTable.cpp"): generate.layout_table_cpp(),
+        os.path.join(SOURCE, "editor", "ArtNames.h"): generate.art_names_h(layer_names),
+        os.path.join(SOURCE, "ScaleLaws.h"): generate.scale_laws_h(),
+    }
+
+
+def write_generated(check):
+    """Writes the generated files, or with check lists the stale ones; True when all were current."""
+    stale = []
+    for path, text in generated_files().items():
+        current = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as fh:
+                current = fh.read()
+        if current == text:
+            continue
+        stale.append(os.path.relpath(path, ROOT))
+        if not check:
+            with open(path, "w", encoding="utf-8") as fh:
+                fh.write(text)
+    if check and stale:
+        print("out of date (run python3 tools/art/build.py --sources): " + ", ".join(stale))
+    return not stale
 
 
 def main():
@@ -141,7 +177,15 @@ def main():
     ap.add_argument("names", nargs="*", help="render only these layers")
     ap.add_argument("--svg", help="keep every layer's SVG in this folder")
     ap.add_argument("--jobs", type=int, default=3)
+    ap.add_argument("--sources", action="store_true", help="write only the manifest and generated C++ files")
+    ap.add_argument("--check", action="store_true", help="fail when a generated file is not current")
     args = ap.parse_args()
+
+    if args.check:
+        sys.exit(0 if write_generated(check=True) else 1)
+    write_generated(check=False)
+    if args.sources:
+        return
 
     if not shutil.which("rsvg-convert"):
         sys.exit("rsvg-convert is missing: apt-get install librsvg2-bin")
@@ -173,8 +217,6 @@ def main():
     if not args.svg:
         shutil.rmtree(work)
 
-    if not args.names:
-        write_manifest(os.path.join(ART, "art.json"))
     print("%d layers, %d images" % (len(layers), len(jobs)))
 
 

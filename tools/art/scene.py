@@ -10,6 +10,7 @@ import math
 
 from draw import (AMBER, BAY, CREAM, CREAM_DIM, EMBER, FONT, FONT_NARROW, SKIN_LINE, bevel_rect,
                   f, knob, knob_scale, label, lens, lit_lens, polar, recess, screw)
+from laws import fader_position, gr_needle_fraction, level_needle_angle
 from layout import DESIGN, centre, point, rect
 
 KNOBS = ["knobInput", "knobDrive", "knobHpf", "knobLpf",
@@ -663,19 +664,13 @@ def gr_marks():
     # from each other so they do not run together.
     nudge = {2: -2.0, 3: 2.0}
     for db, text in [(0, "0"), (1, "1"), (2, "2"), (3, "3"), (5, "5"), (7, ""), (10, "10"), (15, ""), (20, "20")]:
-        a = first + (last - first) * math.sqrt(db / 20.0)
+        a = first + (last - first) * gr_needle_fraction(db)
         marks.append((a, text, bool(text), nudge.get(db, 0.0)))
     return marks
 
 
 def vu_angle(db):
-    a0, a1, a2, a3 = rect("vuNeedleAngles")
-    u = 10 ** (db / 20.0)
-    if u <= 0.1:
-        return a0 + (a1 - a0) * u / 0.1
-    if u <= 1:
-        return a1 + (a2 - a1) * (u - 0.1) / 0.9
-    return a2 + (a3 - a2) * (u - 1) / (10 ** (3 / 20.0) - 1)
+    return level_needle_angle(db, rect("vuNeedleAngles"))
 
 
 def vu_marks():
@@ -684,16 +679,6 @@ def vu_marks():
                      (0, "0"), (1, ""), (2, ""), (3, "3")]:
         marks.append((vu_angle(db), text, bool(text)))
     return marks
-
-
-def fader_position(db):
-    """The fader's travel (0 bottom, 1 top) for a level in dB, None for off:
-    linear in dB above 0 dB at three quarters, logarithmic below."""
-    if db is None:
-        return 0.0
-    if db >= 0:
-        return 0.75 + db / 40.0
-    return 0.75 * 10 ** (db / 60.0)
 
 
 def fader_scale():

@@ -20,16 +20,13 @@
 
 #include <VYArt.h>
 
+#include "ArtNames.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
-const char* const knobNames[] = { "knobInput",       "knobDrive",      "knobHpf",         "knobLpf",
-                                  "knobGateThresh",  "knobGateRange",  "knobGateAttack",  "knobGateHold",
-                                  "knobGateRelease", "knobEqLowGain",  "knobEqLoMidGain", "knobEqHiMidGain",
-                                  "knobEqHighGain",  "knobEqLowFreq",  "knobEqLoMidFreq", "knobEqHiMidFreq",
-                                  "knobEqHighFreq",  "knobCompThresh", "knobCompRatio",   "knobCompAttack",
-                                  "knobCompRelease", "knobCompMakeup" };
+using tarnwick::art::knobNames;
 
 class DemoEditor : public vy::EditorBase
 {

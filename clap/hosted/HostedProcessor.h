@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+
+namespace clapwrap
+{
+// What the CLAP wrapper asks of a processor beyond juce::AudioProcessor. A
+// processor that implements it can be wrapped; the wrapper knows nothing else
+// of the product.
+class HostedProcessor
+{
+public:
+    // The value the processor reads every block for a parameter, in the
+    // parameter's own units; null for an id it does not have. The wrapper
+    // stores host automation there on the audio thread.
+    virtual std::atomic<float>* rawParameterValue(const juce::String& parameterID) = 0;
+
+    // Message thread: a value the host stored straight into the raw value
+    // reaches the state that getStateInformation saves.
+    virtual void rawParameterValueChanged(const juce::String& parameterID) = 0;
+
+    // Whether setStateInformation would take this blob; the wrapper refuses
+    // anything else before the processor sees it, so the host hears of it.
+    virtual bool isLoadableState(const void* data, int sizeInBytes) const = 0;
+
+protected:
+    ~HostedProcessor() = default;
+};
+
+} // namespace clapwrap

@@ -1,0 +1,26 @@
+// The processor's face to the CLAP wrapper (clapwrap::HostedProcessor).
+
+#include "PluginProcessor.h"
+#include "StateXml.h"
+
+std::atomic<float>* TarnwickProcessor::rawParameterValue(const juce::String& parameterID)
+{
+    return apvts.getRawParameterValue(parameterID);
+}
+
+void TarnwickProcessor::rawParameterValueChanged(const juce::String& parameterID)
+{
+    // The tree's own flush sees no change (the raw value already holds the
+    // new one), so the copy that a save writes is brought up to it here.
+    auto* value = apvts.getRawParameterValue(parameterID);
+    auto child = apvts.state.getChildWithProperty("id", parameterID);
+    if (value != nullptr && child.isValid())
+        child.setProperty("value", value->load(std::memory_order_relaxed), nullptr);
+}
+
+// The same test setStateInformation applies before it takes a blob.
+bool TarnwickProcessor::isLoadableState(const void* data, int sizeInBytes) const
+{
+    const auto xml = stateXmlFromBinary(data, sizeInBytes);
+    return xml != nullptr && xml->hasTagName(apvts.state.getType().toString());
+}
