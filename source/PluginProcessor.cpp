@@ -3,6 +3,7 @@
 #include "ParameterTable.h"
 #include "ValueTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -180,6 +181,7 @@ bool TarnwickProcessor::refreshParams() noexcept
         return false;
     loadedRaw = values;
     params = paramsFrom(values);
+    paramsHaveNaN = std::any_of(values.begin(), values.end(), [](float v) { return v != v; });
     return true;
 }
 
@@ -258,17 +260,18 @@ void TarnwickProcessor::prepareToPlay(double newSampleRate, int)
     chains[activeChain].setOrder(params.order);
     pendingOrder = -1;
     phase = 0;
-    idleTargetsCurrent = false;
+    targetsCurrent = false;
 }
 
 bool TarnwickProcessor::updateTargets(bool paramsChanged) noexcept
 {
     auto& active = chains[activeChain];
-    const bool idle = active.isIdle();
-    // An idle chain that already took this record while idle holds exactly
-    // what the call would give it again.
-    if (! crossfading && idle && idleTargetsCurrent && ! paramsChanged)
-        return true;
+    // A chain that took this record at its last call and has nothing gliding,
+    // fading or waiting since would come out of the call unchanged.
+    // A NaN setting never equals a glide's target, so every call restarts
+    // that glide: such a record is always passed on.
+    if (! crossfading && targetsCurrent && ! paramsChanged && ! paramsHaveNaN && active.holdsTargets(params))
+        return active.isIdle();
 
     // The other chain is heard only during an order crossfade; otherwise the
     // next crossfade starts it as a copy of the active one.
@@ -276,7 +279,7 @@ bool TarnwickProcessor::updateTargets(bool paramsChanged) noexcept
     if (crossfading)
         chains[fadingChain].setTargets(params, false);
 
-    idleTargetsCurrent = ! crossfading && idle;
+    targetsCurrent = ! crossfading;
     return active.isIdle();
 }
 
@@ -316,7 +319,7 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
             const double db = juce::jlimit(-18.0, 18.0, static_cast<double>(restored));
             chains[0].comp.resetMatch(db);
             chains[1].comp.resetMatch(db);
-            idleTargetsCurrent = false;
+            targetsCurrent = false;
         }
     }
 

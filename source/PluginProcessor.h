@@ -143,10 +143,11 @@ private:
     double sampleRate = 48000.0;
     bool stereo = true;
     cstrip::Params params;
-    // The active chain last took params while it was idle, and params has
-    // not changed since: an idle chain given the same record again would
-    // take nothing new from it, so the call is skipped.
-    bool idleTargetsCurrent = false;
+    // Outside a crossfade, the active chain's last setTargets took params and
+    // nothing but process has touched it since (no prepare, no restored
+    // match): with params unchanged and the chain at rest, the call is skipped.
+    bool targetsCurrent = false;
+    bool paramsHaveNaN = true; // some raw value in loadedRaw is not a number
     cstrip::Glide inputRamp;
     cstrip::Glide faderRamp;
     // The input and fader gains, recomputed only when their settings move.

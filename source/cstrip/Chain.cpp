@@ -16,11 +16,42 @@ void Chain::prepare(double sampleRate)
 
 void Chain::setTargets(const Params& p, bool snap)
 {
+    const unsigned idleBefore = idleSections();
     drive.setTargets(p, snap);
     filters.setTargets(p, snap);
     gate.setTargets(p, snap);
     eq.setTargets(p, snap);
     comp.setTargets(p, snap);
+
+    // Idle before and after: such a call snapped the section to the record,
+    // and snapping again to the same record gives the same section.
+    idleAfterTargets = idleBefore & idleSections();
+}
+
+unsigned Chain::idleSections() const noexcept
+{
+    return (drive.isIdle() ? 1u << driveId : 0u) | (filters.isIdle() ? 1u << filtersId : 0u)
+           | (gate.isIdle() ? 1u << gateId : 0u) | (eq.isIdle() ? 1u << eqId : 0u) | (comp.isIdle() ? 1u << compId : 0u);
+}
+
+namespace
+{
+template <typename Section>
+bool sectionHolds(const Section& s, int id, unsigned idleAfterTargets, const Params& p) noexcept
+{
+    // A section that went idle since the call (a fade-out ending) would be
+    // snapped by the next one, so only one idle throughout counts.
+    if (s.isIdle())
+        return (idleAfterTargets & (1u << id)) != 0;
+    return s.holdsTargets(p);
+}
+} // namespace
+
+bool Chain::holdsTargets(const Params& p) const noexcept
+{
+    return sectionHolds(drive, driveId, idleAfterTargets, p) && sectionHolds(filters, filtersId, idleAfterTargets, p)
+           && sectionHolds(gate, gateId, idleAfterTargets, p) && sectionHolds(eq, eqId, idleAfterTargets, p)
+           && sectionHolds(comp, compId, idleAfterTargets, p);
 }
 
 namespace

@@ -25,14 +25,24 @@ struct Chain
     EqSection eq;
     CompSection comp;
 
+    // Which sections (bit per id) were idle both before and after the last
+    // setTargets: process skips them, so they still hold what that call left.
+    unsigned idleAfterTargets = 0;
+
     void prepare(double sampleRate);
     void setTargets(const Params& p, bool snap);
+
+    // Whether setTargets(p, false) would change nothing, given that the last
+    // call took this same record: every section is either idle since that
+    // call or on and at rest with nothing gliding, fading or waiting.
+    bool holdsTargets(const Params& p) const noexcept;
 
     // Processes numSamples in place; right is null for mono. phase is the
     // position of the first sample within the 32-sample control tick grid.
     void process(double* left, double* right, int numSamples, int phase);
 
     bool isIdle() const noexcept;
+    unsigned idleSections() const noexcept; // bit per section id
     void snapToTargets();
 
     // Takes a row of the order table as the running order.

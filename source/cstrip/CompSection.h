@@ -54,6 +54,10 @@ struct CompSection : SectionFade
 
     void prepare(double newSampleRate);
     void setTargets(const Params& p, bool snap);
+    // While on, setTargets(p, false) derives everything from the record alone
+    // (the makeup ramp moves in process); once fully faded in, a repeat with
+    // the record it last took changes nothing.
+    bool holdsTargets(const Params&) const noexcept { return isSteady(); }
     void process(double* left, double* right, int numSamples, int phase);
     void snapToTargets();
     void clear();

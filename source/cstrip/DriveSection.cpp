@@ -90,6 +90,19 @@ void DriveSection::prepare(double newSampleRate)
     clear();
 }
 
+namespace
+{
+int requestedStage(const Params& p) noexcept
+{
+    return p.driveStage < 0 ? 0 : (p.driveStage >= DriveSection::numStages ? DriveSection::numStages - 1 : p.driveStage);
+}
+} // namespace
+
+bool DriveSection::holdsTargets(const Params& p) const noexcept
+{
+    return isSteady() && ! amount.moving() && stageMix >= 1.0 && stage == requestedStage(p);
+}
+
 void DriveSection::setTargets(const Params& p, bool snap)
 {
     // A section that is off and silent takes its new settings at once.
@@ -98,7 +111,7 @@ void DriveSection::setTargets(const Params& p, bool snap)
 
     amount.retarget(clampUnit(p.drive / 100.0), glideTicks);
 
-    const int requested = p.driveStage < 0 ? 0 : (p.driveStage >= numStages ? numStages - 1 : p.driveStage);
+    const int requested = requestedStage(p);
     if (requested != stage)
     {
         if (snapNow)

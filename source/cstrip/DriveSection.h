@@ -64,6 +64,10 @@ struct DriveSection : SectionFade
 
     void prepare(double newSampleRate);
     void setTargets(const Params& p, bool snap);
+    // On, fully faded in, the amount at rest, no stage crossfade and no stage
+    // request waiting: setTargets(p, false) again with the record it last took
+    // would change nothing.
+    bool holdsTargets(const Params& p) const noexcept;
     void process(double* left, double* right, int numSamples, int phase);
     void snapToTargets();
     void clear();

@@ -118,6 +118,29 @@ void EqSection::prepare(double newSampleRate)
     }
 }
 
+namespace
+{
+// The shape the record asks of a band: the outer bands switch between shelf
+// (slot 0) and bell (slot 1), the inner ones stay bells.
+int wantedSlot(const EqBand& b, int band, const Params& p) noexcept
+{
+    return ! b.switchable ? b.slot : ((band == lowBand ? p.eqLfBell : p.eqHfBell) ? 1 : 0);
+}
+} // namespace
+
+bool EqSection::holdsTargets(const Params& p) const noexcept
+{
+    if (! isSteady())
+        return false;
+    for (int j = 0; j < numBands; ++j)
+    {
+        const EqBand& b = bands[j];
+        if (b.logFreq.moving() || b.gainDb.moving() || b.crossfading() || wantedSlot(b, j, p) != b.slot)
+            return false;
+    }
+    return true;
+}
+
 void EqSection::setTargets(const Params& p, bool snap)
 {
     const bool snapSection = on ? snap : (snap || fade == 0.0);
@@ -129,7 +152,7 @@ void EqSection::setTargets(const Params& p, bool snap)
         b.logFreq.retarget(b.logOf(std::clamp(p.eqFreq[j], bandLimits[j].low, bandLimits[j].high)), glideTicks);
         b.gainDb.retarget(std::clamp(p.eqGain[j], -maxGainDb, maxGainDb), glideTicks);
 
-        const int wanted = ! b.switchable ? b.slot : ((j == lowBand ? p.eqLfBell : p.eqHfBell) ? 1 : 0);
+        const int wanted = wantedSlot(b, j, p);
         if (wanted != b.slot && snapSection)
         {
             b.slot = b.previousSlot = wanted;

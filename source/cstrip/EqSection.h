@@ -61,6 +61,10 @@ struct EqSection : SectionFade
 
     void prepare(double newSampleRate);
     void setTargets(const Params& p, bool snap);
+    // On, fully faded in, no band gliding or crossfading and no shape request
+    // waiting: setTargets(p, false) again with the record it last took would
+    // change nothing.
+    bool holdsTargets(const Params& p) const noexcept;
     void process(double* left, double* right, int numSamples, int phase);
     void snapToTargets();
     void clear();

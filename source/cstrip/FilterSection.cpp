@@ -115,6 +115,12 @@ void FilterSection::prepare(double newSampleRate)
     }
 }
 
+bool FilterSection::holdsTargets(const Params&) const noexcept
+{
+    const auto atRest = [](const Unit& u) { return u.isIdle() || (u.isSteady() && ! u.logFreq.moving()); };
+    return isSteady() && atRest(highPass) && atRest(lowPass);
+}
+
 void FilterSection::setTargets(const Params& p, bool snap)
 {
     const bool snapSection = on ? snap : (snap || fade == 0.0);

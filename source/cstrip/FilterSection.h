@@ -39,6 +39,10 @@ struct FilterSection : SectionFade
 
     void prepare(double newSampleRate);
     void setTargets(const Params& p, bool snap);
+    // On, fully faded in, and each unit either off and silent or on, fully
+    // faded in and not gliding: setTargets(p, false) again with the record it
+    // last took would change nothing.
+    bool holdsTargets(const Params& p) const noexcept;
     void process(double* left, double* right, int numSamples, int phase);
     void snapToTargets();
     void clear();

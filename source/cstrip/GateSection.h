@@ -33,6 +33,9 @@ struct GateSection : SectionFade
 
     void prepare(double newSampleRate);
     void setTargets(const Params& p, bool snap);
+    // Nothing of the gate glides: once on and fully faded in, setTargets(p,
+    // false) again with the record it last took changes nothing.
+    bool holdsTargets(const Params&) const noexcept { return isSteady(); }
     void process(double* left, double* right, int numSamples, int phase);
     void snapToTargets();
     void clear();
