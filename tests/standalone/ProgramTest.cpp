@@ -369,15 +369,22 @@ TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
             juce::Thread::sleep(50);
     }
     ASSERT_TRUE(found.has_value());
-    const auto window = juce::StringArray::fromLines(*found)[0];
+    auto window = juce::StringArray::fromLines(*found)[0];
     // The window may still be placed or resized just after it shows: its
-    // geometry counts once two readings 100 ms apart agree.
+    // geometry counts once two readings 100 ms apart agree. It has a wait of
+    // its own, so a slow start still leaves time to read it, and a window
+    // that cannot be read (one shown again under a new id) is looked up anew.
     std::optional<juce::String> geometry, previous;
-    while (juce::Time::getMillisecondCounterHiRes() < end && (! geometry || geometry != previous))
+    const auto settled = juce::Time::getMillisecondCounterHiRes() + 10000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < settled && (! geometry || geometry != previous))
     {
         previous = geometry;
         juce::Thread::sleep(100);
         geometry = runOnDisplay(display, { "xdotool", "getwindowgeometry", "--shell", window });
+        if (! geometry)
+            if (const auto again = runOnDisplay(display, { "xdotool", "search", "--onlyvisible", "--pid",
+                                                           juce::String(program.id()), "--name", "^Tarnwick$" }))
+                window = juce::StringArray::fromLines(*again)[0];
     }
     ASSERT_TRUE(geometry.has_value());
     juce::StringPairArray values;
