@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterTable.h"
 #include "PluginProcessor.h"
 #include "VyCommon.h"
 #include "editor/AlienFigure.h"
@@ -168,7 +169,7 @@ private:
     csface::CapKnob compThreshKnob, compRatioKnob, compAttackKnob, compReleaseKnob, compMakeupKnob;
     csface::HitButton autoButton;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> autoAttachment;
-    RackOrder rack { canvas, *this, processor.apvts.getParameter("order") };
+    RackOrder rack { canvas, *this, processor.apvts.getParameter(tarnwick::params::order.id) };
     std::array<std::unique_ptr<SectionPlate>, 5> plates;
     csface::DragShadow dragShadow;
     Overlay overlay { *this };

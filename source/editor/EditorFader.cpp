@@ -10,7 +10,7 @@ juce::Rectangle<float> TarnwickEditor::capRect() const
     // so the first paint never shows it at a stale place.
     float v = faderShown;
     if (v < 0.0f)
-        if (auto* p = processor.apvts.getParameter("fader"))
+        if (auto* p = processor.apvts.getParameter(tarnwick::params::fader.id))
             v = p->getValue();
     v = juce::jlimit(0.0f, 1.0f, v);
     const float centreY = bottom - v * (bottom - top);
@@ -20,7 +20,7 @@ juce::Rectangle<float> TarnwickEditor::capRect() const
 
 void TarnwickEditor::faderMoved()
 {
-    auto* p = processor.apvts.getParameter("fader");
+    auto* p = processor.apvts.getParameter(tarnwick::params::fader.id);
     if (p == nullptr)
         return;
     // While the user holds or steers the fader the cap follows the slider at

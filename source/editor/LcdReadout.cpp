@@ -1,6 +1,7 @@
 #include "LcdReadout.h"
 
 #include "LcdFont.h"
+#include "ParameterTable.h"
 
 namespace
 {
@@ -88,7 +89,7 @@ void LcdReadout::update(const Inputs& in)
 
     const auto& entry = entries[(size_t) row];
     auto* p = state.getParameter(entry.paramId);
-    const juce::String text = juce::String(entry.paramId) == "drive_stage"
+    const juce::String text = juce::String(entry.paramId) == tarnwick::params::driveStage.id
                                 ? juce::String(tarnwick::roundHalfEven(p->convertFrom0to1(p->getValue())) + 1)
                                 : p->getCurrentValueAsText();
     const juce::String label = entry.label;

@@ -1,5 +1,6 @@
 #include "SectionPlate.h"
 
+#include "ParameterTable.h"
 #include "PluginProcessor.h"
 #include "SectionNames.h"
 
@@ -25,7 +26,7 @@ SectionPlate::SectionPlate(DesignSpace& designSpace, RackReorder& rack, int sect
     setDescription(word + " section of the strip");
     setFocusContainerType(FocusContainerType::focusContainer);
 
-    setParameterIndex(handle, state, "order");
+    setParameterIndex(handle, state, tarnwick::params::order.id);
 
     inButton.setClickingTogglesState(true);
     inButton.setMouseClickGrabsKeyboardFocus(false);
