@@ -1,12 +1,14 @@
 #include "PluginEditor.h"
 
 #include "ParameterTable.h"
+#include "editor/ArtNames.h"
 #include "editor/ArtSet.h"
 #include "editor/KeyboardCue.h"
 #include "editor/SectionNames.h"
 #include "editor/SectionPlate.h"
 
 namespace P = tarnwick::params;
+namespace artLayer = tarnwick::art::layers;
 
 namespace
 {
@@ -41,8 +43,11 @@ LcdReadout::Entry lcdRow(juce::Component* component, const tarnwick::ParamSpec& 
 }
 
 constexpr const char* bandWords[4] = { "Low", "Low-mid", "High-mid", "High" };
-constexpr const char* eqGainArt[4] = { "knobEqLowGain", "knobEqLoMidGain", "knobEqHiMidGain", "knobEqHighGain" };
-constexpr const char* eqFreqArt[4] = { "knobEqLowFreq", "knobEqLoMidFreq", "knobEqHiMidFreq", "knobEqHighFreq" };
+constexpr const char* eqGainArt[4] = { artLayer::knobEqLowGain, artLayer::knobEqLoMidGain, artLayer::knobEqHiMidGain,
+                                       artLayer::knobEqHighGain };
+constexpr const char* eqFreqArt[4] = { artLayer::knobEqLowFreq, artLayer::knobEqLoMidFreq, artLayer::knobEqHiMidFreq,
+                                       artLayer::knobEqHighFreq };
+constexpr const char* stageLitArt[3] = { artLayer::stage1Lit, artLayer::stage2Lit, artLayer::stage3Lit };
 } // namespace
 
 TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
@@ -98,23 +103,23 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         knob.slider.setMouseCursor(juce::MouseCursor::PointingHandCursor);
         setDefaultReturn(knob.slider, processor, id);
     };
-    setUpKnob(inputKnob, P::input.id, "knobInput",
+    setUpKnob(inputKnob, P::input.id, artLayer::knobInput,
               juce::String("Level into the strip, before everything: how hard the drive, gate and compressor are hit. ")
                   + "Double-click" + " to reset.");
-    setUpKnob(driveKnob, P::drive.id, "knobDrive",
+    setUpKnob(driveKnob, P::drive.id, artLayer::knobDrive,
               "How hard the chosen stage is driven. At 0 the drive is out of the path. It gets louder as it is turned "
               "up, by no more than about 6 dB.");
-    setUpKnob(hpfKnob, P::hpf.id, "knobHpf",
+    setUpKnob(hpfKnob, P::hpf.id, artLayer::knobHpf,
               "High-pass filter, 12 dB per octave, 25 Hz to 3.15 kHz. Fully left is Off.");
-    setUpKnob(lpfKnob, P::lpf.id, "knobLpf",
+    setUpKnob(lpfKnob, P::lpf.id, artLayer::knobLpf,
               "Low-pass filter, 12 dB per octave, 160 Hz to 20 kHz. Fully right is Off.");
-    setUpKnob(gateThreshKnob, P::gateThr.id, "knobGateThresh", "Where the gate opens. It closes 4 dB below.");
-    setUpKnob(gateRangeKnob, P::gateRange.id, "knobGateRange",
+    setUpKnob(gateThreshKnob, P::gateThr.id, artLayer::knobGateThresh, "Where the gate opens. It closes 4 dB below.");
+    setUpKnob(gateRangeKnob, P::gateRange.id, artLayer::knobGateRange,
               "How far the signal drops when the gate is closed. 80 dB is effectively shut.");
-    setUpKnob(gateAttackKnob, P::gateAtt.id, "knobGateAttack", "How fast the gate opens.");
-    setUpKnob(gateHoldKnob, P::gateHold.id, "knobGateHold",
+    setUpKnob(gateAttackKnob, P::gateAtt.id, artLayer::knobGateAttack, "How fast the gate opens.");
+    setUpKnob(gateHoldKnob, P::gateHold.id, artLayer::knobGateHold,
               "How long the gate stays open after the signal falls below the threshold.");
-    setUpKnob(gateReleaseKnob, P::gateRel.id, "knobGateRelease", "How fast the gate closes after the hold.");
+    setUpKnob(gateReleaseKnob, P::gateRel.id, artLayer::knobGateRelease, "How fast the gate closes after the hold.");
     for (int k = 0; k < 4; ++k)
     {
         setUpKnob(*eqKnobs[(size_t) k], TarnwickProcessor::eqGainIDs[k], eqGainArt[k],
@@ -122,11 +127,12 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         setUpKnob(*eqKnobs[(size_t) k + 4], TarnwickProcessor::eqFreqIDs[k], eqFreqArt[k],
                   juce::String(bandWords[k]) + " band frequency.");
     }
-    setUpKnob(compThreshKnob, P::compThr.id, "knobCompThresh", "Where compression starts. Soft knee, 6 dB wide.");
-    setUpKnob(compRatioKnob, P::compRatio.id, "knobCompRatio", "How hard it compresses above the threshold.");
-    setUpKnob(compAttackKnob, P::compAtt.id, "knobCompAttack", "How fast the compressor reacts to a peak.");
-    setUpKnob(compReleaseKnob, P::compRel.id, "knobCompRelease", "How fast it lets go.");
-    setUpKnob(compMakeupKnob, P::compMakeup.id, "knobCompMakeup",
+    setUpKnob(compThreshKnob, P::compThr.id, artLayer::knobCompThresh,
+              "Where compression starts. Soft knee, 6 dB wide.");
+    setUpKnob(compRatioKnob, P::compRatio.id, artLayer::knobCompRatio, "How hard it compresses above the threshold.");
+    setUpKnob(compAttackKnob, P::compAtt.id, artLayer::knobCompAttack, "How fast the compressor reacts to a peak.");
+    setUpKnob(compReleaseKnob, P::compRel.id, artLayer::knobCompRelease, "How fast it lets go.");
+    setUpKnob(compMakeupKnob, P::compMakeup.id, artLayer::knobCompMakeup,
               "With Auto off, the make-up gain. With Auto on, a trim on top of the automatic level: 0 dB means as loud "
               "as it went in.");
 
@@ -176,33 +182,33 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
 
     // Plates: layers, pieces, pressables and logos.
     auto& drive = *plates[0];
-    scorchLayer = drive.addLayer("s3Scorch");
-    driveInLayer = drive.addLayer("driveInLit");
+    scorchLayer = drive.addLayer(artLayer::s3Scorch);
+    driveInLayer = drive.addLayer(artLayer::driveInLit);
     for (int j = 0; j < 3; ++j)
-        stageLayers[(size_t) j] = drive.addLayer("stage" + juce::String(j + 1) + "Lit");
-    lampLayer = drive.addLayer("s3Lamp");
-    drive.addPiece(driveKnob, "knobDrive", true);
+        stageLayers[(size_t) j] = drive.addLayer(stageLitArt[j]);
+    lampLayer = drive.addLayer(artLayer::s3Lamp);
+    drive.addPiece(driveKnob, artLayer::knobDrive, true);
     for (int j = 0; j < 3; ++j)
-        drive.addPiece(stageButtons[(size_t) j], "stage" + juce::String(j + 1) + "Lit", false);
+        drive.addPiece(stageButtons[(size_t) j], stageLitArt[j], false);
 
     auto& filters = *plates[1];
-    filtersInLayer = filters.addLayer("filtersInLit");
-    filters.addPiece(hpfKnob, "knobHpf", true);
-    filters.addPiece(lpfKnob, "knobLpf", true);
+    filtersInLayer = filters.addLayer(artLayer::filtersInLit);
+    filters.addPiece(hpfKnob, artLayer::knobHpf, true);
+    filters.addPiece(lpfKnob, artLayer::knobLpf, true);
 
     auto& gate = *plates[2];
-    gateInLayer = gate.addLayer("gateInLit");
-    gateLedLayer = gate.addLayer("gateLedLit");
-    gate.addPiece(gateThreshKnob, "knobGateThresh", true);
-    gate.addPiece(gateRangeKnob, "knobGateRange", true);
-    gate.addPiece(gateAttackKnob, "knobGateAttack", true);
-    gate.addPiece(gateHoldKnob, "knobGateHold", true);
-    gate.addPiece(gateReleaseKnob, "knobGateRelease", true);
+    gateInLayer = gate.addLayer(artLayer::gateInLit);
+    gateLedLayer = gate.addLayer(artLayer::gateLedLit);
+    gate.addPiece(gateThreshKnob, artLayer::knobGateThresh, true);
+    gate.addPiece(gateRangeKnob, artLayer::knobGateRange, true);
+    gate.addPiece(gateAttackKnob, artLayer::knobGateAttack, true);
+    gate.addPiece(gateHoldKnob, artLayer::knobGateHold, true);
+    gate.addPiece(gateReleaseKnob, artLayer::knobGateRelease, true);
 
     auto& eq = *plates[3];
-    eqInLayer = eq.addLayer("eqInLit");
-    loBellLayer = eq.addLayer("loBellOn");
-    hiBellLayer = eq.addLayer("hiBellOn");
+    eqInLayer = eq.addLayer(artLayer::eqInLit);
+    loBellLayer = eq.addLayer(artLayer::loBellOn);
+    hiBellLayer = eq.addLayer(artLayer::hiBellOn);
     eq.addPiece(loBellButton, "loBellHit", false);
     for (int k = 0; k < 4; ++k)
     {
@@ -219,25 +225,26 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         return juce::Rectangle<float>(hit.getX(), down.getY(), hit.getWidth(),
                                       juce::jmax(0.0f, hit.getBottom() - down.getY()));
     };
-    eq.addPressable(loBellButton, pressArea("loBellHit", "loBellDown"), "loBellDown");
-    eq.addPressable(hiBellButton, pressArea("hiBellHit", "hiBellDown"), "hiBellDown");
+    eq.addPressable(loBellButton, pressArea("loBellHit", artLayer::loBellDown), artLayer::loBellDown);
+    eq.addPressable(hiBellButton, pressArea("hiBellHit", artLayer::hiBellDown), artLayer::hiBellDown);
 
-    plates[0]->setLogo(SectionPlate::Logo::potLid, "logoBrazzleHit", { "logoBrazzleLid" });
-    plates[2]->setLogo(SectionPlate::Logo::tollArm, "logoTollHit", { "logoTollArm" });
-    plates[1]->setLogo(SectionPlate::Logo::sieve, "logoSieveHit", { "logoSieve" });
-    plates[3]->setLogo(SectionPlate::Logo::tilt, "logoTiltHit", { "logoTiltFigure" });
+    plates[0]->setLogo(SectionPlate::Logo::potLid, "logoBrazzleHit", { artLayer::logoBrazzleLid });
+    plates[2]->setLogo(SectionPlate::Logo::tollArm, "logoTollHit", { artLayer::logoTollArm });
+    plates[1]->setLogo(SectionPlate::Logo::sieve, "logoSieveHit", { artLayer::logoSieve });
+    plates[3]->setLogo(SectionPlate::Logo::tilt, "logoTiltHit", { artLayer::logoTiltFigure });
     plates[4]->setLogo(SectionPlate::Logo::vice, "logoViceHit",
-                       { "logoViceBody", "logoViceHandle", "logoViceKnob", "logoViceHub" });
+                       { artLayer::logoViceBody, artLayer::logoViceHandle, artLayer::logoViceKnob,
+                         artLayer::logoViceHub });
 
     auto& comp = *plates[4];
-    compInLayer = comp.addLayer("compInLit");
-    autoLayer = comp.addLayer("autoLit");
-    comp.addPiece(compThreshKnob, "knobCompThresh", true);
-    comp.addPiece(compRatioKnob, "knobCompRatio", true);
-    comp.addPiece(compAttackKnob, "knobCompAttack", true);
-    comp.addPiece(compReleaseKnob, "knobCompRelease", true);
-    comp.addPiece(compMakeupKnob, "knobCompMakeup", true);
-    comp.addPiece(autoButton, "autoLit", false);
+    compInLayer = comp.addLayer(artLayer::compInLit);
+    autoLayer = comp.addLayer(artLayer::autoLit);
+    comp.addPiece(compThreshKnob, artLayer::knobCompThresh, true);
+    comp.addPiece(compRatioKnob, artLayer::knobCompRatio, true);
+    comp.addPiece(compAttackKnob, artLayer::knobCompAttack, true);
+    comp.addPiece(compReleaseKnob, artLayer::knobCompRelease, true);
+    comp.addPiece(compMakeupKnob, artLayer::knobCompMakeup, true);
+    comp.addPiece(autoButton, artLayer::autoLit, false);
 
     addAndMakeVisible(inputKnob);
 
@@ -335,7 +342,7 @@ void TarnwickEditor::layoutContent(juce::Rectangle<int>)
 
     const auto area = getDesignArea();
     const float s = getUiScale();
-    const auto knob = rect("knobInput");
+    const auto knob = rect(artLayer::knobInput);
     inputKnob.setBounds(juce::roundToInt((float) area.getX() + knob.getX() * s - 6.0f),
                         juce::roundToInt((float) area.getY() + knob.getY() * s - 6.0f),
                         juce::jmax(0, juce::roundToInt(knob.getWidth() * s + 12.0f)),
@@ -377,7 +384,7 @@ void TarnwickEditor::paintOverlay(juce::Graphics& g)
 
     const auto cap = capRect();
     if (clipMeets(g, cap))
-        drawLayer(g, "faderCap", cap, {}, 1.0f);
+        drawLayer(g, artLayer::faderCap, cap, {}, 1.0f);
 
     const float off = driveOffsetY();
     stage3Effects.paintSmoke(g, total, off);

@@ -2,6 +2,10 @@
 // the overlay draws where the slider's (or the parameter's) value puts it.
 #include "PluginEditor.h"
 
+#include "ArtNames.h"
+
+namespace artLayer = tarnwick::art::layers;
+
 juce::Rectangle<float> TarnwickEditor::capRect() const
 {
     const auto travel = rect("faderTravel");
@@ -14,7 +18,7 @@ juce::Rectangle<float> TarnwickEditor::capRect() const
             v = p->getValue();
     v = juce::jlimit(0.0f, 1.0f, v);
     const float centreY = bottom - v * (bottom - top);
-    const auto cap = rect("faderCap");
+    const auto cap = rect(artLayer::faderCap);
     return cap.withY(cap.getY() + centreY - rect("faderRestY").getX());
 }
 
