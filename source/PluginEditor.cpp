@@ -183,21 +183,21 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     // Plates: layers, pieces, pressables and logos.
     auto& drive = *plates[0];
     scorchLayer = drive.addLayer(artLayer::s3Scorch);
-    driveInLayer = drive.addLayer(artLayer::driveInLit);
+    drive.addLitLayer(artLayer::driveInLit, P::driveIn.id);
     for (int j = 0; j < 3; ++j)
-        stageLayers[(size_t) j] = drive.addLayer(stageLitArt[j]);
+        drive.addLitLayer(stageLitArt[j], P::driveStage.id, j);
     lampLayer = drive.addLayer(artLayer::s3Lamp);
     drive.addPiece(driveKnob, artLayer::knobDrive, true);
     for (int j = 0; j < 3; ++j)
         drive.addPiece(stageButtons[(size_t) j], stageLitArt[j], false);
 
     auto& filters = *plates[1];
-    filtersInLayer = filters.addLayer(artLayer::filtersInLit);
+    filters.addLitLayer(artLayer::filtersInLit, P::filtIn.id);
     filters.addPiece(hpfKnob, artLayer::knobHpf, true);
     filters.addPiece(lpfKnob, artLayer::knobLpf, true);
 
     auto& gate = *plates[2];
-    gateInLayer = gate.addLayer(artLayer::gateInLit);
+    gate.addLitLayer(artLayer::gateInLit, P::gateIn.id);
     gateLedLayer = gate.addLayer(artLayer::gateLedLit);
     gate.addPiece(gateThreshKnob, artLayer::knobGateThresh, true);
     gate.addPiece(gateRangeKnob, artLayer::knobGateRange, true);
@@ -206,9 +206,9 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     gate.addPiece(gateReleaseKnob, artLayer::knobGateRelease, true);
 
     auto& eq = *plates[3];
-    eqInLayer = eq.addLayer(artLayer::eqInLit);
-    loBellLayer = eq.addLayer(artLayer::loBellOn);
-    hiBellLayer = eq.addLayer(artLayer::hiBellOn);
+    eq.addLitLayer(artLayer::eqInLit, P::eqIn.id);
+    eq.addLitLayer(artLayer::loBellOn, P::eqLfBell.id);
+    eq.addLitLayer(artLayer::hiBellOn, P::eqHfBell.id);
     eq.addPiece(loBellButton, "loBellHit", false);
     for (int k = 0; k < 4; ++k)
     {
@@ -237,8 +237,8 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
                          artLayer::logoViceHub });
 
     auto& comp = *plates[4];
-    compInLayer = comp.addLayer(artLayer::compInLit);
-    autoLayer = comp.addLayer(artLayer::autoLit);
+    comp.addLitLayer(artLayer::compInLit, P::compIn.id);
+    comp.addLitLayer(artLayer::autoLit, P::compAuto.id);
     comp.addPiece(compThreshKnob, artLayer::knobCompThresh, true);
     comp.addPiece(compRatioKnob, artLayer::knobCompRatio, true);
     comp.addPiece(compAttackKnob, artLayer::knobCompAttack, true);
@@ -436,16 +436,6 @@ void TarnwickEditor::mouseWheelMove(const juce::MouseEvent& e, const juce::Mouse
 
 void TarnwickEditor::updateLitLayers()
 {
-    auto on = [this](const char* id) { return param(id) > 0.5f ? 1.0f : 0.0f; };
-    plates[0]->setLevel(driveInLayer, on(P::driveIn.id));
-    const int stage = tarnwick::roundHalfEven(param(P::driveStage.id));
-    for (int j = 0; j < 3; ++j)
-        plates[0]->setLevel(stageLayers[(size_t) j], j == stage ? 1.0f : 0.0f);
-    plates[1]->setLevel(filtersInLayer, on(P::filtIn.id));
-    plates[2]->setLevel(gateInLayer, on(P::gateIn.id));
-    plates[3]->setLevel(eqInLayer, on(P::eqIn.id));
-    plates[3]->setLevel(loBellLayer, on(P::eqLfBell.id));
-    plates[3]->setLevel(hiBellLayer, on(P::eqHfBell.id));
-    plates[4]->setLevel(compInLayer, on(P::compIn.id));
-    plates[4]->setLevel(autoLayer, on(P::compAuto.id));
+    for (auto& plate : plates)
+        plate->updateLitLayers();
 }
