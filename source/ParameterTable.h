@@ -92,6 +92,45 @@ constexpr const ParamSpec& parameter(std::string_view id)
     return parameterTable[parameterIndex(id)]; // an unknown id does not compile in a constant expression
 }
 
+// Each row by name, checked against the table when compiled: code that means
+// one parameter names it here, not by a string of its own.
+namespace params
+{
+inline constexpr const ParamSpec& input      = parameter("input");
+inline constexpr const ParamSpec& driveIn    = parameter("drive_in");
+inline constexpr const ParamSpec& drive      = parameter("drive");
+inline constexpr const ParamSpec& driveStage = parameter("drive_stage");
+inline constexpr const ParamSpec& filtIn     = parameter("filt_in");
+inline constexpr const ParamSpec& hpf        = parameter("hpf");
+inline constexpr const ParamSpec& lpf        = parameter("lpf");
+inline constexpr const ParamSpec& gateIn     = parameter("gate_in");
+inline constexpr const ParamSpec& gateThr    = parameter("gate_thr");
+inline constexpr const ParamSpec& gateRange  = parameter("gate_range");
+inline constexpr const ParamSpec& gateAtt    = parameter("gate_att");
+inline constexpr const ParamSpec& gateHold   = parameter("gate_hold");
+inline constexpr const ParamSpec& gateRel    = parameter("gate_rel");
+inline constexpr const ParamSpec& eqIn       = parameter("eq_in");
+inline constexpr const ParamSpec& eqLfFreq   = parameter("eq_lf_freq");
+inline constexpr const ParamSpec& eqLfGain   = parameter("eq_lf_gain");
+inline constexpr const ParamSpec& eqLmfFreq  = parameter("eq_lmf_freq");
+inline constexpr const ParamSpec& eqLmfGain  = parameter("eq_lmf_gain");
+inline constexpr const ParamSpec& eqHmfFreq  = parameter("eq_hmf_freq");
+inline constexpr const ParamSpec& eqHmfGain  = parameter("eq_hmf_gain");
+inline constexpr const ParamSpec& eqHfFreq   = parameter("eq_hf_freq");
+inline constexpr const ParamSpec& eqHfGain   = parameter("eq_hf_gain");
+inline constexpr const ParamSpec& eqLfBell   = parameter("eq_lf_bell");
+inline constexpr const ParamSpec& eqHfBell   = parameter("eq_hf_bell");
+inline constexpr const ParamSpec& compIn     = parameter("comp_in");
+inline constexpr const ParamSpec& compThr    = parameter("comp_thr");
+inline constexpr const ParamSpec& compRatio  = parameter("comp_ratio");
+inline constexpr const ParamSpec& compAtt    = parameter("comp_att");
+inline constexpr const ParamSpec& compRel    = parameter("comp_rel");
+inline constexpr const ParamSpec& compMakeup = parameter("comp_makeup");
+inline constexpr const ParamSpec& compAuto   = parameter("comp_auto");
+inline constexpr const ParamSpec& fader      = parameter("fader");
+inline constexpr const ParamSpec& order      = parameter("order");
+} // namespace params
+
 // Every slot is taken by exactly one parameter.
 constexpr bool slotsAreAPermutation()
 {

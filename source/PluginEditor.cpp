@@ -1,9 +1,14 @@
 #include "PluginEditor.h"
 
+#include "ParameterTable.h"
+#include "editor/ArtNames.h"
 #include "editor/ArtSet.h"
 #include "editor/KeyboardCue.h"
 #include "editor/SectionNames.h"
 #include "editor/SectionPlate.h"
+
+namespace P = tarnwick::params;
+namespace artLayer = tarnwick::art::layers;
 
 namespace
 {
@@ -31,31 +36,40 @@ void setUpButton(juce::Button& button, const juce::String& title, const juce::St
     button.setMouseCursor(juce::MouseCursor::PointingHandCursor);
 }
 
+// An LCD row shows its parameter under the parameter's own label.
+LcdReadout::Entry lcdRow(juce::Component* component, const tarnwick::ParamSpec& parameter)
+{
+    return { component, parameter.id, parameter.lcdLabel };
+}
+
 constexpr const char* bandWords[4] = { "Low", "Low-mid", "High-mid", "High" };
-constexpr const char* eqGainArt[4] = { "knobEqLowGain", "knobEqLoMidGain", "knobEqHiMidGain", "knobEqHighGain" };
-constexpr const char* eqFreqArt[4] = { "knobEqLowFreq", "knobEqLoMidFreq", "knobEqHiMidFreq", "knobEqHighFreq" };
+constexpr const char* eqGainArt[4] = { artLayer::knobEqLowGain, artLayer::knobEqLoMidGain, artLayer::knobEqHiMidGain,
+                                       artLayer::knobEqHighGain };
+constexpr const char* eqFreqArt[4] = { artLayer::knobEqLowFreq, artLayer::knobEqLoMidFreq, artLayer::knobEqHiMidFreq,
+                                       artLayer::knobEqHighFreq };
+constexpr const char* stageLitArt[3] = { artLayer::stage1Lit, artLayer::stage2Lit, artLayer::stage3Lit };
 } // namespace
 
 TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     : vy::EditorBase(p, tarnwick::artSource(), 634, 840), processor(p),
-      inputKnob(p.apvts, "input", "Input"), driveKnob(p.apvts, "drive", "Drive"),
-      hpfKnob(p.apvts, "hpf", "High-pass"), lpfKnob(p.apvts, "lpf", "Low-pass"),
-      gateThreshKnob(p.apvts, "gate_thr", "Gate threshold"), gateRangeKnob(p.apvts, "gate_range", "Gate range"),
-      gateAttackKnob(p.apvts, "gate_att", "Gate attack"), gateHoldKnob(p.apvts, "gate_hold", "Gate hold"),
-      gateReleaseKnob(p.apvts, "gate_rel", "Gate release"), compThreshKnob(p.apvts, "comp_thr", "Comp threshold"),
-      compRatioKnob(p.apvts, "comp_ratio", "Comp ratio"), compAttackKnob(p.apvts, "comp_att", "Comp attack"),
-      compReleaseKnob(p.apvts, "comp_rel", "Comp release"), compMakeupKnob(p.apvts, "comp_makeup", "Makeup")
+      inputKnob(p.apvts, P::input.id, "Input"), driveKnob(p.apvts, P::drive.id, "Drive"),
+      hpfKnob(p.apvts, P::hpf.id, "High-pass"), lpfKnob(p.apvts, P::lpf.id, "Low-pass"),
+      gateThreshKnob(p.apvts, P::gateThr.id, "Gate threshold"), gateRangeKnob(p.apvts, P::gateRange.id, "Gate range"),
+      gateAttackKnob(p.apvts, P::gateAtt.id, "Gate attack"), gateHoldKnob(p.apvts, P::gateHold.id, "Gate hold"),
+      gateReleaseKnob(p.apvts, P::gateRel.id, "Gate release"), compThreshKnob(p.apvts, P::compThr.id, "Comp threshold"),
+      compRatioKnob(p.apvts, P::compRatio.id, "Comp ratio"), compAttackKnob(p.apvts, P::compAtt.id, "Comp attack"),
+      compReleaseKnob(p.apvts, P::compRel.id, "Comp release"), compMakeupKnob(p.apvts, P::compMakeup.id, "Makeup")
 {
     auto& state = processor.apvts;
 
     fader.setSliderStyle(juce::Slider::LinearVertical);
     fader.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
-    faderAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, "fader", fader);
-    loBellAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, "eq_lf_bell",
+    faderAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, P::fader.id, fader);
+    loBellAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, P::eqLfBell.id,
                                                                                               loBellButton);
-    hiBellAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, "eq_hf_bell",
+    hiBellAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, P::eqHfBell.id,
                                                                                               hiBellButton);
-    autoAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, "comp_auto",
+    autoAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, P::compAuto.id,
                                                                                             autoButton);
     overlay.setInterceptsMouseClicks(false, false);
     overlay.setAccessible(false);
@@ -89,21 +103,23 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         knob.slider.setMouseCursor(juce::MouseCursor::PointingHandCursor);
         setDefaultReturn(knob.slider, processor, id);
     };
-    setUpKnob(inputKnob, "input", "knobInput",
+    setUpKnob(inputKnob, P::input.id, artLayer::knobInput,
               juce::String("Level into the strip, before everything: how hard the drive, gate and compressor are hit. ")
                   + "Double-click" + " to reset.");
-    setUpKnob(driveKnob, "drive", "knobDrive",
+    setUpKnob(driveKnob, P::drive.id, artLayer::knobDrive,
               "How hard the chosen stage is driven. At 0 the drive is out of the path. It gets louder as it is turned "
               "up, by no more than about 6 dB.");
-    setUpKnob(hpfKnob, "hpf", "knobHpf", "High-pass filter, 12 dB per octave, 25 Hz to 3.15 kHz. Fully left is Off.");
-    setUpKnob(lpfKnob, "lpf", "knobLpf", "Low-pass filter, 12 dB per octave, 160 Hz to 20 kHz. Fully right is Off.");
-    setUpKnob(gateThreshKnob, "gate_thr", "knobGateThresh", "Where the gate opens. It closes 4 dB below.");
-    setUpKnob(gateRangeKnob, "gate_range", "knobGateRange",
+    setUpKnob(hpfKnob, P::hpf.id, artLayer::knobHpf,
+              "High-pass filter, 12 dB per octave, 25 Hz to 3.15 kHz. Fully left is Off.");
+    setUpKnob(lpfKnob, P::lpf.id, artLayer::knobLpf,
+              "Low-pass filter, 12 dB per octave, 160 Hz to 20 kHz. Fully right is Off.");
+    setUpKnob(gateThreshKnob, P::gateThr.id, artLayer::knobGateThresh, "Where the gate opens. It closes 4 dB below.");
+    setUpKnob(gateRangeKnob, P::gateRange.id, artLayer::knobGateRange,
               "How far the signal drops when the gate is closed. 80 dB is effectively shut.");
-    setUpKnob(gateAttackKnob, "gate_att", "knobGateAttack", "How fast the gate opens.");
-    setUpKnob(gateHoldKnob, "gate_hold", "knobGateHold",
+    setUpKnob(gateAttackKnob, P::gateAtt.id, artLayer::knobGateAttack, "How fast the gate opens.");
+    setUpKnob(gateHoldKnob, P::gateHold.id, artLayer::knobGateHold,
               "How long the gate stays open after the signal falls below the threshold.");
-    setUpKnob(gateReleaseKnob, "gate_rel", "knobGateRelease", "How fast the gate closes after the hold.");
+    setUpKnob(gateReleaseKnob, P::gateRel.id, artLayer::knobGateRelease, "How fast the gate closes after the hold.");
     for (int k = 0; k < 4; ++k)
     {
         setUpKnob(*eqKnobs[(size_t) k], TarnwickProcessor::eqGainIDs[k], eqGainArt[k],
@@ -111,11 +127,12 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         setUpKnob(*eqKnobs[(size_t) k + 4], TarnwickProcessor::eqFreqIDs[k], eqFreqArt[k],
                   juce::String(bandWords[k]) + " band frequency.");
     }
-    setUpKnob(compThreshKnob, "comp_thr", "knobCompThresh", "Where compression starts. Soft knee, 6 dB wide.");
-    setUpKnob(compRatioKnob, "comp_ratio", "knobCompRatio", "How hard it compresses above the threshold.");
-    setUpKnob(compAttackKnob, "comp_att", "knobCompAttack", "How fast the compressor reacts to a peak.");
-    setUpKnob(compReleaseKnob, "comp_rel", "knobCompRelease", "How fast it lets go.");
-    setUpKnob(compMakeupKnob, "comp_makeup", "knobCompMakeup",
+    setUpKnob(compThreshKnob, P::compThr.id, artLayer::knobCompThresh,
+              "Where compression starts. Soft knee, 6 dB wide.");
+    setUpKnob(compRatioKnob, P::compRatio.id, artLayer::knobCompRatio, "How hard it compresses above the threshold.");
+    setUpKnob(compAttackKnob, P::compAtt.id, artLayer::knobCompAttack, "How fast the compressor reacts to a peak.");
+    setUpKnob(compReleaseKnob, P::compRel.id, artLayer::knobCompRelease, "How fast it lets go.");
+    setUpKnob(compMakeupKnob, P::compMakeup.id, artLayer::knobCompMakeup,
               "With Auto off, the make-up gain. With Auto on, a trim on top of the automatic level: 0 dB means as loud "
               "as it went in.");
 
@@ -124,14 +141,14 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     setUpButton(autoButton, "Auto makeup",
                 "Automatic make-up: holds the loudness as Threshold and Ratio move. Makeup then trims from there.");
 
-    setParameterIndex(fader, processor, "fader");
-    setParameterIndex(loBellButton, processor, "eq_lf_bell");
-    setParameterIndex(hiBellButton, processor, "eq_hf_bell");
-    setParameterIndex(autoButton, processor, "comp_auto");
+    setParameterIndex(fader, processor, P::fader.id);
+    setParameterIndex(loBellButton, processor, P::eqLfBell.id);
+    setParameterIndex(hiBellButton, processor, P::eqHfBell.id);
+    setParameterIndex(autoButton, processor, P::compAuto.id);
     for (auto& b : stageButtons)
-        setParameterIndex(b, processor, "drive_stage");
+        setParameterIndex(b, processor, P::driveStage.id);
 
-    if (auto* stage = state.getParameter("drive_stage"))
+    if (auto* stage = state.getParameter(P::driveStage.id))
     {
         const auto texts = stage->getAllValueStrings();
         for (int j = 0; j < 3; ++j)
@@ -165,33 +182,33 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
 
     // Plates: layers, pieces, pressables and logos.
     auto& drive = *plates[0];
-    scorchLayer = drive.addLayer("s3Scorch");
-    driveInLayer = drive.addLayer("driveInLit");
+    scorchLayer = drive.addLayer(artLayer::s3Scorch);
+    drive.addLitLayer(artLayer::driveInLit, P::driveIn.id);
     for (int j = 0; j < 3; ++j)
-        stageLayers[(size_t) j] = drive.addLayer("stage" + juce::String(j + 1) + "Lit");
-    lampLayer = drive.addLayer("s3Lamp");
-    drive.addPiece(driveKnob, "knobDrive", true);
+        drive.addLitLayer(stageLitArt[j], P::driveStage.id, j);
+    lampLayer = drive.addLayer(artLayer::s3Lamp);
+    drive.addPiece(driveKnob, artLayer::knobDrive, true);
     for (int j = 0; j < 3; ++j)
-        drive.addPiece(stageButtons[(size_t) j], "stage" + juce::String(j + 1) + "Lit", false);
+        drive.addPiece(stageButtons[(size_t) j], stageLitArt[j], false);
 
     auto& filters = *plates[1];
-    filtersInLayer = filters.addLayer("filtersInLit");
-    filters.addPiece(hpfKnob, "knobHpf", true);
-    filters.addPiece(lpfKnob, "knobLpf", true);
+    filters.addLitLayer(artLayer::filtersInLit, P::filtIn.id);
+    filters.addPiece(hpfKnob, artLayer::knobHpf, true);
+    filters.addPiece(lpfKnob, artLayer::knobLpf, true);
 
     auto& gate = *plates[2];
-    gateInLayer = gate.addLayer("gateInLit");
-    gateLedLayer = gate.addLayer("gateLedLit");
-    gate.addPiece(gateThreshKnob, "knobGateThresh", true);
-    gate.addPiece(gateRangeKnob, "knobGateRange", true);
-    gate.addPiece(gateAttackKnob, "knobGateAttack", true);
-    gate.addPiece(gateHoldKnob, "knobGateHold", true);
-    gate.addPiece(gateReleaseKnob, "knobGateRelease", true);
+    gate.addLitLayer(artLayer::gateInLit, P::gateIn.id);
+    gateLedLayer = gate.addLayer(artLayer::gateLedLit);
+    gate.addPiece(gateThreshKnob, artLayer::knobGateThresh, true);
+    gate.addPiece(gateRangeKnob, artLayer::knobGateRange, true);
+    gate.addPiece(gateAttackKnob, artLayer::knobGateAttack, true);
+    gate.addPiece(gateHoldKnob, artLayer::knobGateHold, true);
+    gate.addPiece(gateReleaseKnob, artLayer::knobGateRelease, true);
 
     auto& eq = *plates[3];
-    eqInLayer = eq.addLayer("eqInLit");
-    loBellLayer = eq.addLayer("loBellOn");
-    hiBellLayer = eq.addLayer("hiBellOn");
+    eq.addLitLayer(artLayer::eqInLit, P::eqIn.id);
+    eq.addLitLayer(artLayer::loBellOn, P::eqLfBell.id);
+    eq.addLitLayer(artLayer::hiBellOn, P::eqHfBell.id);
     eq.addPiece(loBellButton, "loBellHit", false);
     for (int k = 0; k < 4; ++k)
     {
@@ -208,25 +225,26 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         return juce::Rectangle<float>(hit.getX(), down.getY(), hit.getWidth(),
                                       juce::jmax(0.0f, hit.getBottom() - down.getY()));
     };
-    eq.addPressable(loBellButton, pressArea("loBellHit", "loBellDown"), "loBellDown");
-    eq.addPressable(hiBellButton, pressArea("hiBellHit", "hiBellDown"), "hiBellDown");
+    eq.addPressable(loBellButton, pressArea("loBellHit", artLayer::loBellDown), artLayer::loBellDown);
+    eq.addPressable(hiBellButton, pressArea("hiBellHit", artLayer::hiBellDown), artLayer::hiBellDown);
 
-    plates[0]->setLogo(SectionPlate::Logo::potLid, "logoBrazzleHit", { "logoBrazzleLid" });
-    plates[2]->setLogo(SectionPlate::Logo::tollArm, "logoTollHit", { "logoTollArm" });
-    plates[1]->setLogo(SectionPlate::Logo::sieve, "logoSieveHit", { "logoSieve" });
-    plates[3]->setLogo(SectionPlate::Logo::tilt, "logoTiltHit", { "logoTiltFigure" });
+    plates[0]->setLogo(SectionPlate::Logo::potLid, "logoBrazzleHit", { artLayer::logoBrazzleLid });
+    plates[2]->setLogo(SectionPlate::Logo::tollArm, "logoTollHit", { artLayer::logoTollArm });
+    plates[1]->setLogo(SectionPlate::Logo::sieve, "logoSieveHit", { artLayer::logoSieve });
+    plates[3]->setLogo(SectionPlate::Logo::tilt, "logoTiltHit", { artLayer::logoTiltFigure });
     plates[4]->setLogo(SectionPlate::Logo::vice, "logoViceHit",
-                       { "logoViceBody", "logoViceHandle", "logoViceKnob", "logoViceHub" });
+                       { artLayer::logoViceBody, artLayer::logoViceHandle, artLayer::logoViceKnob,
+                         artLayer::logoViceHub });
 
     auto& comp = *plates[4];
-    compInLayer = comp.addLayer("compInLit");
-    autoLayer = comp.addLayer("autoLit");
-    comp.addPiece(compThreshKnob, "knobCompThresh", true);
-    comp.addPiece(compRatioKnob, "knobCompRatio", true);
-    comp.addPiece(compAttackKnob, "knobCompAttack", true);
-    comp.addPiece(compReleaseKnob, "knobCompRelease", true);
-    comp.addPiece(compMakeupKnob, "knobCompMakeup", true);
-    comp.addPiece(autoButton, "autoLit", false);
+    comp.addLitLayer(artLayer::compInLit, P::compIn.id);
+    comp.addLitLayer(artLayer::autoLit, P::compAuto.id);
+    comp.addPiece(compThreshKnob, artLayer::knobCompThresh, true);
+    comp.addPiece(compRatioKnob, artLayer::knobCompRatio, true);
+    comp.addPiece(compAttackKnob, artLayer::knobCompAttack, true);
+    comp.addPiece(compReleaseKnob, artLayer::knobCompRelease, true);
+    comp.addPiece(compMakeupKnob, artLayer::knobCompMakeup, true);
+    comp.addPiece(autoButton, artLayer::autoLit, false);
 
     addAndMakeVisible(inputKnob);
 
@@ -238,45 +256,45 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     fader.setDescription("Fader");
     fader.setHelpText(juce::String("Level out of the strip, last. 0 dB three-quarters up, +10 dB at the top. ")
                       + "Double-click" + " for 0 dB.");
-    setDefaultReturn(fader, processor, "fader");
+    setDefaultReturn(fader, processor, P::fader.id);
     fader.onValueChange = [this] { faderMoved(); };
     addAndMakeVisible(fader);
 
     lcd.setEntries({
-        { &inputKnob, "input", "gain" },
-        { &driveKnob, "drive", "drive" },
-        { &stageButtons[0], "drive_stage", "stage" },
-        { &stageButtons[1], "drive_stage", "stage" },
-        { &stageButtons[2], "drive_stage", "stage" },
-        { &plates[0]->getInButton(), "drive_in", "drive in" },
-        { &hpfKnob, "hpf", "hpf" },
-        { &lpfKnob, "lpf", "lpf" },
-        { &plates[1]->getInButton(), "filt_in", "filters in" },
-        { &gateThreshKnob, "gate_thr", "gate thresh" },
-        { &gateRangeKnob, "gate_range", "gate range" },
-        { &gateAttackKnob, "gate_att", "gate attack" },
-        { &gateHoldKnob, "gate_hold", "gate hold" },
-        { &gateReleaseKnob, "gate_rel", "gate release" },
-        { &plates[2]->getInButton(), "gate_in", "gate in" },
-        { eqKnobs[0].get(), "eq_lf_gain", "low gain" },
-        { eqKnobs[1].get(), "eq_lmf_gain", "lo mid gain" },
-        { eqKnobs[2].get(), "eq_hmf_gain", "hi mid gain" },
-        { eqKnobs[3].get(), "eq_hf_gain", "high gain" },
-        { eqKnobs[4].get(), "eq_lf_freq", "low freq" },
-        { eqKnobs[5].get(), "eq_lmf_freq", "lo mid freq" },
-        { eqKnobs[6].get(), "eq_hmf_freq", "hi mid freq" },
-        { eqKnobs[7].get(), "eq_hf_freq", "high freq" },
-        { &loBellButton, "eq_lf_bell", "low bell" },
-        { &hiBellButton, "eq_hf_bell", "high bell" },
-        { &plates[3]->getInButton(), "eq_in", "eq in" },
-        { &compThreshKnob, "comp_thr", "comp thresh" },
-        { &compRatioKnob, "comp_ratio", "ratio" },
-        { &compAttackKnob, "comp_att", "comp attack" },
-        { &compReleaseKnob, "comp_rel", "comp release" },
-        { &compMakeupKnob, "comp_makeup", "makeup" },
-        { &autoButton, "comp_auto", "auto makeup" },
-        { &plates[4]->getInButton(), "comp_in", "comp in" },
-        { &fader, "fader", "fader" },
+        lcdRow(&inputKnob, P::input),
+        lcdRow(&driveKnob, P::drive),
+        lcdRow(&stageButtons[0], P::driveStage),
+        lcdRow(&stageButtons[1], P::driveStage),
+        lcdRow(&stageButtons[2], P::driveStage),
+        lcdRow(&plates[0]->getInButton(), P::driveIn),
+        lcdRow(&hpfKnob, P::hpf),
+        lcdRow(&lpfKnob, P::lpf),
+        lcdRow(&plates[1]->getInButton(), P::filtIn),
+        lcdRow(&gateThreshKnob, P::gateThr),
+        lcdRow(&gateRangeKnob, P::gateRange),
+        lcdRow(&gateAttackKnob, P::gateAtt),
+        lcdRow(&gateHoldKnob, P::gateHold),
+        lcdRow(&gateReleaseKnob, P::gateRel),
+        lcdRow(&plates[2]->getInButton(), P::gateIn),
+        lcdRow(eqKnobs[0].get(), P::eqLfGain),
+        lcdRow(eqKnobs[1].get(), P::eqLmfGain),
+        lcdRow(eqKnobs[2].get(), P::eqHmfGain),
+        lcdRow(eqKnobs[3].get(), P::eqHfGain),
+        lcdRow(eqKnobs[4].get(), P::eqLfFreq),
+        lcdRow(eqKnobs[5].get(), P::eqLmfFreq),
+        lcdRow(eqKnobs[6].get(), P::eqHmfFreq),
+        lcdRow(eqKnobs[7].get(), P::eqHfFreq),
+        lcdRow(&loBellButton, P::eqLfBell),
+        lcdRow(&hiBellButton, P::eqHfBell),
+        lcdRow(&plates[3]->getInButton(), P::eqIn),
+        lcdRow(&compThreshKnob, P::compThr),
+        lcdRow(&compRatioKnob, P::compRatio),
+        lcdRow(&compAttackKnob, P::compAtt),
+        lcdRow(&compReleaseKnob, P::compRel),
+        lcdRow(&compMakeupKnob, P::compMakeup),
+        lcdRow(&autoButton, P::compAuto),
+        lcdRow(&plates[4]->getInButton(), P::compIn),
+        lcdRow(&fader, P::fader),
     });
 
     addMouseListener(this, true);
@@ -324,7 +342,7 @@ void TarnwickEditor::layoutContent(juce::Rectangle<int>)
 
     const auto area = getDesignArea();
     const float s = getUiScale();
-    const auto knob = rect("knobInput");
+    const auto knob = rect(artLayer::knobInput);
     inputKnob.setBounds(juce::roundToInt((float) area.getX() + knob.getX() * s - 6.0f),
                         juce::roundToInt((float) area.getY() + knob.getY() * s - 6.0f),
                         juce::jmax(0, juce::roundToInt(knob.getWidth() * s + 12.0f)),
@@ -349,7 +367,7 @@ void TarnwickEditor::paint(juce::Graphics& g)
 //==============================================================================
 bool TarnwickEditor::stage3() const
 {
-    return tarnwick::roundHalfEven(param("drive_stage")) == 2 && param("drive_in") > 0.5f;
+    return tarnwick::roundHalfEven(param(P::driveStage.id)) == 2 && param(P::driveIn.id) > 0.5f;
 }
 
 float TarnwickEditor::driveOffsetY() const
@@ -366,7 +384,7 @@ void TarnwickEditor::paintOverlay(juce::Graphics& g)
 
     const auto cap = capRect();
     if (clipMeets(g, cap))
-        drawLayer(g, "faderCap", cap, {}, 1.0f);
+        drawLayer(g, artLayer::faderCap, cap, {}, 1.0f);
 
     const float off = driveOffsetY();
     stage3Effects.paintSmoke(g, total, off);
@@ -418,16 +436,6 @@ void TarnwickEditor::mouseWheelMove(const juce::MouseEvent& e, const juce::Mouse
 
 void TarnwickEditor::updateLitLayers()
 {
-    auto on = [this](const char* id) { return param(id) > 0.5f ? 1.0f : 0.0f; };
-    plates[0]->setLevel(driveInLayer, on("drive_in"));
-    const int stage = tarnwick::roundHalfEven(param("drive_stage"));
-    for (int j = 0; j < 3; ++j)
-        plates[0]->setLevel(stageLayers[(size_t) j], j == stage ? 1.0f : 0.0f);
-    plates[1]->setLevel(filtersInLayer, on("filt_in"));
-    plates[2]->setLevel(gateInLayer, on("gate_in"));
-    plates[3]->setLevel(eqInLayer, on("eq_in"));
-    plates[3]->setLevel(loBellLayer, on("eq_lf_bell"));
-    plates[3]->setLevel(hiBellLayer, on("eq_hf_bell"));
-    plates[4]->setLevel(compInLayer, on("comp_in"));
-    plates[4]->setLevel(autoLayer, on("comp_auto"));
+    for (auto& plate : plates)
+        plate->updateLitLayers();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ParameterTable.h"
 #include "PluginProcessor.h"
 #include "VyCommon.h"
 #include "editor/AlienFigure.h"
@@ -141,7 +142,7 @@ public:
 
 private:
     void paintOverlay(juce::Graphics& g);
-    // The plates' lit layers follow their parameters.
+    // Each plate's lit layers follow their parameters.
     void updateLitLayers();
     // The LCD readout itself reads no clock, mouse or focus; the editor does.
     void lcdMouse(const juce::MouseEvent& e, bool held);
@@ -168,15 +169,13 @@ private:
     csface::CapKnob compThreshKnob, compRatioKnob, compAttackKnob, compReleaseKnob, compMakeupKnob;
     csface::HitButton autoButton;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> autoAttachment;
-    RackOrder rack { canvas, *this, processor.apvts.getParameter("order") };
+    RackOrder rack { canvas, *this, processor.apvts.getParameter(tarnwick::params::order.id) };
     std::array<std::unique_ptr<SectionPlate>, 5> plates;
     csface::DragShadow dragShadow;
     Overlay overlay { *this };
 
-    int driveInLayer = -1, scorchLayer = -1, lampLayer = -1;
-    std::array<int, 3> stageLayers { -1, -1, -1 };
-    int filtersInLayer = -1, gateInLayer = -1, gateLedLayer = -1, eqInLayer = -1, loBellLayer = -1,
-        hiBellLayer = -1, compInLayer = -1, autoLayer = -1;
+    // The layers the clock drives; the switch lamps follow their parameters on the plates.
+    int scorchLayer = -1, lampLayer = -1, gateLedLayer = -1;
 
     double lastTickMs = 0.0;
     bool busy = true;

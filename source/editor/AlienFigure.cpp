@@ -1,15 +1,19 @@
 #include "AlienFigure.h"
 
+#include "ArtNames.h"
+
 #include <cmath>
+
+namespace artLayer = tarnwick::art::layers;
 
 namespace
 {
-constexpr const char* glancePoses[2] = { "alienGlanceLeft", "alienGlanceRight" };
+constexpr const char* glancePoses[2] = { artLayer::alienGlanceLeft, artLayer::alienGlanceRight };
 } // namespace
 
 AlienFigure::AlienFigure(DesignSpace& designSpace, juce::Random& animRandom) : space(designSpace), random(animRandom)
 {
-    poseNames.push_back("alienRest");
+    poseNames.push_back(artLayer::alienRest);
     for (int n = 1;; ++n)
     {
         const juce::String name = "alienBlink" + juce::String(n);
@@ -110,12 +114,12 @@ void AlienFigure::poseStep(float dt)
         pose = requested;
         // Glances cross-fade over 25 ms; blink frames switch at once.
         fade = juce::jmax(pose, prevPose) >= glanceBase ? juce::jmin(dt / 0.025f, 1.0f) : 1.0f;
-        space.repaintDesign(space.rect("alienRest"), 2.0f);
+        space.repaintDesign(space.rect(artLayer::alienRest), 2.0f);
     }
     else if (fade < 1.0f)
     {
         fade = juce::jmin(fade + dt / 0.025f, 1.0f);
-        space.repaintDesign(space.rect("alienRest"), 2.0f);
+        space.repaintDesign(space.rect(artLayer::alienRest), 2.0f);
     }
 }
 
@@ -124,8 +128,8 @@ void AlienFigure::feelerStep(double total)
     const float p = (float) total * juce::MathConstants<float>::twoPi;
     feelerL = 4.3f * std::sin(p / 5.3f) + 1.5f * std::sin(p / 2.9f + 0.7f);
     feelerR = 4.3f * std::sin(p / 6.1f + 2.1f) + 1.5f * std::sin(p / 3.4f + 4.0f);
-    space.repaintDesign(feelerArea("feelerL"), 0.0f);
-    space.repaintDesign(feelerArea("feelerR"), 0.0f);
+    space.repaintDesign(feelerArea(artLayer::feelerL), 0.0f);
+    space.repaintDesign(feelerArea(artLayer::feelerR), 0.0f);
 }
 
 juce::Rectangle<float> AlienFigure::feelerArea(const char* name) const
@@ -137,7 +141,7 @@ juce::Rectangle<float> AlienFigure::feelerArea(const char* name) const
 
 void AlienFigure::paint(juce::Graphics& g) const
 {
-    const auto face = space.rect("alienRest");
+    const auto face = space.rect(artLayer::alienRest);
     if (space.clipMeets(g, face))
     {
         if (fade < 1.0f)
@@ -149,7 +153,7 @@ void AlienFigure::paint(juce::Graphics& g) const
             space.drawLayer(g, poseNames[(size_t) pose], face, {}, 1.0f);
     }
 
-    const std::pair<const char*, float> feelers[] = { { "feelerL", feelerL }, { "feelerR", feelerR } };
+    const std::pair<const char*, float> feelers[] = { { artLayer::feelerL, feelerL }, { artLayer::feelerR, feelerR } };
     for (const auto& [name, angle] : feelers)
     {
         if (!space.clipMeets(g, feelerArea(name)))

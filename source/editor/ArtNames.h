@@ -50,4 +50,89 @@ inline constexpr const char* alienPoseNames[7] = {
     "alienGlanceRight",
 };
 
+// Each layer by name, for code that draws or places one of them.
+namespace layers
+{
+inline constexpr const char* knobInput = "knobInput";
+inline constexpr const char* knobDrive = "knobDrive";
+inline constexpr const char* knobHpf = "knobHpf";
+inline constexpr const char* knobLpf = "knobLpf";
+inline constexpr const char* knobGateThresh = "knobGateThresh";
+inline constexpr const char* knobGateRange = "knobGateRange";
+inline constexpr const char* knobGateAttack = "knobGateAttack";
+inline constexpr const char* knobGateHold = "knobGateHold";
+inline constexpr const char* knobGateRelease = "knobGateRelease";
+inline constexpr const char* knobEqLowGain = "knobEqLowGain";
+inline constexpr const char* knobEqLoMidGain = "knobEqLoMidGain";
+inline constexpr const char* knobEqHiMidGain = "knobEqHiMidGain";
+inline constexpr const char* knobEqHighGain = "knobEqHighGain";
+inline constexpr const char* knobEqLowFreq = "knobEqLowFreq";
+inline constexpr const char* knobEqLoMidFreq = "knobEqLoMidFreq";
+inline constexpr const char* knobEqHiMidFreq = "knobEqHiMidFreq";
+inline constexpr const char* knobEqHighFreq = "knobEqHighFreq";
+inline constexpr const char* knobCompThresh = "knobCompThresh";
+inline constexpr const char* knobCompRatio = "knobCompRatio";
+inline constexpr const char* knobCompAttack = "knobCompAttack";
+inline constexpr const char* knobCompRelease = "knobCompRelease";
+inline constexpr const char* knobCompMakeup = "knobCompMakeup";
+inline constexpr const char* panel = "panel";
+inline constexpr const char* plateDrive = "plateDrive";
+inline constexpr const char* plateFilters = "plateFilters";
+inline constexpr const char* plateGate = "plateGate";
+inline constexpr const char* plateEq = "plateEq";
+inline constexpr const char* plateComp = "plateComp";
+inline constexpr const char* driveInLit = "driveInLit";
+inline constexpr const char* filtersInLit = "filtersInLit";
+inline constexpr const char* gateInLit = "gateInLit";
+inline constexpr const char* eqInLit = "eqInLit";
+inline constexpr const char* compInLit = "compInLit";
+inline constexpr const char* stage1Lit = "stage1Lit";
+inline constexpr const char* stage2Lit = "stage2Lit";
+inline constexpr const char* stage3Lit = "stage3Lit";
+inline constexpr const char* gateLedLit = "gateLedLit";
+inline constexpr const char* loBellOn = "loBellOn";
+inline constexpr const char* hiBellOn = "hiBellOn";
+inline constexpr const char* autoLit = "autoLit";
+inline constexpr const char* loBellDown = "loBellDown";
+inline constexpr const char* hiBellDown = "hiBellDown";
+inline constexpr const char* s3Scorch = "s3Scorch";
+inline constexpr const char* s3Lamp = "s3Lamp";
+inline constexpr const char* s3Smoke = "s3Smoke";
+inline constexpr const char* s3Sparks = "s3Sparks";
+inline constexpr const char* faderCap = "faderCap";
+inline constexpr const char* lcdFrame = "lcdFrame";
+inline constexpr const char* lcdFrameDim = "lcdFrameDim";
+inline constexpr const char* alienRest = "alienRest";
+inline constexpr const char* alienBlink1 = "alienBlink1";
+inline constexpr const char* alienBlink2 = "alienBlink2";
+inline constexpr const char* alienBlink3 = "alienBlink3";
+inline constexpr const char* alienBlink4 = "alienBlink4";
+inline constexpr const char* alienGlanceLeft = "alienGlanceLeft";
+inline constexpr const char* alienGlanceRight = "alienGlanceRight";
+inline constexpr const char* feelerL = "feelerL";
+inline constexpr const char* feelerR = "feelerR";
+inline constexpr const char* logoBrazzleLid = "logoBrazzleLid";
+inline constexpr const char* logoSieve = "logoSieve";
+inline constexpr const char* logoTiltFigure = "logoTiltFigure";
+inline constexpr const char* logoViceBody = "logoViceBody";
+inline constexpr const char* logoViceHandle = "logoViceHandle";
+inline constexpr const char* logoViceKnob = "logoViceKnob";
+inline constexpr const char* logoViceHub = "logoViceHub";
+inline constexpr const char* logoTiltPoseB = "logoTiltPoseB";
+inline constexpr const char* logoTiltPoseC = "logoTiltPoseC";
+inline constexpr const char* logoTiltPoseD = "logoTiltPoseD";
+inline constexpr const char* logoTiltPoseE = "logoTiltPoseE";
+inline constexpr const char* logoTiltPoseF = "logoTiltPoseF";
+inline constexpr const char* logoTollArm = "logoTollArm";
+inline constexpr const char* logoTollArmBase = "logoTollArmBase";
+inline constexpr const char* logoBrazzleLidUnder = "logoBrazzleLidUnder";
+inline constexpr const char* logoSieveUnder = "logoSieveUnder";
+inline constexpr const char* logoTiltFigureUnder = "logoTiltFigureUnder";
+inline constexpr const char* logoViceBodyUnder = "logoViceBodyUnder";
+inline constexpr const char* logoViceHandleUnder = "logoViceHandleUnder";
+inline constexpr const char* logoViceKnobUnder = "logoViceKnobUnder";
+inline constexpr const char* glyphs = "glyphs";
+inline constexpr const char* logo = "logo";
+} // namespace layers
+
 } // namespace tarnwick::art

@@ -49,7 +49,7 @@ void TarnwickEditor::step(double nowMs)
     updateLitLayers();
     const bool s3 = stage3();
 
-    const bool compIn = param("comp_in") > 0.5f;
+    const bool compIn = param(tarnwick::params::compIn.id) > 0.5f;
     const bool metersBusy = meters.step(dt, { live, compIn, s3, processor.gateGrDb.load(), processor.compGrDb.load(),
                                               processor.outputPower.load() });
     plates[2]->setLevel(gateLedLayer, meters.getGateLamp());

@@ -2,6 +2,10 @@
 // the overlay draws where the slider's (or the parameter's) value puts it.
 #include "PluginEditor.h"
 
+#include "ArtNames.h"
+
+namespace artLayer = tarnwick::art::layers;
+
 juce::Rectangle<float> TarnwickEditor::capRect() const
 {
     const auto travel = rect("faderTravel");
@@ -10,17 +14,17 @@ juce::Rectangle<float> TarnwickEditor::capRect() const
     // so the first paint never shows it at a stale place.
     float v = faderShown;
     if (v < 0.0f)
-        if (auto* p = processor.apvts.getParameter("fader"))
+        if (auto* p = processor.apvts.getParameter(tarnwick::params::fader.id))
             v = p->getValue();
     v = juce::jlimit(0.0f, 1.0f, v);
     const float centreY = bottom - v * (bottom - top);
-    const auto cap = rect("faderCap");
+    const auto cap = rect(artLayer::faderCap);
     return cap.withY(cap.getY() + centreY - rect("faderRestY").getX());
 }
 
 void TarnwickEditor::faderMoved()
 {
-    auto* p = processor.apvts.getParameter("fader");
+    auto* p = processor.apvts.getParameter(tarnwick::params::fader.id);
     if (p == nullptr)
         return;
     // While the user holds or steers the fader the cap follows the slider at

@@ -1,6 +1,10 @@
 #include "LcdReadout.h"
 
+#include "ArtNames.h"
 #include "LcdFont.h"
+#include "ParameterTable.h"
+
+namespace artLayer = tarnwick::art::layers;
 
 namespace
 {
@@ -88,7 +92,7 @@ void LcdReadout::update(const Inputs& in)
 
     const auto& entry = entries[(size_t) row];
     auto* p = state.getParameter(entry.paramId);
-    const juce::String text = juce::String(entry.paramId) == "drive_stage"
+    const juce::String text = juce::String(entry.paramId) == tarnwick::params::driveStage.id
                                 ? juce::String(tarnwick::roundHalfEven(p->convertFrom0to1(p->getValue())) + 1)
                                 : p->getCurrentValueAsText();
     const juce::String label = entry.label;
@@ -200,9 +204,9 @@ void LcdReadout::paint(juce::Graphics& g) const
 
     const bool lit = isLit();
     const juce::Colour backlight(lit ? 0xffa8b878 : 0xff66705a);
-    const auto* frame = space.layer(lit ? "lcdFrame" : "lcdFrameDim");
+    const auto* frame = space.layer(lit ? artLayer::lcdFrame : artLayer::lcdFrameDim);
     if (frame == nullptr)
-        frame = space.layer("lcdFrame");
+        frame = space.layer(artLayer::lcdFrame);
     if (frame == nullptr || !frame->draw(g, window, pixelScale, juce::RectanglePlacement::stretchToFit))
         paintWindow(g, window, backlight);
 

@@ -1,10 +1,13 @@
 #include "RackOrder.h"
 
+#include "ArtNames.h"
 #include "DragShadow.h"
 #include "SectionNames.h"
 #include "SectionPlate.h"
 
 #include <cmath>
+
+namespace artLayer = tarnwick::art::layers;
 
 RackOrder::RackOrder(DesignSpace& designSpace, juce::Component& frameComponent, juce::RangedAudioParameter* order)
     : space(designSpace), frame(frameComponent), orderParam(order)
@@ -19,8 +22,8 @@ void RackOrder::attach(const std::array<SectionPlate*, 5>& sectionPlates, csface
     above = &top;
     for (size_t id = 0; id < 5; ++id)
         heights[id] = plates[id]->getDesignRect().getHeight();
-    bayTop = space.rect("plateDrive").getY();
-    bayBottom = space.rect("plateComp").getBottom();
+    bayTop = space.rect(artLayer::plateDrive).getY();
+    bayBottom = space.rect(artLayer::plateComp).getBottom();
 
     // Open at rest in the stored order.
     if (orderParam != nullptr)

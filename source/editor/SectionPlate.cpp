@@ -1,5 +1,7 @@
 #include "SectionPlate.h"
 
+#include "EditorMath.h"
+#include "ParameterTable.h"
 #include "PluginProcessor.h"
 #include "SectionNames.h"
 
@@ -15,9 +17,9 @@ void setParameterIndex(juce::Component& c, juce::AudioProcessorValueTreeState& s
 } // namespace
 
 SectionPlate::SectionPlate(DesignSpace& designSpace, RackReorder& rack, int sectionId,
-                           juce::AudioProcessorValueTreeState& state)
+                           juce::AudioProcessorValueTreeState& parameters)
     : handle(rack, sectionId), section(sectionId), designRect(designSpace.rect(tarnwick::plateNames[sectionId])),
-      currentY(designRect.getY()), space(designSpace)
+      currentY(designRect.getY()), space(designSpace), state(parameters)
 {
     setOpaque(false);
     const juce::String word = tarnwick::sectionWords[section];
@@ -25,7 +27,7 @@ SectionPlate::SectionPlate(DesignSpace& designSpace, RackReorder& rack, int sect
     setDescription(word + " section of the strip");
     setFocusContainerType(FocusContainerType::focusContainer);
 
-    setParameterIndex(handle, state, "order");
+    setParameterIndex(handle, state, tarnwick::params::order.id);
 
     inButton.setClickingTogglesState(true);
     inButton.setMouseClickGrabsKeyboardFocus(false);
@@ -105,6 +107,24 @@ int SectionPlate::addLayer(const juce::String& name)
 {
     layers.push_back({ name, space.rect(name), 0.0f });
     return (int) layers.size() - 1;
+}
+
+int SectionPlate::addLitLayer(const juce::String& name, const char* paramId, int choice)
+{
+    const int index = addLayer(name);
+    if (const auto* value = state.getRawParameterValue(paramId))
+        litSwitches.push_back({ index, value, choice });
+    return index;
+}
+
+void SectionPlate::updateLitLayers()
+{
+    for (const auto& s : litSwitches)
+    {
+        const float v = s.value->load();
+        const bool on = s.choice >= 0 ? tarnwick::roundHalfEven(v) == s.choice : v > 0.5f;
+        setLevel(s.layer, on ? 1.0f : 0.0f);
+    }
 }
 
 void SectionPlate::setLevel(int index, float level)

@@ -33,6 +33,11 @@ public:
     void addPiece(juce::Component& component, const juce::String& name, bool padded);
     void addPressable(juce::Button& button, juce::Rectangle<float> hit, const juce::String& downName);
     int addLayer(const juce::String& name);
+    // A layer lit while its parameter is on or, with `choice` >= 0, while the
+    // parameter holds that choice; returns the layer's index.
+    int addLitLayer(const juce::String& name, const char* paramId, int choice = -1);
+    // The lit layers follow their parameters.
+    void updateLitLayers();
     void setLevel(int index, float level);
     float getLevel(int index) const;
     // The index of the layer with that art name, or -1.
@@ -79,6 +84,13 @@ private:
         juce::String downName;
     };
 
+    struct LitSwitch
+    {
+        int layer;
+        const std::atomic<float>* value;
+        int choice;
+    };
+
     struct Layer
     {
         juce::String name;
@@ -116,9 +128,11 @@ private:
     juce::Rectangle<float> designRect;
     float currentY;
     DesignSpace& space;
+    juce::AudioProcessorValueTreeState& state;
     std::vector<Piece> pieces;
     std::vector<Pressable> pressables;
     std::vector<Layer> layers;
+    std::vector<LitSwitch> litSwitches;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> inAttachment;
 
     Logo logoKind = Logo::none;

@@ -2,9 +2,12 @@
 // the click, so any repaint draws the right frame and nothing is stored.
 #include "SectionPlate.h"
 
+#include "ArtNames.h"
 #include "PluginProcessor.h"
 
 #include <cmath>
+
+namespace artLayer = tarnwick::art::layers;
 
 namespace
 {
@@ -349,28 +352,28 @@ SectionPlate::TiltPose SectionPlate::tiltPose(int pose, double time) const
         case 0:
         {
             const double e = smooth(juce::jmax(0.0, time / 0.35));
-            return { "logoTiltPoseB", p.x + (float) (4.0 * e), p.y, 14.0 * e };
+            return { artLayer::logoTiltPoseB, p.x + (float) (4.0 * e), p.y, 14.0 * e };
         }
         case 1:
         {
             const double s = juce::jmin(1.0, (time - 0.35) / 0.45), q = s * s;
-            return { "logoTiltPoseC", (float) (p.x + 12.0 + q * (105.8 - p.x - 12.0)),
+            return { artLayer::logoTiltPoseC, (float) (p.x + 12.0 + q * (105.8 - p.x - 12.0)),
                      (float) (p.y - 14.0 + q * (583.4 - p.y + 14.0) - 6.0 * std::sin(pi * q)), 10.0 + 30.0 * q };
         }
         case 2:
         {
             const double s = (time - 0.8) / 0.55;
-            return { "logoTiltPoseD", 102.8f, 574.4f, 10.0 * std::exp(-4.0 * s) * std::cos(4.4 * pi * s) };
+            return { artLayer::logoTiltPoseD, 102.8f, 574.4f, 10.0 * std::exp(-4.0 * s) * std::cos(4.4 * pi * s) };
         }
         case 3:
         {
             const double s = (time - 1.35) / 0.45;
-            return { "logoTiltPoseE", (float) (s < 0.0 ? 102.8 : 102.8 - 7.0 * smooth(s)), 574.4f, 0.0 };
+            return { artLayer::logoTiltPoseE, (float) (s < 0.0 ? 102.8 : 102.8 - 7.0 * smooth(s)), 574.4f, 0.0 };
         }
         default:
         {
             const double u = 2.0 * (time - 1.8);
-            return { "logoTiltPoseF", p.x, p.y, 8.0 * std::exp(-3.0 * u) * std::sin(6.0 * pi * u) };
+            return { artLayer::logoTiltPoseF, p.x, p.y, 8.0 * std::exp(-3.0 * u) * std::sin(6.0 * pi * u) };
         }
     }
 }

@@ -1,6 +1,10 @@
 #include "Stage3Effects.h"
 
+#include "ArtNames.h"
+
 #include <cmath>
+
+namespace artLayer = tarnwick::art::layers;
 
 Stage3Effects::Stage3Effects(DesignSpace& designSpace, juce::Random& animRandom)
     : space(designSpace), random(animRandom)
@@ -9,7 +13,7 @@ Stage3Effects::Stage3Effects(DesignSpace& designSpace, juce::Random& animRandom)
 
 juce::Rectangle<float> Stage3Effects::smokeArea(float off) const
 {
-    const auto r = space.rect("s3Smoke");
+    const auto r = space.rect(artLayer::s3Smoke);
     return { r.getX() - 16.0f, r.getY() + off - 28.0f, juce::jmax(r.getWidth() + 32.0f, 0.0f),
              juce::jmax(r.getHeight() + 26.0f, 0.0f) + 4.0f };
 }
@@ -17,7 +21,7 @@ juce::Rectangle<float> Stage3Effects::smokeArea(float off) const
 juce::Rectangle<float> Stage3Effects::sparksArea(float off) const
 {
     // Holds the sparks at any rotation and at any scale up to 1.25.
-    const auto r = space.rect("s3Sparks");
+    const auto r = space.rect(artLayer::s3Sparks);
     const float rho = 0.5f * std::hypot(r.getWidth(), r.getHeight()) * 1.25f + 4.0f;
     const auto c = space.rect("s3SparksCentre").getPosition().translated(0.0f, off);
     return { c.x - rho, c.y - rho, 2.0f * rho, 2.0f * rho };
@@ -92,7 +96,7 @@ void Stage3Effects::paintSmoke(juce::Graphics& g, double total, float off) const
     if (!on || !space.clipMeets(g, smokeArea(off)))
         return;
     // Two copies half a cycle apart grow from the foot, lean, rise and fade.
-    const auto r = space.rect("s3Smoke").translated(0.0f, off);
+    const auto r = space.rect(artLayer::s3Smoke).translated(0.0f, off);
     const auto root = space.rect("s3SmokeRoot").getPosition().translated(0.0f, off);
     const float tf = (float) total, p = juce::MathConstants<float>::twoPi * tf;
     const float sway = 0.055f * std::sin(p / 4.1f) + 0.02f * std::sin(p / 1.7f + 1.3f);
@@ -104,7 +108,7 @@ void Stage3Effects::paintSmoke(juce::Graphics& g, double total, float off) const
                                    .sheared((0.4f * phase + 0.6f) * sway, 0.0f)
                                    .scaled(1.0f + 0.05f * phase, 1.0f + 0.12f * phase)
                                    .translated(root.x, root.y - 3.0f * phase);
-        space.drawLayer(g, "s3Smoke", r, transform, 0.95f * s * s);
+        space.drawLayer(g, artLayer::s3Smoke, r, transform, 0.95f * s * s);
     }
 }
 
@@ -114,5 +118,5 @@ void Stage3Effects::paintSparks(juce::Graphics& g, float off) const
         return;
     const auto m = space.rect("s3SparksCentre").getPosition().translated(0.0f, off);
     const auto transform = juce::AffineTransform::rotation(sparkRot, m.x, m.y).scaled(sparkScale, sparkScale, m.x, m.y);
-    space.drawLayer(g, "s3Sparks", space.rect("s3Sparks").translated(0.0f, off), transform, sparkAlpha);
+    space.drawLayer(g, artLayer::s3Sparks, space.rect(artLayer::s3Sparks).translated(0.0f, off), transform, sparkAlpha);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EditorProbe.h"
+#include "EditorTestAccess.h"
 #include "PluginEditor.h"
 #include "ProcessorProbe.h"
 
@@ -21,10 +21,10 @@ struct EditorFixture : ::testing::Test
         editor.reset();
         editor = std::make_unique<TarnwickEditor>(processor);
         editor->setSize(634, 840);
-        TarnwickEditorProbe(*editor).stopClock();
+        EditorTestAccess(*editor).stopClock();
     }
 
-    TarnwickEditorProbe probe() const { return TarnwickEditorProbe(*editor); }
+    EditorTestAccess probe() const { return EditorTestAccess(*editor); }
     TarnwickProcessorProbe proc() { return TarnwickProcessorProbe(processor); }
 
     juce::Image render(float scale = 1.0f) const

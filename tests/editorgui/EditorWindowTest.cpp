@@ -1,4 +1,4 @@
-#include "EditorProbe.h"
+#include "EditorTestAccess.h"
 #include "PluginEditor.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ struct EditorWindow : ::testing::Test
         if (!haveDisplay())
             GTEST_SKIP() << "no display";
         editor.reset(static_cast<TarnwickEditor*>(processor.createEditor()));
-        TarnwickEditorProbe(*editor).stopClock();
+        EditorTestAccess(*editor).stopClock();
     }
 
     void TearDown() override
@@ -40,7 +40,7 @@ TEST_F(EditorWindow, ShownEditorTicksAndChoosesItsInterval)
     editor->setVisible(true);
     ASSERT_TRUE(editor->isShowing());
 
-    auto p = TarnwickEditorProbe(*editor);
+    auto p = EditorTestAccess(*editor);
     editor->updateAnimation();
     EXPECT_EQ(p.interval(), 33); // busy until the first tick says otherwise
 
@@ -58,7 +58,7 @@ TEST_F(EditorWindow, FocusOrderRunsThroughThePlates)
 {
     editor->addToDesktop(0);
     editor->setVisible(true);
-    auto p = TarnwickEditorProbe(*editor);
+    auto p = EditorTestAccess(*editor);
     // Tab from a grip reaches its plate's In switch next.
     auto& grip = p.plate(2).getHandle();
     grip.grabKeyboardFocus();
@@ -72,7 +72,7 @@ TEST_F(EditorWindow, LogoClickSwitchesToTheQuickIntervalAtOnce)
 {
     editor->addToDesktop(0);
     editor->setVisible(true);
-    auto p = TarnwickEditorProbe(*editor);
+    auto p = EditorTestAccess(*editor);
     for (int i = 0; i < 10; ++i)
         p.tick(); // settles at the idle or active rate
     ASSERT_NE(p.interval(), 16);
@@ -91,7 +91,7 @@ TEST_F(EditorWindow, BlinkSwitchesToTheQuickIntervalOnTheNextTick)
 {
     editor->addToDesktop(0);
     editor->setVisible(true);
-    auto p = TarnwickEditorProbe(*editor);
+    auto p = EditorTestAccess(*editor);
     p.setNextGlance(100.0f);
     p.setNextBlink(100.0f);
     for (int i = 0; i < 10; ++i)
@@ -112,7 +112,7 @@ TEST_F(EditorWindow, FocusedKnobLightsTheLcdOnlyWhenItsValueChanges)
 {
     editor->addToDesktop(0);
     editor->setVisible(true);
-    auto p = TarnwickEditorProbe(*editor);
+    auto p = EditorTestAccess(*editor);
     auto& slider = p.ratioKnob().slider;
     slider.grabKeyboardFocus();
     if (!slider.hasKeyboardFocus(false))
@@ -131,7 +131,7 @@ TEST_F(EditorWindow, GripShowsTheCueAfterKeysNeverAfterAClick)
 {
     editor->addToDesktop(0);
     editor->setVisible(true);
-    auto p = TarnwickEditorProbe(*editor);
+    auto p = EditorTestAccess(*editor);
     auto& grip = p.plate(0).getHandle();
     auto cuePixels = [&]
     {
@@ -166,7 +166,7 @@ TEST_F(EditorWindow, TabRingsTheKnobsAndTheFaderInTheAccentColour)
 {
     editor->addToDesktop(0);
     editor->setVisible(true);
-    auto p = TarnwickEditorProbe(*editor);
+    auto p = EditorTestAccess(*editor);
     auto* peer = editor->getPeer();
     ASSERT_NE(peer, nullptr);
     auto& knob = p.inputKnob();

@@ -1,4 +1,4 @@
-#include "EditorProbe.h"
+#include "EditorTestAccess.h"
 #include "MessagePump.h"
 #include "PluginEditor.h"
 
@@ -24,7 +24,7 @@ struct PressedArt : ::testing::Test
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
             GTEST_SKIP() << "no display";
         editor.reset(static_cast<TarnwickEditor*>(processor.createEditor()));
-        TarnwickEditorProbe(*editor).stopClock();
+        EditorTestAccess(*editor).stopClock();
         editor->addToDesktop(0);
         editor->setVisible(true);
     }
@@ -64,7 +64,7 @@ struct PressedArt : ::testing::Test
 
 TEST_F(PressedArt, theSpaceKeyFlipsABellAndShowsItsPressedArtUntilTheRepaintAfter140Ms)
 {
-    auto p = TarnwickEditorProbe(*editor);
+    auto p = EditorTestAccess(*editor);
     auto& plate = p.plate(3);
     auto& bell = p.loBell();
     const auto area = plate.toLocal(editor->rect("loBellDown")).getSmallestIntegerContainer();
@@ -110,7 +110,7 @@ TEST_F(PressedArt, theSpaceKeyFlipsABellAndShowsItsPressedArtUntilTheRepaintAfte
 
 TEST_F(PressedArt, returnFlipsTooAndOtherKeysPassBy)
 {
-    auto p = TarnwickEditorProbe(*editor);
+    auto p = EditorTestAccess(*editor);
     auto& bell = p.loBell();
     bell.grabKeyboardFocus();
     ASSERT_TRUE(bell.hasKeyboardFocus(false));

@@ -3,7 +3,7 @@
 // them leaves a trail or a stale fragment on screen. Each animation runs
 // frame by frame in a real window; every frame is painted into a recording
 // context and compared with the one before.
-#include "EditorProbe.h"
+#include "EditorTestAccess.h"
 #include "MouseEvents.h"
 #include "PluginEditor.h"
 #include "RecordingContext.h"
@@ -53,7 +53,7 @@ struct RepaintRun
 {
     TarnwickProcessor& processor;
     TarnwickEditor& editor;
-    TarnwickEditorProbe probe;
+    EditorTestAccess probe;
     double clockMs;
 
     // One tick of the clock, dt milliseconds after the last.
@@ -203,7 +203,7 @@ struct RepaintCoverage : ::testing::TestWithParam<std::tuple<size_t, float>>
         editor->setBounds(window.getLocalBounds());
         window.addToDesktop(0);
         window.setVisible(true);
-        TarnwickEditorProbe(*editor).stopClock();
+        EditorTestAccess(*editor).stopClock();
     }
 
     void TearDown() override
@@ -279,7 +279,7 @@ TEST_P(RepaintCoverage, EveryChangedDrawLiesInsideTheAreaRepaintedForItsFrame)
 {
     const auto& c = repaintCases()[std::get<0>(GetParam())];
     ASSERT_TRUE(editor->isShowing());
-    RepaintRun run { processor, *editor, TarnwickEditorProbe(*editor), realNowMs() };
+    RepaintRun run { processor, *editor, EditorTestAccess(*editor), realNowMs() };
     run.tick(33.0); // settles what the first tick places
     auto before = paintFrame();
 

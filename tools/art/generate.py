@@ -68,6 +68,10 @@ def art_names_h(layer_names):
             + array("gripNames", grips, "Grip areas by section id.")
             + array("inLitNames", ins, "Lit In switches by section id.")
             + array("alienPoseNames", poses, "The alien's poses: rest, the blink frames, the two glances.")
+            + "// Each layer by name, for code that draws or places one of them.\n"
+              "namespace layers\n{\n"
+            + "".join('inline constexpr const char* %s = "%s";\n' % (n, n) for n in knobs + others)
+            + "} // namespace layers\n\n"
             + "} // namespace tarnwick::art\n")
 
 

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "PluginEditor.h"
+#include "editor/ArtNames.h"
 #include "editor/SectionPlate.h"
 
 #include <stdexcept>
 
-// Test shorthand over the editor's public faces and those of its parts.
-struct TarnwickEditorProbe
+// Test shorthand over the editor's public faces and those of its parts: no
+// private access, just the paths tests take often, in one place.
+struct EditorTestAccess
 {
-    explicit TarnwickEditorProbe(TarnwickEditor& e) : ed(e) {}
+    explicit EditorTestAccess(TarnwickEditor& e) : ed(e) {}
 
     TarnwickEditor& ed;
 
@@ -96,11 +98,12 @@ struct TarnwickEditorProbe
             int section;
             const char* art;
         };
-        static const Named named[] = { { "scorch", 0, "s3Scorch" },    { "lamp", 0, "s3Lamp" },
-                                       { "gateLed", 2, "gateLedLit" }, { "driveIn", 0, "driveInLit" },
-                                       { "loBell", 3, "loBellOn" },    { "auto", 4, "autoLit" },
-                                       { "stage1", 0, "stage1Lit" },   { "stage2", 0, "stage2Lit" },
-                                       { "stage3", 0, "stage3Lit" } };
+        namespace layers = tarnwick::art::layers;
+        static const Named named[] = { { "scorch", 0, layers::s3Scorch },    { "lamp", 0, layers::s3Lamp },
+                                       { "gateLed", 2, layers::gateLedLit }, { "driveIn", 0, layers::driveInLit },
+                                       { "loBell", 3, layers::loBellOn },    { "auto", 4, layers::autoLit },
+                                       { "stage1", 0, layers::stage1Lit },   { "stage2", 0, layers::stage2Lit },
+                                       { "stage3", 0, layers::stage3Lit } };
         for (const auto& n : named)
             if (juce::String(which) == n.which)
                 return plate(n.section).findLayer(n.art);
