@@ -102,6 +102,8 @@ TEST_F(Parameters, TableOrderIdsNamesRangesDefaultsAndLabels)
 
 TEST(ParameterIdLists, AreViewsIntoTheTableInBandAndSectionOrder)
 {
+    // Texts, not addresses: a sanitized build keeps one copy of a literal
+    // per translation unit.
     const char* freq[4] = { "eq_lf_freq", "eq_lmf_freq", "eq_hmf_freq", "eq_hf_freq" };
     const char* gain[4] = { "eq_lf_gain", "eq_lmf_gain", "eq_hmf_gain", "eq_hf_gain" };
     const char* in[5] = { "drive_in", "filt_in", "gate_in", "eq_in", "comp_in" };
@@ -109,12 +111,12 @@ TEST(ParameterIdLists, AreViewsIntoTheTableInBandAndSectionOrder)
     {
         EXPECT_STREQ(TarnwickProcessor::eqFreqIDs[band], freq[band]);
         EXPECT_STREQ(TarnwickProcessor::eqGainIDs[band], gain[band]);
-        EXPECT_EQ(TarnwickProcessor::eqFreqIDs[band], tarnwick::parameter(freq[band]).id);
+        EXPECT_STREQ(TarnwickProcessor::eqFreqIDs[band], tarnwick::parameter(freq[band]).id);
     }
     for (int section = 0; section < 5; ++section)
     {
         EXPECT_STREQ(TarnwickProcessor::sectionInIDs[section], in[section]);
-        EXPECT_EQ(TarnwickProcessor::sectionInIDs[section], tarnwick::parameter(in[section]).id);
+        EXPECT_STREQ(TarnwickProcessor::sectionInIDs[section], tarnwick::parameter(in[section]).id);
     }
 }
 
