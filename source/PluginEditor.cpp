@@ -9,6 +9,7 @@
 
 namespace P = tarnwick::params;
 namespace artLayer = tarnwick::art::layers;
+namespace artRect = tarnwick::art::rects;
 
 namespace
 {
@@ -209,13 +210,13 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     eq.addLitLayer(artLayer::eqInLit, P::eqIn.id);
     eq.addLitLayer(artLayer::loBellOn, P::eqLfBell.id);
     eq.addLitLayer(artLayer::hiBellOn, P::eqHfBell.id);
-    eq.addPiece(loBellButton, "loBellHit", false);
+    eq.addPiece(loBellButton, artRect::loBellHit, false);
     for (int k = 0; k < 4; ++k)
     {
         eq.addPiece(*eqKnobs[(size_t) k], eqGainArt[k], true);
         eq.addPiece(*eqKnobs[(size_t) k + 4], eqFreqArt[k], true);
     }
-    eq.addPiece(hiBellButton, "hiBellHit", false);
+    eq.addPiece(hiBellButton, artRect::hiBellHit, false);
 
     // A bell's pressable area runs from the top of its held-down art to the
     // bottom of its hit area.
@@ -225,14 +226,14 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         return juce::Rectangle<float>(hit.getX(), down.getY(), hit.getWidth(),
                                       juce::jmax(0.0f, hit.getBottom() - down.getY()));
     };
-    eq.addPressable(loBellButton, pressArea("loBellHit", artLayer::loBellDown), artLayer::loBellDown);
-    eq.addPressable(hiBellButton, pressArea("hiBellHit", artLayer::hiBellDown), artLayer::hiBellDown);
+    eq.addPressable(loBellButton, pressArea(artRect::loBellHit, artLayer::loBellDown), artLayer::loBellDown);
+    eq.addPressable(hiBellButton, pressArea(artRect::hiBellHit, artLayer::hiBellDown), artLayer::hiBellDown);
 
-    plates[0]->setLogo(SectionPlate::Logo::potLid, "logoBrazzleHit", { artLayer::logoBrazzleLid });
-    plates[2]->setLogo(SectionPlate::Logo::tollArm, "logoTollHit", { artLayer::logoTollArm });
-    plates[1]->setLogo(SectionPlate::Logo::sieve, "logoSieveHit", { artLayer::logoSieve });
-    plates[3]->setLogo(SectionPlate::Logo::tilt, "logoTiltHit", { artLayer::logoTiltFigure });
-    plates[4]->setLogo(SectionPlate::Logo::vice, "logoViceHit",
+    plates[0]->setLogo(SectionPlate::Logo::potLid, artRect::logoBrazzleHit, { artLayer::logoBrazzleLid });
+    plates[2]->setLogo(SectionPlate::Logo::tollArm, artRect::logoTollHit, { artLayer::logoTollArm });
+    plates[1]->setLogo(SectionPlate::Logo::sieve, artRect::logoSieveHit, { artLayer::logoSieve });
+    plates[3]->setLogo(SectionPlate::Logo::tilt, artRect::logoTiltHit, { artLayer::logoTiltFigure });
+    plates[4]->setLogo(SectionPlate::Logo::vice, artRect::logoViceHit,
                        { artLayer::logoViceBody, artLayer::logoViceHandle, artLayer::logoViceKnob,
                          artLayer::logoViceHub });
 
@@ -348,8 +349,8 @@ void TarnwickEditor::layoutContent(juce::Rectangle<int>)
                         juce::jmax(0, juce::roundToInt(knob.getWidth() * s + 12.0f)),
                         juce::jmax(0, juce::roundToInt(knob.getHeight() * s + 12.0f)));
 
-    fader.setBounds(toScreenInt(rect("faderHit")));
-    const auto travel = rect("faderTravel");
+    fader.setBounds(toScreenInt(rect(artRect::faderHit)));
+    const auto travel = rect(artRect::faderTravel);
     fader.setMouseDragSensitivity(juce::jmax(20, juce::roundToInt(s * (travel.getHeight() - travel.getY()))));
 
     rack.place();
@@ -360,7 +361,7 @@ void TarnwickEditor::paint(juce::Graphics& g)
     vy::EditorBase::paint(g);
     alien.paint(g);
 
-    if (clipMeets(g, rect("lcd")))
+    if (clipMeets(g, rect(artRect::lcd)))
         lcd.paint(g);
 }
 
@@ -378,7 +379,7 @@ float TarnwickEditor::driveOffsetY() const
 void TarnwickEditor::paintOverlay(juce::Graphics& g)
 {
     // The fader's keyboard cue rings its slot, under the cap and clear of the scale.
-    const auto slot = rect("faderSlot").expanded(3.0f);
+    const auto slot = rect(artRect::faderSlot).expanded(3.0f);
     if (fader.showsCue() && clipMeets(g, slot))
         csface::drawKeyboardCue(g, toScreen(slot), 5.0f, getUiScale());
 

@@ -1,4 +1,4 @@
-// Written by tools/art/build.py from tools/art/scene.py and build.py: change the source there and run it.
+// Written by tools/art/build.py from tools/art/scene.py, layout.py and build.py: change the source there and run it.
 #pragma once
 
 // Every art name the editor and the kit draw, and the section parts' names,
@@ -134,5 +134,80 @@ inline constexpr const char* logoViceKnobUnder = "logoViceKnobUnder";
 inline constexpr const char* glyphs = "glyphs";
 inline constexpr const char* logo = "logo";
 } // namespace layers
+
+// Every other layout entry by name: hit areas, pivots, windows, travels, angles.
+namespace rects
+{
+inline constexpr const char* content = "content";
+inline constexpr const char* grWindow = "grWindow";
+inline constexpr const char* grNeedlePivot = "grNeedlePivot";
+inline constexpr const char* grNeedleAngles = "grNeedleAngles";
+inline constexpr const char* grNeedleLength = "grNeedleLength";
+inline constexpr const char* grNeedleHub = "grNeedleHub";
+inline constexpr const char* vuWindow = "vuWindow";
+inline constexpr const char* vuNeedlePivot = "vuNeedlePivot";
+inline constexpr const char* vuNeedleAngles = "vuNeedleAngles";
+inline constexpr const char* vuNeedleLength = "vuNeedleLength";
+inline constexpr const char* vuNeedleHub = "vuNeedleHub";
+inline constexpr const char* feelerLPivot = "feelerLPivot";
+inline constexpr const char* feelerRPivot = "feelerRPivot";
+inline constexpr const char* logoTiltFigurePivot = "logoTiltFigurePivot";
+inline constexpr const char* logoTiltPoseBAnchor = "logoTiltPoseBAnchor";
+inline constexpr const char* logoTiltPoseCAnchor = "logoTiltPoseCAnchor";
+inline constexpr const char* logoTiltPoseDAnchor = "logoTiltPoseDAnchor";
+inline constexpr const char* logoTiltPoseEAnchor = "logoTiltPoseEAnchor";
+inline constexpr const char* logoTiltPoseFAnchor = "logoTiltPoseFAnchor";
+inline constexpr const char* logoTiltHit = "logoTiltHit";
+inline constexpr const char* logoTiltZone = "logoTiltZone";
+inline constexpr const char* logoBrazzleLidPivot = "logoBrazzleLidPivot";
+inline constexpr const char* logoTollArmPivot = "logoTollArmPivot";
+inline constexpr const char* logoTollArmRest = "logoTollArmRest";
+inline constexpr const char* logoSievePivot = "logoSievePivot";
+inline constexpr const char* logoViceBodyPivot = "logoViceBodyPivot";
+inline constexpr const char* logoViceHandlePivot = "logoViceHandlePivot";
+inline constexpr const char* logoViceKnobPivot = "logoViceKnobPivot";
+inline constexpr const char* logoViceHubPivot = "logoViceHubPivot";
+inline constexpr const char* logoBrazzleHit = "logoBrazzleHit";
+inline constexpr const char* logoTollHit = "logoTollHit";
+inline constexpr const char* logoSieveHit = "logoSieveHit";
+inline constexpr const char* logoViceHit = "logoViceHit";
+inline constexpr const char* knobDrivePivot = "knobDrivePivot";
+inline constexpr const char* knobHpfPivot = "knobHpfPivot";
+inline constexpr const char* knobLpfPivot = "knobLpfPivot";
+inline constexpr const char* knobGateThreshPivot = "knobGateThreshPivot";
+inline constexpr const char* knobGateRangePivot = "knobGateRangePivot";
+inline constexpr const char* knobGateAttackPivot = "knobGateAttackPivot";
+inline constexpr const char* knobGateHoldPivot = "knobGateHoldPivot";
+inline constexpr const char* knobGateReleasePivot = "knobGateReleasePivot";
+inline constexpr const char* knobEqLowGainPivot = "knobEqLowGainPivot";
+inline constexpr const char* knobEqLoMidGainPivot = "knobEqLoMidGainPivot";
+inline constexpr const char* knobEqHiMidGainPivot = "knobEqHiMidGainPivot";
+inline constexpr const char* knobEqHighGainPivot = "knobEqHighGainPivot";
+inline constexpr const char* knobEqLowFreqPivot = "knobEqLowFreqPivot";
+inline constexpr const char* knobEqLoMidFreqPivot = "knobEqLoMidFreqPivot";
+inline constexpr const char* knobEqHiMidFreqPivot = "knobEqHiMidFreqPivot";
+inline constexpr const char* knobEqHighFreqPivot = "knobEqHighFreqPivot";
+inline constexpr const char* knobCompThreshPivot = "knobCompThreshPivot";
+inline constexpr const char* knobCompRatioPivot = "knobCompRatioPivot";
+inline constexpr const char* knobCompAttackPivot = "knobCompAttackPivot";
+inline constexpr const char* knobCompReleasePivot = "knobCompReleasePivot";
+inline constexpr const char* knobCompMakeupPivot = "knobCompMakeupPivot";
+inline constexpr const char* knobInputPivot = "knobInputPivot";
+inline constexpr const char* faderTravel = "faderTravel";
+inline constexpr const char* faderRestY = "faderRestY";
+inline constexpr const char* faderSlot = "faderSlot";
+inline constexpr const char* faderHit = "faderHit";
+inline constexpr const char* s3SmokeRoot = "s3SmokeRoot";
+inline constexpr const char* s3SparksCentre = "s3SparksCentre";
+inline constexpr const char* gripDrive = "gripDrive";
+inline constexpr const char* gripFilters = "gripFilters";
+inline constexpr const char* gripGate = "gripGate";
+inline constexpr const char* gripEq = "gripEq";
+inline constexpr const char* gripComp = "gripComp";
+inline constexpr const char* loBellHit = "loBellHit";
+inline constexpr const char* hiBellHit = "hiBellHit";
+inline constexpr const char* lcd = "lcd";
+inline constexpr const char* lcdText = "lcdText";
+} // namespace rects
 
 } // namespace tarnwick::art

@@ -5,10 +5,11 @@
 #include "ArtNames.h"
 
 namespace artLayer = tarnwick::art::layers;
+namespace artRect = tarnwick::art::rects;
 
 juce::Rectangle<float> TarnwickEditor::capRect() const
 {
-    const auto travel = rect("faderTravel");
+    const auto travel = rect(artRect::faderTravel);
     const float top = travel.getY(), bottom = travel.getHeight();
     // Before the first placement the cap already shows the parameter's value,
     // so the first paint never shows it at a stale place.
@@ -19,7 +20,7 @@ juce::Rectangle<float> TarnwickEditor::capRect() const
     v = juce::jlimit(0.0f, 1.0f, v);
     const float centreY = bottom - v * (bottom - top);
     const auto cap = rect(artLayer::faderCap);
-    return cap.withY(cap.getY() + centreY - rect("faderRestY").getX());
+    return cap.withY(cap.getY() + centreY - rect(artRect::faderRestY).getX());
 }
 
 void TarnwickEditor::faderMoved()

@@ -5,6 +5,7 @@
 #include "ParameterTable.h"
 
 namespace artLayer = tarnwick::art::layers;
+namespace artRect = tarnwick::art::rects;
 
 namespace
 {
@@ -106,7 +107,7 @@ void LcdReadout::update(const Inputs& in)
             lcdText = text;
             lcdShownLit = lit;
             glitch(lit, text, now);
-            space.repaintDesign(space.rect("lcd"), 1.0f);
+            space.repaintDesign(space.rect(artRect::lcd), 1.0f);
         }
         return;
     }
@@ -121,7 +122,7 @@ void LcdReadout::update(const Inputs& in)
         lcdLabel = label;
         lcdText = text;
         lcdShownLit = lit;
-        space.repaintDesign(space.rect("lcd"), 1.0f);
+        space.repaintDesign(space.rect(artRect::lcd), 1.0f);
     }
 }
 
@@ -198,7 +199,7 @@ void LcdReadout::glitch(bool lit, const juce::String& text, double now)
 void LcdReadout::paint(juce::Graphics& g) const
 {
     const float pixelScale = space.pixelScale(g);
-    const auto window = space.rect("lcd");
+    const auto window = space.rect(artRect::lcd);
     juce::Graphics::ScopedSaveState saved(g);
     g.addTransform(space.designMap().transform());
 
@@ -210,7 +211,7 @@ void LcdReadout::paint(juce::Graphics& g) const
     if (frame == nullptr || !frame->draw(g, window, pixelScale, juce::RectanglePlacement::stretchToFit))
         paintWindow(g, window, backlight);
 
-    paintValue(g, space.rect("lcdText"));
+    paintValue(g, space.rect(artRect::lcdText));
 }
 
 void LcdReadout::paintValue(juce::Graphics& g, juce::Rectangle<float> area) const

@@ -1,10 +1,14 @@
 #include "NeedleMeters.h"
 
+#include "ArtNames.h"
+
 #include <cmath>
+
+namespace artRect = tarnwick::art::rects;
 
 NeedleMeters::NeedleMeters(DesignSpace& designSpace) : space(designSpace)
 {
-    grAngle = grAngleRepainted = space.rect("grNeedleAngles").getX();
+    grAngle = grAngleRepainted = space.rect(artRect::grNeedleAngles).getX();
 }
 
 bool NeedleMeters::step(float dt, const Inputs& in)
@@ -16,7 +20,7 @@ bool NeedleMeters::step(float dt, const Inputs& in)
         gateLamp = 0.0f;
 
     // Gain-reduction needle: quick to rise with more reduction, slow to fall.
-    const auto angles = space.rect("grNeedleAngles");
+    const auto angles = space.rect(artRect::grNeedleAngles);
     const float rest = angles.getX();
     const float grGoal = tarnwick::grTarget(rest, angles.getWidth(), in.compIn, in.live, in.compGrDb);
     grAngle = tarnwick::approach(grAngle, grGoal, dt, grGoal > grAngle ? 0.02f : 0.3f);
@@ -25,7 +29,7 @@ bool NeedleMeters::step(float dt, const Inputs& in)
     if (std::abs(grAngle - grAngleRepainted) >= 0.05f)
     {
         grAngleRepainted = grAngle;
-        space.repaintDesign(space.rect("grWindow"), 1.0f);
+        space.repaintDesign(space.rect(artRect::grWindow), 1.0f);
     }
 
     stepVu(dt, in);
@@ -35,7 +39,7 @@ bool NeedleMeters::step(float dt, const Inputs& in)
 
 bool NeedleMeters::hasVu() const
 {
-    return space.hasRect("vuNeedlePivot") && space.hasRect("vuWindow");
+    return space.hasRect(artRect::vuNeedlePivot) && space.hasRect(artRect::vuWindow);
 }
 
 void NeedleMeters::drawNeedle(juce::Graphics& g, const juce::String& prefix, float degrees) const
@@ -73,7 +77,7 @@ void NeedleMeters::stepVu(float dt, const Inputs& in)
 {
     if (!hasVu())
         return;
-    const auto r = space.rect("vuNeedleAngles");
+    const auto r = space.rect(artRect::vuNeedleAngles);
     const float a[4] = { r.getX(), r.getY(), r.getWidth(), r.getHeight() };
     if (vuDrawnAngle > 1.0e8f)
         vuAngle = a[0];
@@ -84,19 +88,19 @@ void NeedleMeters::stepVu(float dt, const Inputs& in)
     if (std::abs(vuAngle - vuDrawnAngle) >= 0.05f)
     {
         vuDrawnAngle = vuAngle;
-        space.repaintDesign(space.rect("vuWindow"), 1.0f);
+        space.repaintDesign(space.rect(artRect::vuWindow), 1.0f);
     }
 }
 
 void NeedleMeters::paint(juce::Graphics& g) const
 {
-    if (space.clipMeets(g, space.rect("grWindow")))
+    if (space.clipMeets(g, space.rect(artRect::grWindow)))
         drawNeedle(g, "gr", grAngle);
-    if (hasVu() && space.clipMeets(g, space.rect("vuWindow")))
+    if (hasVu() && space.clipMeets(g, space.rect(artRect::vuWindow)))
     {
         // Until the first tick places it, the needle rests rather than
         // pointing at twelve o'clock.
-        const float shown = vuDrawnAngle > 1.0e8f ? space.rect("vuNeedleAngles").getX() : vuAngle;
+        const float shown = vuDrawnAngle > 1.0e8f ? space.rect(artRect::vuNeedleAngles).getX() : vuAngle;
         drawNeedle(g, "vu", shown);
     }
 }

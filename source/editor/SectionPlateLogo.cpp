@@ -8,6 +8,7 @@
 #include <cmath>
 
 namespace artLayer = tarnwick::art::layers;
+namespace artRect = tarnwick::art::rects;
 
 namespace
 {
@@ -38,7 +39,7 @@ void SectionPlate::setLogo(Logo kind, const juce::String& hitName, const juce::S
     logoArea = { area.getX() - 6.0f, area.getY() - 6.0f, juce::jmax(0.0f, area.getWidth() + 12.0f),
                  juce::jmax(0.0f, area.getHeight() + 12.0f) };
     if (kind == Logo::tilt)
-        logoArea = logoArea.getUnion(space.rect("logoTiltZone"));
+        logoArea = logoArea.getUnion(space.rect(artRect::logoTiltZone));
 }
 
 juce::Rectangle<float> SectionPlate::logoReach() const
@@ -272,7 +273,7 @@ juce::AffineTransform SectionPlate::logoMotion(int layerIndex, double t, juce::P
         case Logo::vice:
         {
             const float m = (float) std::cos(viceTurn(t) * pi / 180.0);
-            const float h = space.rect("logoViceHandlePivot").getY();
+            const float h = space.rect(artRect::logoViceHandlePivot).getY();
             if (layerIndex == 1) // the handle foreshortens as it turns about the screw
                 return juce::AffineTransform::scale(1.0f, m, pivot.x, h);
             if (layerIndex == 2) // the knob follows the handle's end
@@ -346,7 +347,7 @@ void SectionPlate::paintDroplets(juce::Graphics& g, double t, juce::AffineTransf
 
 SectionPlate::TiltPose SectionPlate::tiltPose(int pose, double time) const
 {
-    const auto p = space.rect("logoTiltFigurePivot").getPosition();
+    const auto p = space.rect(artRect::logoTiltFigurePivot).getPosition();
     switch (pose)
     {
         case 0:

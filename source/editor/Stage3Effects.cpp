@@ -5,6 +5,7 @@
 #include <cmath>
 
 namespace artLayer = tarnwick::art::layers;
+namespace artRect = tarnwick::art::rects;
 
 Stage3Effects::Stage3Effects(DesignSpace& designSpace, juce::Random& animRandom)
     : space(designSpace), random(animRandom)
@@ -23,7 +24,7 @@ juce::Rectangle<float> Stage3Effects::sparksArea(float off) const
     // Holds the sparks at any rotation and at any scale up to 1.25.
     const auto r = space.rect(artLayer::s3Sparks);
     const float rho = 0.5f * std::hypot(r.getWidth(), r.getHeight()) * 1.25f + 4.0f;
-    const auto c = space.rect("s3SparksCentre").getPosition().translated(0.0f, off);
+    const auto c = space.rect(artRect::s3SparksCentre).getPosition().translated(0.0f, off);
     return { c.x - rho, c.y - rho, 2.0f * rho, 2.0f * rho };
 }
 
@@ -97,7 +98,7 @@ void Stage3Effects::paintSmoke(juce::Graphics& g, double total, float off) const
         return;
     // Two copies half a cycle apart grow from the foot, lean, rise and fade.
     const auto r = space.rect(artLayer::s3Smoke).translated(0.0f, off);
-    const auto root = space.rect("s3SmokeRoot").getPosition().translated(0.0f, off);
+    const auto root = space.rect(artRect::s3SmokeRoot).getPosition().translated(0.0f, off);
     const float tf = (float) total, p = juce::MathConstants<float>::twoPi * tf;
     const float sway = 0.055f * std::sin(p / 4.1f) + 0.02f * std::sin(p / 1.7f + 1.3f);
     for (int k = 0; k < 2; ++k)
@@ -116,7 +117,7 @@ void Stage3Effects::paintSparks(juce::Graphics& g, float off) const
 {
     if (!on || sparkAlpha <= 0.0f || !space.clipMeets(g, sparksArea(off)))
         return;
-    const auto m = space.rect("s3SparksCentre").getPosition().translated(0.0f, off);
+    const auto m = space.rect(artRect::s3SparksCentre).getPosition().translated(0.0f, off);
     const auto transform = juce::AffineTransform::rotation(sparkRot, m.x, m.y).scaled(sparkScale, sparkScale, m.x, m.y);
     space.drawLayer(g, artLayer::s3Sparks, space.rect(artLayer::s3Sparks).translated(0.0f, off), transform, sparkAlpha);
 }

@@ -52,12 +52,14 @@ def art_names_h(layer_names):
     grips = [scene.SECTION[p][1] for p in plates]
     ins = [scene.SECTION[p][2] for p in plates]
     poses = list(scene.BLINK_CLOSED)
+    named = set(knobs + others)
+    rects = [name for name, *_ in layout.KIT_ENTRIES + layout.ENTRIES if name not in named]
 
     def array(name, values, comment):
         return ("// %s\ninline constexpr const char* %s[%d] = {\n%s\n};\n\n"
                 % (comment, name, len(values), _names(values)))
 
-    return (HEADER % "scene.py and build.py"
+    return (HEADER % "scene.py, layout.py and build.py"
             + "#pragma once\n\n"
               "// Every art name the editor and the kit draw, and the section parts' names,\n"
               "// as the art scripts make them. Layout rects use the same names.\n"
@@ -72,6 +74,10 @@ def art_names_h(layer_names):
               "namespace layers\n{\n"
             + "".join('inline constexpr const char* %s = "%s";\n' % (n, n) for n in knobs + others)
             + "} // namespace layers\n\n"
+            + "// Every other layout entry by name: hit areas, pivots, windows, travels, angles.\n"
+              "namespace rects\n{\n"
+            + "".join('inline constexpr const char* %s = "%s";\n' % (n, n) for n in rects)
+            + "} // namespace rects\n\n"
             + "} // namespace tarnwick::art\n")
 
 
