@@ -23,8 +23,7 @@ ButtonGroup::ButtonGroup(juce::AudioProcessorValueTreeState& state, const juce::
     if (parameter == nullptr)
         return;
 
-    if (const int index = parameter->getParameterIndex(); index >= 0)
-        getProperties().set(controlParameterProperty(), index);
+    markControlParameter(*this, parameter);
 
     const auto choices = parameter->getAllValueStrings();
     groupId = nextRadioGroupId();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace vy
 {
@@ -10,5 +10,14 @@ inline const juce::Identifier& controlParameterProperty()
 {
     static const juce::Identifier id{ "vyControlParameterIndex" };
     return id;
+}
+
+// Marks a control with its parameter's index; a missing parameter, or one the
+// processor has not indexed, leaves the control unmarked.
+inline void markControlParameter(juce::Component& control, const juce::AudioProcessorParameter* parameter)
+{
+    if (parameter != nullptr)
+        if (const int index = parameter->getParameterIndex(); index >= 0)
+            control.getProperties().set(controlParameterProperty(), index);
 }
 } // namespace vy

@@ -51,9 +51,7 @@ Knob::Knob(juce::AudioProcessorValueTreeState& state, const juce::String& parame
     slider.setDescription(name);
     addAndMakeVisible(slider);
 
-    if (auto* parameter = state.getParameter(parameterId))
-        if (const int index = parameter->getParameterIndex(); index >= 0)
-            getProperties().set(controlParameterProperty(), index);
+    markControlParameter(*this, state.getParameter(parameterId));
 
     nameLabel.setText(name, juce::dontSendNotification);
     nameLabel.setJustificationType(juce::Justification::centred);

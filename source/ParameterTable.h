@@ -129,6 +129,9 @@ inline constexpr const ParamSpec& compMakeup = parameter("comp_makeup");
 inline constexpr const ParamSpec& compAuto   = parameter("comp_auto");
 inline constexpr const ParamSpec& fader      = parameter("fader");
 inline constexpr const ParamSpec& order      = parameter("order");
+
+// The sections' In switches by section id (0 Drive, 1 Filters, 2 Gate, 3 EQ, 4 Comp).
+inline constexpr const ParamSpec* sectionIn[5] = { &driveIn, &filtIn, &gateIn, &eqIn, &compIn };
 } // namespace params
 
 // Every slot is taken by exactly one parameter.

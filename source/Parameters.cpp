@@ -20,20 +20,14 @@ constexpr const char* eqId(int band, bool gain)
 {
     return tarnwick::parameterTable[eqRows + 2 * band + (gain ? 1 : 0)].id;
 }
-constexpr const char* sectionInId(const char* id)
-{
-    return tarnwick::parameterTable[tarnwick::parameterIndex(id)].id;
-}
 } // namespace
 
 const char* const TarnwickProcessor::eqFreqIDs[4] = { eqId(0, false), eqId(1, false), eqId(2, false), eqId(3, false) };
 const char* const TarnwickProcessor::eqGainIDs[4] = { eqId(0, true), eqId(1, true), eqId(2, true), eqId(3, true) };
-const char* const TarnwickProcessor::sectionInIDs[5] = { sectionInId("drive_in"), sectionInId("filt_in"),
-                                                         sectionInId("gate_in"), sectionInId("eq_in"),
-                                                         sectionInId("comp_in") };
-static_assert(tarnwick::parameterIndex("drive_in") >= 0 && tarnwick::parameterIndex("filt_in") >= 0
-              && tarnwick::parameterIndex("gate_in") >= 0 && tarnwick::parameterIndex("eq_in") >= 0
-              && tarnwick::parameterIndex("comp_in") >= 0);
+const char* const TarnwickProcessor::sectionInIDs[5] = {
+    tarnwick::params::sectionIn[0]->id, tarnwick::params::sectionIn[1]->id, tarnwick::params::sectionIn[2]->id,
+    tarnwick::params::sectionIn[3]->id, tarnwick::params::sectionIn[4]->id
+};
 
 namespace
 {

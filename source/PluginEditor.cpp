@@ -13,12 +13,6 @@ namespace artRect = tarnwick::art::rects;
 
 namespace
 {
-void setParameterIndex(juce::Component& c, TarnwickProcessor& processor, const char* id)
-{
-    if (auto* p = processor.apvts.getParameter(id); p != nullptr && p->getParameterIndex() >= 0)
-        c.getProperties().set(vy::controlParameterProperty(), p->getParameterIndex());
-}
-
 // Double-click (or Alt-click) returns the slider to the parameter's default.
 void setDefaultReturn(juce::Slider& slider, TarnwickProcessor& processor, const char* id)
 {
@@ -142,12 +136,12 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     setUpButton(autoButton, "Auto makeup",
                 "Automatic make-up: holds the loudness as Threshold and Ratio move. Makeup then trims from there.");
 
-    setParameterIndex(fader, processor, P::fader.id);
-    setParameterIndex(loBellButton, processor, P::eqLfBell.id);
-    setParameterIndex(hiBellButton, processor, P::eqHfBell.id);
-    setParameterIndex(autoButton, processor, P::compAuto.id);
+    vy::markControlParameter(fader, processor.apvts.getParameter(P::fader.id));
+    vy::markControlParameter(loBellButton, processor.apvts.getParameter(P::eqLfBell.id));
+    vy::markControlParameter(hiBellButton, processor.apvts.getParameter(P::eqHfBell.id));
+    vy::markControlParameter(autoButton, processor.apvts.getParameter(P::compAuto.id));
     for (auto& b : stageButtons)
-        setParameterIndex(b, processor, P::driveStage.id);
+        vy::markControlParameter(b, processor.apvts.getParameter(P::driveStage.id));
 
     if (auto* stage = state.getParameter(P::driveStage.id))
     {

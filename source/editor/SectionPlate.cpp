@@ -2,19 +2,9 @@
 
 #include "EditorMath.h"
 #include "ParameterTable.h"
-#include "PluginProcessor.h"
 #include "SectionNames.h"
 
 #include <cmath>
-
-namespace
-{
-void setParameterIndex(juce::Component& c, juce::AudioProcessorValueTreeState& state, const juce::String& id)
-{
-    if (auto* p = state.getParameter(id); p != nullptr && p->getParameterIndex() >= 0)
-        c.getProperties().set(vy::controlParameterProperty(), p->getParameterIndex());
-}
-} // namespace
 
 SectionPlate::SectionPlate(DesignSpace& designSpace, RackReorder& rack, int sectionId,
                            juce::AudioProcessorValueTreeState& parameters)
@@ -27,18 +17,18 @@ SectionPlate::SectionPlate(DesignSpace& designSpace, RackReorder& rack, int sect
     setDescription(word + " section of the strip");
     setFocusContainerType(FocusContainerType::focusContainer);
 
-    setParameterIndex(handle, state, tarnwick::params::order.id);
+    vy::markControlParameter(handle, state.getParameter(tarnwick::params::order.id));
 
     inButton.setClickingTogglesState(true);
     inButton.setMouseClickGrabsKeyboardFocus(false);
-    setParameterIndex(inButton, state, TarnwickProcessor::sectionInIDs[section]);
+    vy::markControlParameter(inButton, state.getParameter(tarnwick::params::sectionIn[section]->id));
     inButton.setTitle(word + " in");
     inButton.setDescription(word + " in");
     inButton.setHelpText("Puts the " + word.toLowerCase()
                          + " section in the signal path. Out, it is bypassed exactly: not run at all.");
     inButton.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     inAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(
-        state, TarnwickProcessor::sectionInIDs[section], inButton);
+        state, tarnwick::params::sectionIn[section]->id, inButton);
 
     addPiece(handle, tarnwick::gripNames[section], false);
     addPiece(inButton, tarnwick::inNames[section], false);

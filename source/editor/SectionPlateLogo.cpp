@@ -3,7 +3,6 @@
 #include "SectionPlate.h"
 
 #include "ArtNames.h"
-#include "PluginProcessor.h"
 
 #include <cmath>
 
