@@ -20,4 +20,12 @@ inline void markControlParameter(juce::Component& control, const juce::AudioProc
         if (const int index = parameter->getParameterIndex(); index >= 0)
             control.getProperties().set(controlParameterProperty(), index);
 }
+
+// Double-click (or Alt-click) returns the slider to the parameter's default.
+inline void setDefaultReturn(juce::Slider& slider, const juce::RangedAudioParameter* parameter)
+{
+    if (parameter != nullptr)
+        slider.setDoubleClickReturnValue(true, parameter->convertFrom0to1(parameter->getDefaultValue()),
+                                         juce::ModifierKeys::altModifier);
+}
 } // namespace vy

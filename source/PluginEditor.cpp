@@ -13,14 +13,6 @@ namespace artRect = tarnwick::art::rects;
 
 namespace
 {
-// Double-click (or Alt-click) returns the slider to the parameter's default.
-void setDefaultReturn(juce::Slider& slider, TarnwickProcessor& processor, const char* id)
-{
-    if (auto* p = processor.apvts.getParameter(id))
-        slider.setDoubleClickReturnValue(true, p->convertFrom0to1(p->getDefaultValue()),
-                                         juce::ModifierKeys::altModifier);
-}
-
 void setUpButton(juce::Button& button, const juce::String& title, const juce::String& help)
 {
     button.setClickingTogglesState(true);
@@ -57,9 +49,6 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
 {
     auto& state = processor.apvts;
 
-    fader.setSliderStyle(juce::Slider::LinearVertical);
-    fader.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
-    faderAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, P::fader.id, fader);
     loBellAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, P::eqLfBell.id,
                                                                                               loBellButton);
     hiBellAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment>(state, P::eqHfBell.id,
@@ -96,7 +85,7 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         knob.slider.setHelpText(help);
         knob.slider.setWantsKeyboardFocus(true);
         knob.slider.setMouseCursor(juce::MouseCursor::PointingHandCursor);
-        setDefaultReturn(knob.slider, processor, id);
+        vy::setDefaultReturn(knob.slider, processor.apvts.getParameter(id));
     };
     setUpKnob(inputKnob, P::input.id, artLayer::knobInput,
               juce::String("Level into the strip, before everything: how hard the drive, gate and compressor are hit. ")
@@ -136,7 +125,6 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     setUpButton(autoButton, "Auto makeup",
                 "Automatic make-up: holds the loudness as Threshold and Ratio move. Makeup then trims from there.");
 
-    vy::markControlParameter(fader, processor.apvts.getParameter(P::fader.id));
     vy::markControlParameter(loBellButton, processor.apvts.getParameter(P::eqLfBell.id));
     vy::markControlParameter(hiBellButton, processor.apvts.getParameter(P::eqHfBell.id));
     vy::markControlParameter(autoButton, processor.apvts.getParameter(P::compAuto.id));
@@ -243,17 +231,7 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
 
     addAndMakeVisible(inputKnob);
 
-    fader.setLookAndFeel(&faderLook);
-    fader.setSliderSnapsToMousePosition(false);
-    fader.setWantsKeyboardFocus(true);
-    fader.setMouseCursor(juce::MouseCursor::PointingHandCursor);
-    fader.setTitle("Fader");
-    fader.setDescription("Fader");
-    fader.setHelpText(juce::String("Level out of the strip, last. 0 dB three-quarters up, +10 dB at the top. ")
-                      + "Double-click" + " for 0 dB.");
-    setDefaultReturn(fader, processor, P::fader.id);
-    fader.onValueChange = [this] { faderMoved(); };
-    addAndMakeVisible(fader);
+    addAndMakeVisible(outputFader.getSlider());
 
     lcd.setEntries({
         lcdRow(&inputKnob, P::input),
@@ -289,7 +267,7 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         lcdRow(&compMakeupKnob, P::compMakeup),
         lcdRow(&autoButton, P::compAuto),
         lcdRow(&plates[4]->getInButton(), P::compIn),
-        lcdRow(&fader, P::fader),
+        lcdRow(&outputFader.getSlider(), P::fader),
     });
 
     addMouseListener(this, true);
@@ -299,23 +277,21 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     rack.attach({ plates[0].get(), plates[1].get(), plates[2].get(), plates[3].get(), plates[4].get() }, dragShadow,
                 overlay);
     inputKnob.setExplicitFocusOrder(1);
-    fader.setExplicitFocusOrder(7);
-    lastBlockCounter = processor.blockCounter.load();
+    outputFader.getSlider().setExplicitFocusOrder(7);
 
     updateLitLayers();
     updateLcd();
 
-    animator.callback = [this] { tick(); };
-    animator.startTimerHz(30);
+    clock.onTick = [this] { tick(); };
+    clock.start();
 
     setDefaultSize();
 }
 
 TarnwickEditor::~TarnwickEditor()
 {
-    animator.stopTimer();
+    clock.stop();
     removeMouseListener(this);
-    fader.setLookAndFeel(nullptr);
 }
 
 //==============================================================================
@@ -343,9 +319,7 @@ void TarnwickEditor::layoutContent(juce::Rectangle<int>)
                         juce::jmax(0, juce::roundToInt(knob.getWidth() * s + 12.0f)),
                         juce::jmax(0, juce::roundToInt(knob.getHeight() * s + 12.0f)));
 
-    fader.setBounds(toScreenInt(rect(artRect::faderHit)));
-    const auto travel = rect(artRect::faderTravel);
-    fader.setMouseDragSensitivity(juce::jmax(20, juce::roundToInt(s * (travel.getHeight() - travel.getY()))));
+    outputFader.place();
 
     rack.place();
 }
@@ -372,17 +346,10 @@ float TarnwickEditor::driveOffsetY() const
 
 void TarnwickEditor::paintOverlay(juce::Graphics& g)
 {
-    // The fader's keyboard cue rings its slot, under the cap and clear of the scale.
-    const auto slot = rect(artRect::faderSlot).expanded(3.0f);
-    if (fader.showsCue() && clipMeets(g, slot))
-        csface::drawKeyboardCue(g, toScreen(slot), 5.0f, getUiScale());
-
-    const auto cap = capRect();
-    if (clipMeets(g, cap))
-        drawLayer(g, artLayer::faderCap, cap, {}, 1.0f);
+    outputFader.paint(g);
 
     const float off = driveOffsetY();
-    stage3Effects.paintSmoke(g, total, off);
+    stage3Effects.paintSmoke(g, clock.getTotal(), off);
 
     meters.paint(g);
 
@@ -433,4 +400,72 @@ void TarnwickEditor::updateLitLayers()
 {
     for (auto& plate : plates)
         plate->updateLitLayers();
+}
+
+//==============================================================================
+// The clock: each tick steps the parts in turn and re-chooses its own rate
+// from what is still moving.
+void TarnwickEditor::updateAnimation()
+{
+    clock.reschedule(isShowing(), alien.active(), logoRunning, busy);
+}
+
+void TarnwickEditor::visibilityChanged()
+{
+    updateAnimation();
+}
+
+void TarnwickEditor::parentHierarchyChanged()
+{
+    updateAnimation();
+}
+
+void TarnwickEditor::tick()
+{
+    updateAnimation();
+    if (!isShowing())
+        return; // hidden: nothing advances, polls or repaints
+    step(juce::Time::getMillisecondCounterHiRes());
+}
+
+void TarnwickEditor::step(double nowMs)
+{
+    const float dt = clock.advance(nowMs);
+    const bool live = blocks.live(processor.blockCounter.load());
+
+    rack.followParameter();
+    const bool rackBusy = rack.glide(dt);
+
+    updateLitLayers();
+    const bool s3 = stage3();
+
+    const bool compIn = param(P::compIn.id) > 0.5f;
+    const bool metersBusy = meters.step(dt, { live, compIn, s3, processor.gateGrDb.load(), processor.compGrDb.load(),
+                                              processor.outputPower.load() });
+    plates[2]->setLevel(gateLedLayer, meters.getGateLamp());
+    outputFader.follow();
+    updateLcd();
+
+    if (logoRunning)
+    {
+        logoRunning = false;
+        const double now = nowMs * 0.001;
+        for (auto& plate : plates)
+            if (plate->logoTick(now))
+                logoRunning = true;
+    }
+
+    const bool alienRunning = alien.step(dt, clock.getTotal());
+
+    if (stage3Effects.step(dt, s3, driveOffsetY()))
+    {
+        plates[0]->setLevel(scorchLayer, 1.0f);
+        plates[0]->setLevel(lampLayer, stage3Effects.getLampLevel());
+        busy = true;
+        return;
+    }
+    plates[0]->setLevel(scorchLayer, 0.0f);
+    plates[0]->setLevel(lampLayer, 0.0f);
+
+    busy = rackBusy || alienRunning || metersBusy || lcd.shownLit();
 }

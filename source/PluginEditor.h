@@ -7,10 +7,12 @@
 #include "editor/CapKnob.h"
 #include "editor/DesignCanvas.h"
 #include "editor/DragShadow.h"
+#include "editor/AnimationClock.h"
 #include "editor/EditorMath.h"
 #include "editor/HitButton.h"
 #include "editor/LcdReadout.h"
 #include "editor/NeedleMeters.h"
+#include "editor/OutputFader.h"
 #include "editor/RackOrder.h"
 #include "editor/Stage3Effects.h"
 
@@ -39,48 +41,12 @@ public:
     void paint(juce::Graphics& g) override;
     void layoutContent(juce::Rectangle<int> contentArea) override;
 
-    // Invisible linear slider: the fader's cap is drawn by the overlay.
-    struct Blank : juce::LookAndFeel_V4
-    {
-        void drawLinearSlider(juce::Graphics&, int, int, int, int, float, float, float, juce::Slider::SliderStyle,
-                              juce::Slider&) override
-        {
-        }
-    };
-
-    // The fader's slider, with fine dragging while Shift is held. It shows
-    // the keyboard cue (drawn by the overlay) after Tab or a key, never
-    // after a click.
-    struct FaderSlider : juce::Slider
-    {
-        float virtualY = 0.0f;
-        float lastMouseY = 0.0f;
-        bool showCue = false;
-
-        void mouseDown(const juce::MouseEvent& e) override;
-        void mouseDrag(const juce::MouseEvent& e) override;
-        bool showsCue() const;
-        void focusGained(FocusChangeType cause) override;
-        void focusLost(FocusChangeType cause) override;
-        bool keyPressed(const juce::KeyPress& key) override;
-    };
-
     // Click-through child above all others that paints cap, smoke, needles, sparks.
     struct Overlay : juce::Component
     {
         explicit Overlay(TarnwickEditor& owner) : editor(owner) {}
         void paint(juce::Graphics& g) override { editor.paintOverlay(g); }
         TarnwickEditor& editor;
-    };
-
-    struct Animator : juce::Timer
-    {
-        std::function<void()> callback;
-        void timerCallback() override
-        {
-            if (callback)
-                callback();
-        }
     };
 
     using LcdEntry = LcdReadout::Entry;
@@ -118,11 +84,7 @@ public:
     const Stage3Effects& getStage3Effects() const { return stage3Effects; }
     const LcdReadout& getLcd() const { return lcd; }
     LcdReadout& getLcd() { return lcd; }
-    FaderSlider& getFader() { return fader; }
-    // Where the fader's cap is drawn, and the value it was last drawn at (-1: not yet).
-    juce::Rectangle<float> capRect() const;
-    float getFaderShown() const { return faderShown; }
-    void faderMoved();
+    OutputFader& getOutputFader() { return outputFader; }
 
     // The LCD's glue to the clock, the mouse and the focus.
     void lcdTouch(int row, bool held);
@@ -131,11 +93,11 @@ public:
     // The clock: what the timer calls, and one step at a time (ms) as a visible tick takes it.
     void tick();
     void step(double nowMs);
-    double getTotal() const { return total; }
+    double getTotal() const { return clock.getTotal(); }
     bool isBusy() const { return busy; }
-    int getStaleTicks() const { return staleTicks; }
-    int getClockInterval() const { return animator.getTimerInterval(); }
-    void stopClock() { animator.stopTimer(); }
+    int getStaleTicks() const { return blocks.staleTicks(); }
+    int getClockInterval() const { return clock.getInterval(); }
+    void stopClock() { clock.stop(); }
 
     // Swaps the manifest's layers (art tools, tests); rects are looked up afresh.
     void replaceManifestLayers(std::vector<juce::var> layers);
@@ -156,9 +118,7 @@ private:
     DesignCanvas canvas { *this, skin }; // holds `rectCache`
 
     csface::CapKnob inputKnob;
-    Blank faderLook;
-    FaderSlider fader;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> faderAttachment;
+    OutputFader outputFader { canvas, processor.apvts };
     csface::CapKnob driveKnob;
     std::array<csface::HitButton, 3> stageButtons;
     std::unique_ptr<juce::ParameterAttachment> stageAttachment;
@@ -177,13 +137,8 @@ private:
     // The layers the clock drives; the switch lamps follow their parameters on the plates.
     int scorchLayer = -1, lampLayer = -1, gateLedLayer = -1;
 
-    double lastTickMs = 0.0;
     bool busy = true;
-    double total = 0.0;
-    int lastBlockCounter = 0;
-    int staleTicks = 0;
-
-    float faderShown = -1.0f;
+    BlockWatch blocks { processor.blockCounter.load() };
 
     // The animated parts; they step on the clock's tick in its order.
     juce::Random animRandom;
@@ -191,7 +146,7 @@ private:
     NeedleMeters meters { canvas };
     Stage3Effects stage3Effects { canvas, animRandom };
     LcdReadout lcd { canvas, processor.apvts, *this };
-    Animator animator;
+    AnimationClock clock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TarnwickEditor)
 };

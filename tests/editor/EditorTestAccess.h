@@ -41,10 +41,10 @@ struct EditorTestAccess
     float gateLamp() const { return ed.getMeters().getGateLamp(); }
     float grAngle() const { return ed.getMeters().getGrAngle(); }
     float vuAngle() const { return ed.getMeters().getVuAngle(); }
-    float faderShown() const { return ed.getFaderShown(); }
-    juce::Rectangle<float> capRect() const { return ed.capRect(); }
-    void faderMoved() const { ed.faderMoved(); }
-    TarnwickEditor::FaderSlider& fader() const { return ed.getFader(); }
+    float faderShown() const { return ed.getOutputFader().getShown(); }
+    juce::Rectangle<float> capRect() const { return ed.getOutputFader().capRect(); }
+    void faderMoved() const { ed.getOutputFader().follow(); }
+    OutputFader::Slider& fader() const { return ed.getOutputFader().getSlider(); }
 
     // The controls, found through the LCD's rows (the n-th row of a parameter).
     juce::Component& control(const char* paramId, int n = 0) const

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "DesignSpace.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+// The output fader: an invisible slider over the fader panel, and the cap
+// drawn where the slider's (or the parameter's) value puts it.
+class OutputFader
+{
+public:
+    // The fader's slider, with fine dragging while Shift is held. It shows
+    // the keyboard cue (drawn with the cap) after Tab or a key, never after
+    // a click.
+    struct Slider : juce::Slider
+    {
+        float virtualY = 0.0f;
+        float lastMouseY = 0.0f;
+        bool showCue = false;
+
+        void mouseDown(const juce::MouseEvent& e) override;
+        void mouseDrag(const juce::MouseEvent& e) override;
+        bool showsCue() const;
+        void focusGained(FocusChangeType cause) override;
+        void focusLost(FocusChangeType cause) override;
+        bool keyPressed(const juce::KeyPress& key) override;
+    };
+
+    OutputFader(DesignSpace& space, juce::AudioProcessorValueTreeState& state);
+    ~OutputFader();
+
+    Slider& getSlider() { return slider; }
+
+    // Sets the slider over its hit area and its drag length to the travel.
+    void place();
+    // The cap follows the user's slider while it is held or focused, else the
+    // parameter (which a host may automate); repaints where it moved.
+    void follow();
+    // Where the cap is drawn, and the value it was last drawn at (-1: not yet).
+    juce::Rectangle<float> capRect() const;
+    float getShown() const { return shown; }
+    // The keyboard cue round the slot, then the cap.
+    void paint(juce::Graphics& g) const;
+
+private:
+    // Draws no track or thumb: the cap is the fader's only picture.
+    struct Blank : juce::LookAndFeel_V4
+    {
+        void drawLinearSlider(juce::Graphics&, int, int, int, int, float, float, float, juce::Slider::SliderStyle,
+                              juce::Slider&) override
+        {
+        }
+    };
+
+    DesignSpace& space;
+    juce::RangedAudioParameter* parameter;
+    Blank look;
+    Slider slider;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    float shown = -1.0f;
+
+    JUCE_DECLARE_NON_COPYABLE(OutputFader)
+};
