@@ -1,0 +1,6 @@
+#pragma once
+// A unit whose header needs nothing.
+struct Gear
+{
+    int teeth = 12;
+};

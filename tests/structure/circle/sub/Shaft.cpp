@@ -1,0 +1,5 @@
+#include "Shaft.h"
+
+#include "../Gear.h"
+
+int teethOn(const Gear& g) { return g.teeth; }

@@ -1,0 +1,6 @@
+#pragma once
+
+struct Shaft
+{
+    int length = 3;
+};
