@@ -14,8 +14,8 @@ using namespace valuetext;
 // by band, frequency before gain.
 namespace
 {
-constexpr int eqRows = tarnwick::parameterIndex("eq_lf_freq");
-static_assert(eqRows >= 0 && tarnwick::parameterIndex("eq_hf_gain") == eqRows + 7);
+constexpr int eqRows = tarnwick::parameterIndex(tarnwick::params::eqLfFreq.id);
+static_assert(eqRows >= 0 && tarnwick::parameterIndex(tarnwick::params::eqHfGain.id) == eqRows + 7);
 constexpr const char* eqId(int band, bool gain)
 {
     return tarnwick::parameterTable[eqRows + 2 * band + (gain ? 1 : 0)].id;
@@ -165,7 +165,7 @@ std::unique_ptr<juce::RangedAudioParameter> makeParameter(const tarnwick::ParamS
 
 juce::AudioProcessorValueTreeState::ParameterLayout TarnwickProcessor::createParameterLayout()
 {
-    static_assert((int) tarnwick::parameter("order").max == cstrip::numOrders - 1);
+    static_assert((int) tarnwick::params::order.max == cstrip::numOrders - 1);
     Layout layout;
     for (const auto& p : tarnwick::parameterTable)
         layout.add(makeParameter(p));

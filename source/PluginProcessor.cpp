@@ -76,12 +76,12 @@ TarnwickProcessor::TarnwickProcessor()
       apvts(*this, nullptr, "STATE", createParameterLayout())
 {
     static_assert(numRawSlots == tarnwick::numParameters);
-    static_assert(tarnwick::parameter("fader").slot == faderSlot && tarnwick::parameter("order").slot == orderSlot
-                  && tarnwick::parameter("eq_in").slot == eqInSlot
-                  && tarnwick::parameter("eq_lf_freq").slot == eqFreqSlot
-                  && tarnwick::parameter("eq_lf_gain").slot == eqGainSlot
-                  && tarnwick::parameter("eq_lf_bell").slot == eqLfBellSlot
-                  && tarnwick::parameter("comp_auto").slot == compAutoSlot);
+    static_assert(tarnwick::params::fader.slot == faderSlot && tarnwick::params::order.slot == orderSlot
+                  && tarnwick::params::eqIn.slot == eqInSlot
+                  && tarnwick::params::eqLfFreq.slot == eqFreqSlot
+                  && tarnwick::params::eqLfGain.slot == eqGainSlot
+                  && tarnwick::params::eqLfBell.slot == eqLfBellSlot
+                  && tarnwick::params::compAuto.slot == compAutoSlot);
     for (const auto& p : tarnwick::parameterTable)
         raw[(size_t) p.slot] = apvts.getRawParameterValue(p.id);
 }
