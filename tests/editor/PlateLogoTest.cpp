@@ -64,6 +64,50 @@ TEST_F(PlateLogos, ClickFollowsAMovedPlate)
     EXPECT_TRUE(gate().getLogo().running());
 }
 
+namespace
+{
+// A design space with the hit rect only and no art: enough for a logo on its own.
+struct BareDesignSpace : DesignSpace
+{
+    juce::Rectangle<float> rect(const juce::String& name) const override
+    {
+        return name == "hit" ? juce::Rectangle<float>(10.0f, 20.0f, 30.0f, 40.0f) : juce::Rectangle<float>();
+    }
+    bool hasRect(const juce::String& name) const override { return name == "hit"; }
+    const vy::ArtImage* layer(const juce::String&) const override { return nullptr; }
+    void drawLayer(juce::Graphics&, const juce::String&, juce::Rectangle<float>, juce::AffineTransform,
+                   float) const override
+    {
+    }
+    tarnwick::DesignMap designMap() const override { return {}; }
+    juce::Rectangle<float> toScreen(juce::Rectangle<float> d) const override { return d; }
+    juce::Rectangle<int> toScreenInt(juce::Rectangle<float> d) const override { return d.getSmallestIntegerContainer(); }
+    float toDesignY(int y) const override { return (float) y; }
+    void repaintDesign(juce::Rectangle<float>, float) override {}
+    void repaintScreen(juce::Rectangle<int>) override {}
+    bool clipMeets(juce::Graphics&, juce::Rectangle<float>) const override { return true; }
+    float pixelScale(juce::Graphics&) const override { return 1.0f; }
+};
+} // namespace
+
+TEST(PlateLogoAlone, RunsOnceAtATimeForItsLengthWithNoPlate)
+{
+    BareDesignSpace space;
+    PlateLogo logo(space);
+    EXPECT_FALSE(logo.start(5.0)); // no emblem: no run
+    EXPECT_DOUBLE_EQ(logo.length(), 0.0);
+
+    logo.setUp(PlateLogo::Kind::tollArm, "hit", { "arm" });
+    EXPECT_EQ(logo.getHit(), juce::Rectangle<float>(10.0f, 20.0f, 30.0f, 40.0f));
+    ASSERT_TRUE(logo.start(10.0));
+    EXPECT_FALSE(logo.start(10.5)); // a run on keeps its start
+    EXPECT_DOUBLE_EQ(logo.getStart(), 10.0);
+    EXPECT_TRUE(logo.tick(11.39));
+    EXPECT_FALSE(logo.tick(11.41));
+    EXPECT_FALSE(logo.running());
+    EXPECT_TRUE(logo.start(12.0));
+}
+
 TEST_F(PlateLogos, ViceTurnProfile)
 {
     EXPECT_DOUBLE_EQ(PlateLogo::viceTurn(-0.1), 0.0);
