@@ -6,10 +6,18 @@
 
 #include <cmath>
 
+namespace
+{
+double nowSeconds()
+{
+    return juce::Time::getMillisecondCounterHiRes() * 0.001;
+}
+} // namespace
+
 SectionPlate::SectionPlate(DesignSpace& designSpace, RackReorder& rack, int sectionId,
                            juce::AudioProcessorValueTreeState& parameters)
     : handle(rack, sectionId), section(sectionId), designRect(designSpace.rect(tarnwick::plateNames[sectionId])),
-      currentY(designRect.getY()), space(designSpace), state(parameters)
+      currentY(designRect.getY()), space(designSpace), state(parameters), logo(designSpace)
 {
     setOpaque(false);
     const juce::String word = tarnwick::sectionWords[section];
@@ -142,22 +150,15 @@ int SectionPlate::findLayer(const juce::String& name) const
     return -1;
 }
 
-juce::Rectangle<float> SectionPlate::toLocal(juce::Rectangle<float> d) const
+PlatePlacement SectionPlate::placement() const
 {
-    const float s = space.designMap().scale;
-    const auto area = space.designMap().area;
-    return { d.getX() * s + (float) area.getX() - (float) getX(),
-             (currentY - designRect.getY() + d.getY()) * s + (float) area.getY() - (float) getY(), d.getWidth() * s,
-             d.getHeight() * s };
+    const auto map = space.designMap();
+    return { map.scale, currentY - designRect.getY(), map.area.getPosition(), getPosition() };
 }
 
-juce::AffineTransform SectionPlate::designToLocal() const
+juce::Rectangle<float> SectionPlate::toLocal(juce::Rectangle<float> d) const
 {
-    const float s = space.designMap().scale;
-    const auto area = space.designMap().area;
-    return juce::AffineTransform::translation(0.0f, currentY - designRect.getY())
-        .scaled(s)
-        .translated((float) (area.getX() - getX()), (float) (area.getY() - getY()));
+    return placement().toLocal(d);
 }
 
 juce::Rectangle<int> SectionPlate::localEnclosing(juce::Rectangle<float> design) const
@@ -210,12 +211,38 @@ void SectionPlate::paintPlate(juce::Graphics& g, float pixelScale)
                true);
 }
 
+void SectionPlate::setLogo(Logo kind, const juce::String& hitName, const juce::StringArray& names)
+{
+    logo.setUp(kind, hitName, names);
+}
+
+void SectionPlate::mouseDown(const juce::MouseEvent& e)
+{
+    if (!e.mods.isLeftButtonDown())
+        return;
+    if (!toLocal(logo.getHit()).contains(e.position)) // left and top inclusive, right and bottom not
+        return;
+    if (!logo.start(nowSeconds()))
+        return;
+    repaint(localEnclosing(logo.getArea()));
+    if (onLogoStart)
+        onLogoStart();
+}
+
+bool SectionPlate::logoTick(double now)
+{
+    if (!logo.running())
+        return false;
+    repaint(localEnclosing(logo.getArea())); // the run's last repaint brings the plate art back
+    return logo.tick(now);
+}
+
 void SectionPlate::paint(juce::Graphics& g)
 {
     const float pixelScale = space.pixelScale(g);
     const float s = space.designMap().scale;
     paintPlate(g, pixelScale);
-    paintLogo(g, pixelScale);
+    logo.paint(g, pixelScale, nowSeconds(), placement());
 
     const double now = juce::Time::getMillisecondCounterHiRes();
     for (const auto& p : pressables)

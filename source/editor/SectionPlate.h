@@ -3,6 +3,8 @@
 #include "DesignSpace.h"
 #include "DragHandle.h"
 #include "HitButton.h"
+#include "PlateLogo.h"
+#include "PlatePlacement.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -13,15 +15,7 @@
 class SectionPlate : public juce::Component
 {
 public:
-    enum class Logo
-    {
-        none = 0,
-        potLid = 1,
-        tollArm = 2,
-        sieve = 3,
-        vice = 4,
-        tilt = 5
-    };
+    using Logo = PlateLogo::Kind;
 
     SectionPlate(DesignSpace& space, RackReorder& rack, int section, juce::AudioProcessorValueTreeState& state);
     ~SectionPlate() override;
@@ -44,29 +38,23 @@ public:
     int findLayer(const juce::String& name) const;
 
     juce::Rectangle<float> toLocal(juce::Rectangle<float> design) const;
-    juce::AffineTransform designToLocal() const;
+    // Where design pixels land on the plate as it stands now.
+    PlatePlacement placement() const;
 
     void setLogo(Logo kind, const juce::String& hitName, const juce::StringArray& names);
-    double logoLength() const;
+    // Repaints a running logo's frame and ends its run after its length; whether it still runs.
     bool logoTick(double now);
+    PlateLogo& getLogo() { return logo; }
+    const PlateLogo& getLogo() const { return logo; }
 
     DragHandle& getHandle() { return handle; }
     juce::Button& getInButton() { return inButton; }
     juce::Rectangle<float> getDesignRect() const { return designRect; }
     float getCurrentY() const { return currentY; }
     void setCurrentY(float y) { currentY = y; }
-    bool logoIsRunning() const { return logoStart >= 0.0; }
-
-    static double viceTurn(double t);
 
     // Called when a click starts the logo's run, so the clock speeds up.
     std::function<void()> onLogoStart;
-
-    // For tests: the run's start in seconds (negative: at rest), and its logo
-    // painted alone.
-    double getLogoStart() const { return logoStart; }
-    void setLogoStart(double start) { logoStart = start; }
-    void paintLogoOnly(juce::Graphics& g) { paintLogo(g, 1.0f); }
 
 private:
     struct Piece
@@ -98,28 +86,10 @@ private:
         float level;
     };
 
-    // One pose of the tilt figure: its art, the point it turns about and its angle.
-    struct TiltPose
-    {
-        const char* poseName;
-        float pivotX, pivotY;
-        double degrees;
-    };
-
     juce::Rectangle<int> localEnclosing(juce::Rectangle<float> design) const;
-    juce::Rectangle<float> logoReach() const;
-    juce::AffineTransform layerMotion(int layerIndex, bool running, double t) const;
-    TiltPose tiltPose(int pose, double t) const;
-    juce::AffineTransform tiltMotion(const TiltPose& pose) const;
     void repaintPressable(const Pressable& p);
     void repaintWhenPressEnds(size_t index, int delayMs);
     void paintPlate(juce::Graphics& g, float pixelScale);
-    void paintLogo(juce::Graphics& g, float pixelScale);
-    void paintLogoLayers(juce::Graphics& g, float pixelScale, bool running, double t);
-    juce::AffineTransform logoMotion(int layerIndex, double t, juce::Point<float> pivot) const;
-    void paintTilt(juce::Graphics& g, float pixelScale, double t, juce::AffineTransform designToPlate);
-    void paintViceBody(juce::Graphics& g, float pixelScale, double t, juce::AffineTransform designToPlate);
-    void paintDroplets(juce::Graphics& g, double t, juce::AffineTransform designToPlate);
     bool drawArt(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> local, float pixelScale) const;
 
     DragHandle handle;
@@ -134,12 +104,7 @@ private:
     std::vector<Layer> layers;
     std::vector<LitSwitch> litSwitches;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> inAttachment;
-
-    Logo logoKind = Logo::none;
-    juce::Rectangle<float> logoHit;
-    juce::Rectangle<float> logoArea;
-    juce::StringArray logoNames;
-    double logoStart = -1.0;
+    PlateLogo logo;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SectionPlate)
 };

@@ -15,13 +15,21 @@ struct EditorTestAccess
     TarnwickEditor& ed;
 
     SectionPlate& plate(int section) const { return ed.getPlate(section); }
-    double logoStart(int section) const { return plate(section).getLogoStart(); }
+    static double nowSeconds() { return juce::Time::getMillisecondCounterHiRes() * 0.001; }
+    double logoStart(int section) const { return plate(section).getLogo().getStart(); }
     // Puts a plate's logo t seconds into its run (negative: not running).
     void setLogoTime(int section, double t) const
     {
-        plate(section).setLogoStart(t < 0.0 ? -1.0 : juce::Time::getMillisecondCounterHiRes() * 0.001 - t);
+        auto& logo = plate(section).getLogo();
+        logo.stop();
+        if (t >= 0.0)
+            logo.start(nowSeconds() - t);
     }
-    void paintLogo(int section, juce::Graphics& g) const { plate(section).paintLogoOnly(g); }
+    // A plate's logo painted alone, as the plate paints it now.
+    void paintLogo(int section, juce::Graphics& g) const
+    {
+        plate(section).getLogo().paint(g, 1.0f, nowSeconds(), plate(section).placement());
+    }
     const RackOrder& rack() const { return ed.getRack(); }
     const tarnwick::Order& plateOrder() const { return rack().getPlateOrder(); }
     const tarnwick::Order& dragOrder() const { return rack().getDragOrder(); }

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-struct PlateLogo : EditorFixture
+struct PlateLogos : EditorFixture
 {
     SectionPlate& gate() { return probe().plate(2); }
 
@@ -17,40 +17,40 @@ struct PlateLogo : EditorFixture
     }
 };
 
-TEST_F(PlateLogo, LengthsByKind)
+TEST_F(PlateLogos, LengthsByKind)
 {
     auto p = probe();
-    EXPECT_DOUBLE_EQ(p.plate(0).logoLength(), 1.1);
-    EXPECT_DOUBLE_EQ(p.plate(1).logoLength(), 0.75);
-    EXPECT_DOUBLE_EQ(p.plate(2).logoLength(), 1.4);
-    EXPECT_DOUBLE_EQ(p.plate(3).logoLength(), 2.3);
-    EXPECT_DOUBLE_EQ(p.plate(4).logoLength(), 1.25);
+    EXPECT_DOUBLE_EQ(p.plate(0).getLogo().length(), 1.1);
+    EXPECT_DOUBLE_EQ(p.plate(1).getLogo().length(), 0.75);
+    EXPECT_DOUBLE_EQ(p.plate(2).getLogo().length(), 1.4);
+    EXPECT_DOUBLE_EQ(p.plate(3).getLogo().length(), 2.3);
+    EXPECT_DOUBLE_EQ(p.plate(4).getLogo().length(), 1.25);
 }
 
-TEST_F(PlateLogo, HitRectIncludesLeftAndTopEdgesOnly)
+TEST_F(PlateLogos, HitRectIncludesLeftAndTopEdgesOnly)
 {
     // logoTollHit: (495.95, 383, 78, 65) on the gate plate at home.
     click(gate(), 495.95f + 78.0f, 400.0f); // right edge: outside
-    EXPECT_FALSE(gate().logoIsRunning());
+    EXPECT_FALSE(gate().getLogo().running());
     click(gate(), 500.0f, 383.0f + 65.0f); // bottom edge: outside
-    EXPECT_FALSE(gate().logoIsRunning());
+    EXPECT_FALSE(gate().getLogo().running());
     click(gate(), 500.0f, 400.0f, juce::ModifierKeys::rightButtonModifier);
-    EXPECT_FALSE(gate().logoIsRunning());
+    EXPECT_FALSE(gate().getLogo().running());
     click(gate(), 496.0f, 383.0f); // top edge: inside
-    EXPECT_TRUE(gate().logoIsRunning());
+    EXPECT_TRUE(gate().getLogo().running());
 }
 
-TEST_F(PlateLogo, RunEndsAfterItsLength)
+TEST_F(PlateLogos, RunEndsAfterItsLength)
 {
     click(gate(), 520.0f, 400.0f);
-    ASSERT_TRUE(gate().logoIsRunning());
+    ASSERT_TRUE(gate().getLogo().running());
     const double start = juce::Time::getMillisecondCounterHiRes() * 0.001;
     EXPECT_TRUE(gate().logoTick(start + 1.0));
     EXPECT_FALSE(gate().logoTick(start + 1.5));
-    EXPECT_FALSE(gate().logoIsRunning());
+    EXPECT_FALSE(gate().getLogo().running());
 }
 
-TEST_F(PlateLogo, ClickFollowsAMovedPlate)
+TEST_F(PlateLogos, ClickFollowsAMovedPlate)
 {
     // Move the gate to the top: its hit rect moves up with it.
     editor->getRack().moveSectionTo(2, 0);
@@ -61,32 +61,76 @@ TEST_F(PlateLogo, ClickFollowsAMovedPlate)
     const auto onScreen = editor->toScreen({ 520.0f, 400.0f - 175.0f, 0.0f, 0.0f }).getPosition();
     const auto local = onScreen - gate().getPosition().toFloat();
     gate().mouseDown(mouseAt(gate(), local, leftButton, local));
-    EXPECT_TRUE(gate().logoIsRunning());
+    EXPECT_TRUE(gate().getLogo().running());
 }
 
-TEST_F(PlateLogo, ViceTurnProfile)
+namespace
 {
-    EXPECT_DOUBLE_EQ(SectionPlate::viceTurn(-0.1), 0.0);
-    EXPECT_DOUBLE_EQ(SectionPlate::viceTurn(0.06), 10.0);
-    EXPECT_NEAR(SectionPlate::viceTurn(0.12), 40.0, 1e-9);
-    EXPECT_NEAR(SectionPlate::viceTurn(0.5), 40.0, 1e-2); // the judder has died away
-    EXPECT_NEAR(SectionPlate::viceTurn(0.75), 20.0, 1e-9);
-    EXPECT_DOUBLE_EQ(SectionPlate::viceTurn(1.0), 0.0);
+// A design space with the hit rect only and no art: enough for a logo on its own.
+struct BareDesignSpace : DesignSpace
+{
+    juce::Rectangle<float> rect(const juce::String& name) const override
+    {
+        return name == "hit" ? juce::Rectangle<float>(10.0f, 20.0f, 30.0f, 40.0f) : juce::Rectangle<float>();
+    }
+    bool hasRect(const juce::String& name) const override { return name == "hit"; }
+    const vy::ArtImage* layer(const juce::String&) const override { return nullptr; }
+    void drawLayer(juce::Graphics&, const juce::String&, juce::Rectangle<float>, juce::AffineTransform,
+                   float) const override
+    {
+    }
+    tarnwick::DesignMap designMap() const override { return {}; }
+    juce::Rectangle<float> toScreen(juce::Rectangle<float> d) const override { return d; }
+    juce::Rectangle<int> toScreenInt(juce::Rectangle<float> d) const override { return d.getSmallestIntegerContainer(); }
+    float toDesignY(int y) const override { return (float) y; }
+    void repaintDesign(juce::Rectangle<float>, float) override {}
+    void repaintScreen(juce::Rectangle<int>) override {}
+    bool clipMeets(juce::Graphics&, juce::Rectangle<float>) const override { return true; }
+    float pixelScale(juce::Graphics&) const override { return 1.0f; }
+};
+} // namespace
+
+TEST(PlateLogoAlone, RunsOnceAtATimeForItsLengthWithNoPlate)
+{
+    BareDesignSpace space;
+    PlateLogo logo(space);
+    EXPECT_FALSE(logo.start(5.0)); // no emblem: no run
+    EXPECT_DOUBLE_EQ(logo.length(), 0.0);
+
+    logo.setUp(PlateLogo::Kind::tollArm, "hit", { "arm" });
+    EXPECT_EQ(logo.getHit(), juce::Rectangle<float>(10.0f, 20.0f, 30.0f, 40.0f));
+    ASSERT_TRUE(logo.start(10.0));
+    EXPECT_FALSE(logo.start(10.5)); // a run on keeps its start
+    EXPECT_DOUBLE_EQ(logo.getStart(), 10.0);
+    EXPECT_TRUE(logo.tick(11.39));
+    EXPECT_FALSE(logo.tick(11.41));
+    EXPECT_FALSE(logo.running());
+    EXPECT_TRUE(logo.start(12.0));
 }
 
-TEST_F(PlateLogo, RunningLogosPaint)
+TEST_F(PlateLogos, ViceTurnProfile)
+{
+    EXPECT_DOUBLE_EQ(PlateLogo::viceTurn(-0.1), 0.0);
+    EXPECT_DOUBLE_EQ(PlateLogo::viceTurn(0.06), 10.0);
+    EXPECT_NEAR(PlateLogo::viceTurn(0.12), 40.0, 1e-9);
+    EXPECT_NEAR(PlateLogo::viceTurn(0.5), 40.0, 1e-2); // the judder has died away
+    EXPECT_NEAR(PlateLogo::viceTurn(0.75), 20.0, 1e-9);
+    EXPECT_DOUBLE_EQ(PlateLogo::viceTurn(1.0), 0.0);
+}
+
+TEST_F(PlateLogos, RunningLogosPaint)
 {
     for (int s = 0; s < 5; ++s)
         probe().plate(s).mouseDown(mouseAt(probe().plate(s), {}, leftButton, {})); // misses: nothing starts
     click(probe().plate(3), 80.0f, 500.0f);
     click(probe().plate(4), 180.0f, 630.0f);
-    EXPECT_TRUE(probe().plate(3).logoIsRunning());
-    EXPECT_TRUE(probe().plate(4).logoIsRunning());
+    EXPECT_TRUE(probe().plate(3).getLogo().running());
+    EXPECT_TRUE(probe().plate(4).getLogo().running());
     const auto image = render(); // draws every running logo without art: nothing may fail
     EXPECT_EQ(image.getWidth(), 634);
 }
 
-TEST_F(PlateLogo, BellShowsItsPressedArtExactlyWhileHeld)
+TEST_F(PlateLogos, BellShowsItsPressedArtExactlyWhileHeld)
 {
     auto& eq = probe().plate(3);
     auto& bell = probe().loBell();
@@ -108,7 +152,7 @@ TEST_F(PlateLogo, BellShowsItsPressedArtExactlyWhileHeld)
     EXPECT_EQ(differing(up, released), 0);
 }
 
-TEST_F(PlateLogo, ASecondClickDuringTheRunKeepsItsStartAndOneAfterItStartsAgain)
+TEST_F(PlateLogos, ASecondClickDuringTheRunKeepsItsStartAndOneAfterItStartsAgain)
 {
     click(gate(), 520.0f, 400.0f);
     const double start = probe().logoStart(2);
@@ -122,7 +166,7 @@ TEST_F(PlateLogo, ASecondClickDuringTheRunKeepsItsStartAndOneAfterItStartsAgain)
 }
 
 // What a plate's logo draws t seconds into its run, recorded draw by draw.
-struct LogoFrames : PlateLogo
+struct LogoFrames : PlateLogos
 {
     RecordingContext frame(int section, double t)
     {

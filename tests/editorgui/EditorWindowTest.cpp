@@ -83,7 +83,7 @@ TEST_F(EditorWindow, LogoClickSwitchesToTheQuickIntervalAtOnce)
     vice.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
                                     juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &vice, &vice,
                                     now, at, now, 1, false));
-    EXPECT_TRUE(vice.logoIsRunning());
+    EXPECT_TRUE(vice.getLogo().running());
     EXPECT_EQ(p.interval(), 16);
 }
 

@@ -1,6 +1,6 @@
-// The plates' emblem animations: every frame is a function of the time since
-// the click, so any repaint draws the right frame and nothing is stored.
-#include "SectionPlate.h"
+// Every frame is a function of the time since the click, so any repaint draws
+// the right frame and nothing is stored.
+#include "PlateLogo.h"
 
 #include "ArtNames.h"
 
@@ -18,60 +18,57 @@ double smooth(double s)
     return s * s * (3.0 - 2.0 * s);
 }
 
-double nowSeconds()
-{
-    return juce::Time::getMillisecondCounterHiRes() * 0.001;
-}
-
 juce::AffineTransform rotationAbout(double degrees, juce::Point<float> pivot)
 {
     return juce::AffineTransform::rotation((float) (degrees * pi / 180.0), pivot.x, pivot.y);
 }
 } // namespace
 
-void SectionPlate::setLogo(Logo kind, const juce::String& hitName, const juce::StringArray& names)
+PlateLogo::PlateLogo(const DesignSpace& designSpace) : space(designSpace) {}
+
+void PlateLogo::setUp(Kind logoKind, const juce::String& hitName, const juce::StringArray& layerNames)
 {
-    logoKind = kind;
-    logoHit = space.rect(hitName);
-    logoNames = names;
-    const auto area = logoReach();
-    logoArea = { area.getX() - 6.0f, area.getY() - 6.0f, juce::jmax(0.0f, area.getWidth() + 12.0f),
-                 juce::jmax(0.0f, area.getHeight() + 12.0f) };
-    if (kind == Logo::tilt)
-        logoArea = logoArea.getUnion(space.rect(artRect::logoTiltZone));
+    kind = logoKind;
+    hit = space.rect(hitName);
+    names = layerNames;
+    const auto r = reach();
+    area = { r.getX() - 6.0f, r.getY() - 6.0f, juce::jmax(0.0f, r.getWidth() + 12.0f),
+             juce::jmax(0.0f, r.getHeight() + 12.0f) };
+    if (kind == Kind::tilt)
+        area = area.getUnion(space.rect(artRect::logoTiltZone));
 }
 
-juce::Rectangle<float> SectionPlate::logoReach() const
+juce::Rectangle<float> PlateLogo::reach() const
 {
     // Everything the logo can draw in any frame, at rest or running: the
     // layers where they rest (a layer with a base rests shifted) and every
     // place their motion takes them, sampled finely over the run, with the
     // cover art and the pot's droplets.
-    juce::Rectangle<float> area;
-    auto add = [&area](juce::Rectangle<float> r)
+    juce::Rectangle<float> all;
+    auto add = [&all](juce::Rectangle<float> r)
     {
         if (!r.isEmpty())
-            area = area.isEmpty() ? r : area.getUnion(r);
+            all = all.isEmpty() ? r : all.getUnion(r);
     };
-    for (const auto& name : logoNames)
+    for (const auto& name : names)
     {
         add(space.rect(name));
         add(space.rect(name + "Base"));
         add(space.rect(name + "Under"));
     }
 
-    const double length = logoLength();
-    const int samples = (int) std::ceil(length * 240.0);
+    const double runLength = length();
+    const int samples = (int) std::ceil(runLength * 240.0);
     for (int n = 0; n <= samples; ++n)
     {
-        const double t = length * n / juce::jmax(1, samples);
-        for (int i = 0; i < logoNames.size(); ++i)
+        const double t = runLength * n / juce::jmax(1, samples);
+        for (int i = 0; i < names.size(); ++i)
         {
-            const auto r = space.rect(logoNames[i]);
+            const auto r = space.rect(names[i]);
             add(r.transformedBy(layerMotion(i, false, 0.0)));
             add(r.transformedBy(layerMotion(i, true, t)));
         }
-        if (logoKind == Logo::tilt)
+        if (kind == Kind::tilt)
             for (int pose = 0; pose < 5; ++pose)
             {
                 const auto st = tiltPose(pose, t);
@@ -79,69 +76,64 @@ juce::Rectangle<float> SectionPlate::logoReach() const
             }
     }
 
-    if (logoKind == Logo::potLid && !logoNames.isEmpty())
+    if (kind == Kind::potLid && !names.isEmpty())
     {
         // Droplets fly up to 0.48 of the lid's width plus 2.6 out from its
         // centre, 1.2 up and 3 down, with a radius of at most 1.5.
-        const auto b = space.rect(logoNames[0]);
+        const auto b = space.rect(names[0]);
         const float reachX = 0.48f * b.getWidth() + 2.6f + 2.0f, baseY = b.getBottom() - 0.6f;
         add({ b.getCentreX() - reachX, baseY - 1.2f - 2.0f, 2.0f * reachX, 4.2f + 4.0f });
     }
-    return area;
+    return all;
 }
 
-juce::AffineTransform SectionPlate::layerMotion(int layerIndex, bool running, double t) const
+juce::AffineTransform PlateLogo::layerMotion(int layerIndex, bool isRunning, double t) const
 {
     // A layer with a base rests shifted by its rest offset and moves about
     // its pivot shifted by the same offset.
-    const auto& name = logoNames[layerIndex];
+    const auto& name = names[layerIndex];
     const bool hasBase = space.layer(name + "Base") != nullptr;
     const auto rest = hasBase ? space.rect(name + "Rest").getPosition() : juce::Point<float>();
     const auto pivot = space.rect(name + "Pivot").getPosition() + rest;
-    return juce::AffineTransform::translation(rest).followedBy(running ? logoMotion(layerIndex, t, pivot)
-                                                                       : juce::AffineTransform());
+    return juce::AffineTransform::translation(rest).followedBy(isRunning ? motion(layerIndex, t, pivot)
+                                                                         : juce::AffineTransform());
 }
 
-double SectionPlate::logoLength() const
+double PlateLogo::length() const
 {
-    switch (logoKind)
+    switch (kind)
     {
-        case Logo::potLid: return 1.1;
-        case Logo::tollArm: return 1.4;
-        case Logo::sieve: return 0.75;
-        case Logo::vice: return 1.25;
-        case Logo::tilt: return 2.3;
-        case Logo::none: break;
+        case Kind::potLid: return 1.1;
+        case Kind::tollArm: return 1.4;
+        case Kind::sieve: return 0.75;
+        case Kind::vice: return 1.25;
+        case Kind::tilt: return 2.3;
+        case Kind::none: break;
     }
     return 0.0;
 }
 
-void SectionPlate::mouseDown(const juce::MouseEvent& e)
+bool PlateLogo::start(double now)
 {
-    if (logoKind == Logo::none || logoStart >= 0.0 || !e.mods.isLeftButtonDown())
-        return;
-    if (!toLocal(logoHit).contains(e.position)) // left and top inclusive, right and bottom not
-        return;
-    logoStart = nowSeconds();
-    repaint(localEnclosing(logoArea));
-    if (onLogoStart)
-        onLogoStart();
+    if (kind == Kind::none || running())
+        return false;
+    startTime = now;
+    return true;
 }
 
-bool SectionPlate::logoTick(double now)
+bool PlateLogo::tick(double now)
 {
-    if (logoStart < 0.0)
+    if (!running())
         return false;
-    repaint(localEnclosing(logoArea));
-    if (now - logoStart > logoLength())
+    if (now - startTime > length())
     {
-        logoStart = -1.0; // this last repaint brings the plate art back
+        stop();
         return false;
     }
     return true;
 }
 
-double SectionPlate::viceTurn(double t)
+double PlateLogo::viceTurn(double t)
 {
     if (t < 0.0)
         return 0.0;
@@ -156,23 +148,23 @@ double SectionPlate::viceTurn(double t)
     return s <= 1.0 ? 40.0 * (1.0 - smooth(s)) : 0.0;
 }
 
-void SectionPlate::paintLogo(juce::Graphics& g, float pixelScale)
+void PlateLogo::paint(juce::Graphics& g, float pixelScale, double now, const PlatePlacement& place) const
 {
-    if (logoKind == Logo::none)
+    if (kind == Kind::none)
         return;
-    const bool running = logoStart >= 0.0;
-    const double t = running ? nowSeconds() - logoStart : 0.0;
+    const bool isRunning = running();
+    const double t = isRunning ? now - startTime : 0.0;
 
-    if (!running)
+    if (!isRunning)
     {
         bool anyBase = false;
-        for (const auto& name : logoNames)
+        for (const auto& name : names)
             anyBase = anyBase || space.layer(name + "Base") != nullptr;
         if (!anyBase)
             return; // the plate art shows the emblem at rest
     }
 
-    if (logoKind == Logo::vice && running && t > 0.95)
+    if (kind == Kind::vice && isRunning && t > 0.95)
     {
         // The whole vice fades into the plate art over its last 0.3 s.
         const double f = (t - 0.95) / 0.3;
@@ -184,58 +176,59 @@ void SectionPlate::paintLogo(juce::Graphics& g, float pixelScale)
         if (v < 1.0)
         {
             g.beginTransparencyLayer((float) v);
-            paintLogoLayers(g, pixelScale, running, t);
+            paintLayers(g, pixelScale, isRunning, t, place);
             g.endTransparencyLayer();
             return;
         }
     }
-    paintLogoLayers(g, pixelScale, running, t);
+    paintLayers(g, pixelScale, isRunning, t, place);
 }
 
-void SectionPlate::paintLogoLayers(juce::Graphics& g, float pixelScale, bool running, double t)
+void PlateLogo::paintLayers(juce::Graphics& g, float pixelScale, bool isRunning, double t,
+                            const PlatePlacement& place) const
 {
-    const auto d = designToLocal();
+    const auto d = place.transform();
 
     // Cover pass: a base is drawn always, an under-layer hides the painted
     // emblem while the moving copy runs.
-    for (const auto& name : logoNames)
+    for (const auto& name : names)
     {
         if (space.layer(name + "Base") != nullptr)
-            drawArt(g, name + "Base", toLocal(space.rect(name + "Base")), pixelScale);
-        else if (running)
-            drawArt(g, name + "Under", toLocal(space.rect(name + "Under")), pixelScale);
+            drawArt(g, name + "Base", place.toLocal(space.rect(name + "Base")), pixelScale);
+        else if (isRunning)
+            drawArt(g, name + "Under", place.toLocal(space.rect(name + "Under")), pixelScale);
     }
 
-    if (logoKind == Logo::tilt)
+    if (kind == Kind::tilt)
     {
-        paintTilt(g, pixelScale, t, d);
+        paintTilt(g, pixelScale, t, place);
         return;
     }
 
-    for (int i = 0; i < logoNames.size(); ++i)
+    for (int i = 0; i < names.size(); ++i)
     {
-        const auto& name = logoNames[i];
+        const auto& name = names[i];
         if (space.layer(name) == nullptr)
             continue;
-        if (logoKind == Logo::vice && i == 0)
+        if (kind == Kind::vice && i == 0)
         {
-            paintViceBody(g, pixelScale, t, d);
+            paintViceBody(g, pixelScale, t, place);
             continue;
         }
         juce::Graphics::ScopedSaveState state(g);
-        g.addTransform(d.inverted().followedBy(layerMotion(i, running, t)).followedBy(d));
-        drawArt(g, name, toLocal(space.rect(name)), pixelScale);
+        g.addTransform(d.inverted().followedBy(layerMotion(i, isRunning, t)).followedBy(d));
+        drawArt(g, name, place.toLocal(space.rect(name)), pixelScale);
     }
 
-    if (logoKind == Logo::potLid && running && !logoNames.isEmpty())
-        paintDroplets(g, t, d);
+    if (kind == Kind::potLid && isRunning && !names.isEmpty())
+        paintDroplets(g, t, place);
 }
 
-juce::AffineTransform SectionPlate::logoMotion(int layerIndex, double t, juce::Point<float> pivot) const
+juce::AffineTransform PlateLogo::motion(int layerIndex, double t, juce::Point<float> pivot) const
 {
-    switch (logoKind)
+    switch (kind)
     {
-        case Logo::potLid:
+        case Kind::potLid:
         {
             // Rocks at 17 Hz, slides at 23 Hz, jumps at 9 Hz under an envelope 0 at both ends.
             const double o = std::pow(std::sin(pi * juce::jlimit(0.0, 1.0, t / 1.1)), 0.6);
@@ -243,7 +236,7 @@ juce::AffineTransform SectionPlate::logoMotion(int layerIndex, double t, juce::P
                 .translated((float) (0.7 * o * std::sin(46.0 * pi * t + 1.3)),
                             (float) (-1.5 * o * (0.55 + 0.45 * std::abs(std::sin(18.0 * pi * t)))));
         }
-        case Logo::tollArm:
+        case Kind::tollArm:
         {
             double theta = 0.0;
             if (t < 0.0)
@@ -263,13 +256,13 @@ juce::AffineTransform SectionPlate::logoMotion(int layerIndex, double t, juce::P
             }
             return rotationAbout(theta, pivot);
         }
-        case Logo::sieve:
+        case Kind::sieve:
         {
             const double l = std::exp(-3.5 * t);
             return rotationAbout(1.5 * l * std::sin(16.0 * pi * t + 0.6), pivot)
                 .translated((float) (2.2 * l * std::sin(16.0 * pi * t)), 0.0f);
         }
-        case Logo::vice:
+        case Kind::vice:
         {
             const float m = (float) std::cos(viceTurn(t) * pi / 180.0);
             const float h = space.rect(artRect::logoViceHandlePivot).getY();
@@ -279,21 +272,22 @@ juce::AffineTransform SectionPlate::logoMotion(int layerIndex, double t, juce::P
                 return juce::AffineTransform::translation(0.0f, (m - 1.0f) * (pivot.y - h));
             return {};
         }
-        case Logo::none:
-        case Logo::tilt: break;
+        case Kind::none:
+        case Kind::tilt: break;
     }
     return {};
 }
 
-void SectionPlate::paintViceBody(juce::Graphics& g, float pixelScale, double t, juce::AffineTransform d)
+void PlateLogo::paintViceBody(juce::Graphics& g, float pixelScale, double t, const PlatePlacement& place) const
 {
     // The body ripples sideways by up to 0.6 px in step with the handle.
-    const auto b = space.rect(logoNames[0]);
+    const auto d = place.transform();
+    const auto b = space.rect(names[0]);
     if (b.getWidth() <= 0.0f)
         return;
     const double amp = 0.6 * juce::jlimit(0.0, 1.0, viceTurn(t) / 40.0);
     auto shift = [&](double x) { return x + amp * std::sin(2.0 * pi * (x - b.getX()) / b.getWidth()); };
-    const auto whole = toLocal(b);
+    const auto whole = place.toLocal(b);
 
     for (int j = 0; j < 48; ++j)
     {
@@ -310,14 +304,15 @@ void SectionPlate::paintViceBody(juce::Graphics& g, float pixelScale, double t, 
                            .scaled((right - left) / (float) (x1 - x0), 1.0f)
                            .translated(left, 0.0f)
                            .followedBy(d));
-        drawArt(g, logoNames[0], whole, pixelScale);
+        drawArt(g, names[0], whole, pixelScale);
     }
 }
 
-void SectionPlate::paintDroplets(juce::Graphics& g, double t, juce::AffineTransform d)
+void PlateLogo::paintDroplets(juce::Graphics& g, double t, const PlatePlacement& place) const
 {
     // Seeded afresh on every paint, so the same t always draws the same drops.
-    const auto b = space.rect(logoNames[0]);
+    const auto d = place.transform();
+    const auto b = space.rect(names[0]);
     const float s = space.designMap().scale;
     const double baseY = b.getY() + b.getHeight() - 0.6, centreX = b.getX() + 0.5 * b.getWidth();
     juce::Random rng(28775);
@@ -344,7 +339,7 @@ void SectionPlate::paintDroplets(juce::Graphics& g, double t, juce::AffineTransf
     }
 }
 
-SectionPlate::TiltPose SectionPlate::tiltPose(int pose, double time) const
+PlateLogo::TiltPose PlateLogo::tiltPose(int pose, double time) const
 {
     const auto p = space.rect(artRect::logoTiltFigurePivot).getPosition();
     switch (pose)
@@ -378,7 +373,7 @@ SectionPlate::TiltPose SectionPlate::tiltPose(int pose, double time) const
     }
 }
 
-juce::AffineTransform SectionPlate::tiltMotion(const TiltPose& st) const
+juce::AffineTransform PlateLogo::tiltMotion(const TiltPose& st) const
 {
     // The pose's anchor goes to its pivot, and the pose turns about that.
     const auto anchor = space.rect(juce::String(st.poseName) + "Anchor").getPosition();
@@ -386,8 +381,9 @@ juce::AffineTransform SectionPlate::tiltMotion(const TiltPose& st) const
         .followedBy(rotationAbout(st.degrees, { st.pivotX, st.pivotY }));
 }
 
-void SectionPlate::paintTilt(juce::Graphics& g, float pixelScale, double t, juce::AffineTransform d)
+void PlateLogo::paintTilt(juce::Graphics& g, float pixelScale, double t, const PlatePlacement& place) const
 {
+    const auto d = place.transform();
     auto draw = [&](const TiltPose& st, double opacity)
     {
         if (space.layer(st.poseName) == nullptr || opacity <= 0.0)
@@ -395,7 +391,7 @@ void SectionPlate::paintTilt(juce::Graphics& g, float pixelScale, double t, juce
         juce::Graphics::ScopedSaveState state(g);
         g.addTransform(d.inverted().followedBy(tiltMotion(st)).followedBy(d));
         g.setOpacity((float) juce::jmin(opacity, 1.0));
-        drawArt(g, st.poseName, toLocal(space.rect(st.poseName)), pixelScale);
+        drawArt(g, st.poseName, place.toLocal(space.rect(st.poseName)), pixelScale);
     };
 
     const double starts[5] = { 0.0, 0.35, 0.8, 1.35, 1.8 };
@@ -412,4 +408,11 @@ void SectionPlate::paintTilt(juce::Graphics& g, float pixelScale, double t, juce
     }
     else
         draw(tiltPose(current, t), 1.0);
+}
+
+bool PlateLogo::drawArt(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> local,
+                        float pixelScale) const
+{
+    const auto* art = space.layer(name);
+    return art != nullptr && art->draw(g, local, pixelScale, juce::RectanglePlacement::stretchToFit);
 }
