@@ -698,6 +698,21 @@ void DriveSection::processRun(double* left, double* right, int n) noexcept
 template <bool stereo>
 void DriveSection::processBlock(double* left, double* right, int numSamples, int phase) noexcept
 {
+    if (isSteady() && stageMix >= 1.0 && ! amount.moving())
+    {
+        // Nothing moves within the block: no fade or crossfade mixes with the
+        // dry input, so none is kept, and no tick changes a gain. The stage
+        // runs in place; stage 1 over the whole block at once, so that its
+        // chunks overlap across the runs' edges too.
+        if (stage == 0)
+            runTanhRun<stereo>(stages[0].left, stages[0].right, left, right, left, right, numSamples);
+        else
+            forEachTickRun(numSamples, phase, [&](int start, int length, bool) {
+                double* r = stereo ? right + start : nullptr;
+                runStageRun<stereo>(stage, left + start, r, left + start, r, length);
+            });
+        return;
+    }
     forEachTickRun(numSamples, phase, [&](int start, int length, bool tick) {
         if (tick && amount.moving())
         {
