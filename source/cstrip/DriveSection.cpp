@@ -169,10 +169,11 @@ void DriveSection::updateStageGains() noexcept
 
 namespace
 {
-// Stage 1 runs a control run in chunks of this many samples, so that the
-// recursive filters after the curve on one chunk share their loop with the
-// filters ahead of it on the next: each waits on its own recursion, and two
-// such chains run side by side at the cost of one.
+// Stage 1 runs in chunks of this many frames, so that the recursive filters
+// after the curve on one chunk share their loop with the filter ahead of it on
+// the next: each waits on its own recursion, and two such chains run side by
+// side at the cost of one. (Chunks of 8 cost more in calls of the vector pass
+// than they gain in overlap.)
 constexpr int tanhChunk = 16;
 
 // Stage 1's curve on a chunk of n frames of curve inputs z, both channels'
