@@ -23,6 +23,16 @@ cstrip::Params driveParams(double amountPercent, int stage)
     return p;
 }
 
+// A drive at 48 kHz, at its settings with no fade or glide under way.
+DriveSection settledDrive(double amountPercent, int stage)
+{
+    DriveSection drive;
+    drive.prepare(48000.0);
+    drive.setTargets(driveParams(amountPercent, stage), true);
+    drive.snapToTargets();
+    return drive;
+}
+
 // A drive running at its settings with no fade or glide under way.
 struct RunningDrive : ::testing::Test
 {
@@ -177,10 +187,7 @@ class MonoStereo : public ::testing::TestWithParam<int>
 
 TEST_P(MonoStereo, MonoEqualsStereoWithIdenticalChannels)
 {
-    DriveSection mono;
-    mono.prepare(48000.0);
-    mono.setTargets(driveParams(70.0, GetParam()), true);
-    mono.snapToTargets();
+    DriveSection mono = settledDrive(70.0, GetParam());
     DriveSection stereo = mono;
 
     measure::Noise noise(3);
@@ -212,10 +219,7 @@ class BlockSplit : public ::testing::TestWithParam<int>
 
 TEST_P(BlockSplit, AnyBlockSizesGiveTheSameSamples)
 {
-    DriveSection whole;
-    whole.prepare(48000.0);
-    whole.setTargets(driveParams(60.0, GetParam()), true);
-    whole.snapToTargets();
+    DriveSection whole = settledDrive(60.0, GetParam());
     DriveSection split = whole;
 
     constexpr int length = 4000;
