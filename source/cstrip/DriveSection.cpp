@@ -36,7 +36,7 @@ constexpr int clipperStage = 2;
 constexpr double firstOrderTolerance = 1e-5;
 constexpr double secondOrderTolerance = 5e-4;
 // Below this step stage 1 takes its antiderivatives from the C library rather
-// than from the vector pass (see tanhCurveRun).
+// than from the vector pass (see tanhCurveChunk).
 constexpr double preciseStep = 2.5e-4;
 
 // Output gain, then a 4 Hz DC blocker (the asymmetric curves make DC): on one
@@ -169,60 +169,111 @@ void DriveSection::updateStageGains() noexcept
 
 namespace
 {
-// Stage 1's curve on one channel's run of curve inputs z, antiderivative
-// anti-aliased. The antiderivative's logarithms of the whole run come first,
-// in one vector pass; the differences follow.
-void tanhCurveRun(DriveSection::Channel& ch, const double* z, double* y, int n) noexcept
-{
-    const auto& vm = vecmath::kernels();
-    double shifted[tickLength];
-    double lnCosh[tickLength];
-    for (int i = 0; i < n; ++i)
-        shifted[i] = z[i] + 0.2;
-    vm.lnCosh(shifted, lnCosh, n);
+// Stage 1 runs in chunks of this many frames, so that the recursive filters
+// after the curve on one chunk share their loop with the filter ahead of it on
+// the next: each waits on its own recursion, and two such chains run side by
+// side at the cost of one. (Chunks of 8 cost more in calls of the vector pass
+// than they gain in overlap.)
+constexpr int tanhChunk = 16;
 
-    double z1 = ch.lastInput;
-    double f1 = ch.lastF1;
-    if (ch.lastF2 == 0.0)
+// Stage 1's curve on a chunk of n frames of curve inputs z, both channels'
+// samples interleaved in stereo (left, right, left, ...), antiderivative
+// anti-aliased. The antiderivatives' logarithms come first, in one vector
+// pass; then every quotient, in a loop that carries nothing from sample to
+// sample (its divisions share registers); the steps too short for the
+// quotient are mended afterwards. The outputs y are laid out as z.
+template <int lanes>
+void tanhCurveChunk(DriveSection::Channel* const (&channels)[lanes], const double* z, double* y, int n) noexcept
+{
+    const int count = lanes * n;
+    alignas(16) double f[lanes * tanhChunk];
+    const auto& vm = vecmath::kernels();
+    vm.tanhAnti(z, f, count);
+
+    // Each channel's first sample follows its previous input.
+    double zStart[lanes];
+    double fStart[lanes];
+    for (int c = 0; c < lanes; ++c)
     {
-        const double s1 = z1 + 0.2;
-        double l1 = 0.0;
-        vm.lnCosh(&s1, &l1, 1);
-        f1 = l1 - curves::tanhBias * z1;
+        const DriveSection::Channel& ch = *channels[c];
+        zStart[c] = ch.lastInput;
+        fStart[c] = ch.lastF1;
+        if (ch.lastF2 == 0.0)
+            vm.tanhAnti(&ch.lastInput, &fStart[c], 1);
     }
-    // The C library's antiderivative at z1, once computed.
-    double exact1 = 0.0;
-    bool haveExact1 = false;
-    for (int i = 0; i < n; ++i)
+    bool anyShort = false;
+    if constexpr (lanes == 2)
     {
-        const double zi = z[i];
-        const double h = zi - z1;
-        // As curves::biasedTanhAnti(zi), from the vector pass.
-        const double f = lnCosh[i] - curves::tanhBias * zi;
+        // A frame's two samples in one register.
+        typedef long long Mask __attribute__((vector_size(16)));
+        Pair zPrev = { zStart[0], zStart[1] };
+        Pair fPrev = { fStart[0], fStart[1] };
+        Mask allLong = { -1, -1 };
+        for (int k = 0; k < n; ++k)
+        {
+            const Pair zk = _mm_load_pd(z + 2 * k);
+            const Pair fk = _mm_load_pd(f + 2 * k);
+            const Pair h = zk - zPrev;
+            _mm_store_pd(y + 2 * k, (fk - fPrev) / h);
+            const Pair step = _mm_andnot_pd(_mm_set1_pd(-0.0), h);
+            allLong &= step >= preciseStep; // false for NaN, which the mending takes
+            zPrev = zk;
+            fPrev = fk;
+        }
+        anyShort = ! (allLong[0] & allLong[1]);
+    }
+    else
+    {
+        for (int j = 0; j < count; ++j)
+        {
+            const double z1 = j < lanes ? zStart[j] : z[j - lanes];
+            const double f1 = j < lanes ? fStart[j] : f[j - lanes];
+            const double h = z[j] - z1;
+            y[j] = (f[j] - f1) / h;
+            anyShort |= ! (std::abs(h) >= preciseStep);
+        }
+    }
+
+    // The C library's antiderivative at each channel's previous input, once
+    // computed.
+    double exact1[lanes] = {};
+    bool haveExact1[lanes] = {};
+    for (int j = 0; anyShort && j < count; ++j)
+    {
+        const int c = j % lanes;
+        const double z1 = j < lanes ? zStart[c] : z[j - lanes];
+        const double h = z[j] - z1;
         const double step = std::abs(h);
-        bool exact = false;
-        double fe = 0.0;
         if (step >= preciseStep)
-            y[i] = (f - f1) / h;
-        else if (step > firstOrderTolerance)
+        {
+            haveExact1[c] = false;
+            continue;
+        }
+        if (step > firstOrderTolerance)
         {
             // A rounding of the antiderivative grows by 1 / h in the
             // quotient: on short steps both ends come from the C library,
             // so that the result rounds as the baseline's does.
-            fe = curves::biasedTanhAnti(zi);
-            y[i] = (fe - (haveExact1 ? exact1 : curves::biasedTanhAnti(z1))) / h;
-            exact = true;
+            const double fe = curves::biasedTanhAnti(z[j]);
+            y[j] = (fe - (haveExact1[c] ? exact1[c] : curves::biasedTanhAnti(z1))) / h;
+            exact1[c] = fe;
+            haveExact1[c] = true;
         }
         else
-            y[i] = curves::biasedTanh(0.5 * (z1 + zi));
-        f1 = f;
-        exact1 = fe;
-        haveExact1 = exact;
-        z1 = zi;
+        {
+            y[j] = curves::biasedTanh(0.5 * (z1 + z[j]));
+            haveExact1[c] = false;
+        }
     }
-    ch.lastInput = z1;
-    ch.lastF1 = f1;
-    ch.lastF2 = 1.0; // every sample's antiderivative is computed, so f1 is always current
+
+    if (n > 0)
+        for (int c = 0; c < lanes; ++c)
+        {
+            DriveSection::Channel& ch = *channels[c];
+            ch.lastInput = z[count - lanes + c];
+            ch.lastF1 = f[count - lanes + c];
+            ch.lastF2 = 1.0; // every sample's antiderivative is computed, so lastF1 is always current
+        }
 }
 
 // The antiderivative quotients of stage 3 over a run (see clipperCurveRun),
@@ -333,38 +384,41 @@ void DriveSection::runTanhRun(Channel& cl, Channel& cr, const double* xl, const 
     // that the low end saturates first; undone after the curve.
     const double g = emphasisCoef / (1.0 + emphasisCoef);
     const double boost = emphasisBoost - 1.0;
-    double zl[tickLength];
-    double zr[tickLength];
+    const double gain = inGain[0];
     Pair es = { cl.emphasisState, cr.emphasisState };
-    for (int i = 0; i < n; ++i)
+    // One chunk's curve inputs at a time, both channels interleaved in stereo.
+    constexpr int lanes = stereo ? 2 : 1;
+    alignas(16) double z[lanes * tanhChunk];
+    const auto emphasise = [&](int i, int k)
     {
         const Pair x = { xl[i], stereo ? xr[i] : 0.0 };
         const Pair v = g * (x - es);
         const Pair lp = es + v;
         es = lp + v;
-        const Pair z = inGain[0] * (x + boost * lp);
-        zl[i] = z[0];
-        zr[i] = z[1];
-    }
-
-    double curveR[tickLength];
-    double* cur = stereo ? yr : curveR;
-    tanhCurveRun(cl, zl, yl, n);
-    if constexpr (stereo)
-        tanhCurveRun(cr, zr, cur, n);
-    else
-        for (int i = 0; i < n; ++i)
-            cur[i] = 0.0;
+        const Pair zi = gain * (x + boost * lp);
+        if constexpr (stereo)
+            _mm_store_pd(z + 2 * k, zi);
+        else
+            z[k] = zi[0];
+    };
 
     const double g2 = deemphasisCoef / (deemphasisCoef + 1.0);
     const double undo = 1.0 / emphasisBoost - 1.0;
+    const double out = outGain[0];
+    const double coef = dcCoef;
     Pair ds = { cl.deemphasisState, cr.deemphasisState };
     Pair tilt = { cl.tiltState, cr.tiltState };
     Pair dcIn = { cl.dcIn, cr.dcIn };
     Pair dcOut = { cl.dcOut, cr.dcOut };
-    for (int i = 0; i < n; ++i)
+    // One chunk's curve outputs, laid out as z.
+    alignas(16) double curve[lanes * tanhChunk];
+    const auto finish = [&](int i, int k)
     {
-        Pair y = { yl[i], cur[i] };
+        Pair y;
+        if constexpr (stereo)
+            y = _mm_load_pd(curve + 2 * k);
+        else
+            y = Pair { curve[k], 0.0 };
         const Pair e = g2 * (y - ds);
         const Pair lp2 = ds + e;
         ds = lp2 + e;
@@ -374,9 +428,40 @@ void DriveSection::runTanhRun(Channel& cl, Channel& cr, const double* xl, const 
         y = 1.5 * y - 0.5 * tilt;
         tilt = y;
 
-        const Pair out = gainAndBlockDc(y, outGain[0], dcCoef, dcIn, dcOut);
-        yl[i] = out[0];
-        cur[i] = out[1];
+        const Pair result = gainAndBlockDc(y, out, coef, dcIn, dcOut);
+        yl[i] = result[0];
+        if constexpr (stereo)
+            yr[i] = result[1];
+    };
+
+    int length = n < tanhChunk ? n : tanhChunk;
+    for (int k = 0; k < length; ++k)
+        emphasise(k, k);
+    for (int start = 0; start < n;)
+    {
+        if constexpr (stereo)
+            tanhCurveChunk<2>({ &cl, &cr }, z, curve, length);
+        else
+            tanhCurveChunk<1>({ &cl }, z, curve, length);
+        const int next = start + length;
+        const int nextLength = n - next < tanhChunk ? n - next : tanhChunk;
+        if (length == tanhChunk && nextLength == tanhChunk)
+        {
+            for (int k = 0; k < tanhChunk; ++k)
+            {
+                finish(start + k, k);
+                emphasise(next + k, k);
+            }
+        }
+        else
+        {
+            for (int k = 0; k < length; ++k)
+                finish(start + k, k);
+            for (int k = 0; k < nextLength; ++k)
+                emphasise(next + k, k);
+        }
+        start = next;
+        length = nextLength;
     }
 
     const auto store = [&](Channel& ch, int lane)
@@ -614,6 +699,21 @@ void DriveSection::processRun(double* left, double* right, int n) noexcept
 template <bool stereo>
 void DriveSection::processBlock(double* left, double* right, int numSamples, int phase) noexcept
 {
+    if (isSteady() && stageMix >= 1.0 && ! amount.moving())
+    {
+        // Nothing moves within the block: no fade or crossfade mixes with the
+        // dry input, so none is kept, and no tick changes a gain. The stage
+        // runs in place; stage 1 over the whole block at once, so that its
+        // chunks overlap across the runs' edges too.
+        if (stage == 0)
+            runTanhRun<stereo>(stages[0].left, stages[0].right, left, right, left, right, numSamples);
+        else
+            forEachTickRun(numSamples, phase, [&](int start, int length, bool) {
+                double* r = stereo ? right + start : nullptr;
+                runStageRun<stereo>(stage, left + start, r, left + start, r, length);
+            });
+        return;
+    }
     forEachTickRun(numSamples, phase, [&](int start, int length, bool tick) {
         if (tick && amount.moving())
         {

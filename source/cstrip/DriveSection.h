@@ -85,8 +85,9 @@ private:
     // Output gain and DC blocker, common to stages 2 and 3.
     double finishStage(int stageIndex, Channel& ch, double y) const noexcept;
 
-    // Stage 1 over a run of at most tickLength samples, output gain and DC
-    // blocker included; the right channel runs only in stereo.
+    // Stage 1 over any number of samples at the present gains, output gain
+    // and DC blocker included; the right channel runs only in stereo. x and
+    // y may be the same buffers.
     template <bool stereo>
     void runTanhRun(Channel& cl, Channel& cr, const double* xl, const double* xr, double* yl, double* yr,
                     int n) const noexcept;
@@ -98,7 +99,8 @@ private:
     template <bool stereo>
     void processRun(double* left, double* right, int n) noexcept;
 
-    // One stage over a run from x into y, moving stage 3's envelope.
+    // One stage over a run from x into y (which may be x), moving stage 3's
+    // envelope.
     template <bool stereo>
     void runStageRun(int stageIndex, const double* xl, const double* xr, double* yl, double* yr, int n) noexcept;
 

@@ -10,6 +10,7 @@
 // add, sub, mul, greater (a mask), select by mask, and exp, log1p and log10
 // (SLEEF's functions of that width).
 
+#include "DriveCurves.h"
 #include "VectorMath.h"
 
 namespace cstrip::vecmath
@@ -39,16 +40,30 @@ inline __attribute__((always_inline)) void eachBlock(const double* x, double* ou
     }
 }
 
+// ln cosh of a = |y|: a + log1p(exp(-2 a)) - ln 2; beyond a = 20 the log1p
+// term is below half an ulp and left out, as in the scalar form.
+template <typename Ops>
+inline __attribute__((always_inline)) typename Ops::V lnCoshNear(typename Ops::V a) noexcept
+{
+    return Ops::sub(Ops::add(a, Ops::log1p(Ops::exp(Ops::mul(Ops::broadcast(-2.0), a)))),
+                    Ops::broadcast(0.6931471805599453));
+}
+
+constexpr double lnCoshFar = 20.0;
+
+template <typename Ops>
+inline __attribute__((always_inline)) typename Ops::V lnCoshOfAbs(typename Ops::V a) noexcept
+{
+    return Ops::select(Ops::greater(a, Ops::broadcast(lnCoshFar)), Ops::sub(a, Ops::broadcast(0.6931471805599453)),
+                       lnCoshNear<Ops>(a));
+}
+
 template <typename Ops>
 void lnCoshKernel(const double* y, double* out, int n) noexcept
 {
-    // |y| + log1p(exp(-2 |y|)) - ln 2; beyond |y| = 20 the log1p term is
-    // below half an ulp and left out, as in the scalar form.
     using V = typename Ops::V;
-    const V minusTwo = Ops::broadcast(-2.0);
-    const V ln2 = Ops::broadcast(0.6931471805599453);
-    const auto near = [&](V a) { return Ops::sub(Ops::add(a, Ops::log1p(Ops::exp(Ops::mul(minusTwo, a)))), ln2); };
-    constexpr double far = 20.0;
+    const auto near = [](V a) { return lnCoshNear<Ops>(a); };
+    constexpr double far = lnCoshFar;
 
     int farCount = 0;
     for (int i = 0; i < n; ++i)
@@ -57,10 +72,7 @@ void lnCoshKernel(const double* y, double* out, int n) noexcept
     {
         // Mostly within reach (stage 1): straight through, the far ones
         // picked afterwards.
-        eachBlock<Ops>(y, out, n, [&](V v) {
-            const V a = Ops::abs(v);
-            return Ops::select(Ops::greater(a, Ops::broadcast(far)), Ops::sub(a, ln2), near(a));
-        });
+        eachBlock<Ops>(y, out, n, [](V v) { return lnCoshOfAbs<Ops>(Ops::abs(v)); });
         return;
     }
 
@@ -88,6 +100,17 @@ void lnCoshKernel(const double* y, double* out, int n) noexcept
 }
 
 template <typename Ops>
+void tanhAntiKernel(const double* z, double* out, int n) noexcept
+{
+    // ln cosh (z + 0.2) - tanh(0.2) z, in the scalar form's order.
+    using V = typename Ops::V;
+    eachBlock<Ops>(z, out, n, [](V v) {
+        const V shifted = Ops::add(v, Ops::broadcast(0.2));
+        return Ops::sub(lnCoshOfAbs<Ops>(Ops::abs(shifted)), Ops::mul(Ops::broadcast(curves::tanhBias), v));
+    });
+}
+
+template <typename Ops>
 void log10Kernel(const double* x, double* out, int n) noexcept
 {
     eachBlock<Ops>(x, out, n, [](typename Ops::V v) { return Ops::log10(v); });
@@ -100,7 +123,7 @@ void expKernel(const double* x, double* out, int n) noexcept
 }
 
 template <typename Ops>
-constexpr Kernels kernelTable { lnCoshKernel<Ops>, log10Kernel<Ops>, expKernel<Ops> };
+constexpr Kernels kernelTable { lnCoshKernel<Ops>, log10Kernel<Ops>, expKernel<Ops>, tanhAntiKernel<Ops> };
 
 } // namespace
 } // namespace cstrip::vecmath

@@ -34,7 +34,13 @@ void expBaseline(const double* x, double* out, int n) noexcept
         out[i] = std::exp(x[i]);
 }
 
-const Kernels baselineKernels = { lnCoshBaseline, log10Baseline, expBaseline };
+void tanhAntiBaseline(const double* z, double* out, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = curves::biasedTanhAnti(z[i]);
+}
+
+const Kernels baselineKernels = { lnCoshBaseline, log10Baseline, expBaseline, tanhAntiBaseline };
 
 bool hasAvx2() noexcept
 {

@@ -24,6 +24,8 @@ struct Kernels
     void (*log10)(const double* x, double* out, int n) noexcept;
     // exp x.
     void (*exp)(const double* x, double* out, int n) noexcept;
+    // Drive stage 1's antiderivative, as curves::biasedTanhAnti.
+    void (*tanhAnti)(const double* z, double* out, int n) noexcept;
 };
 
 // The path in use: the best the processor offers, chosen once at start-up,

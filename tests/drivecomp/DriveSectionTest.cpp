@@ -7,6 +7,7 @@
 #include "cstrip/DriveSection.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -20,6 +21,16 @@ cstrip::Params driveParams(double amountPercent, int stage)
     p.drive = amountPercent;
     p.driveStage = stage;
     return p;
+}
+
+// A drive at 48 kHz, at its settings with no fade or glide under way.
+DriveSection settledDrive(double amountPercent, int stage)
+{
+    DriveSection drive;
+    drive.prepare(48000.0);
+    drive.setTargets(driveParams(amountPercent, stage), true);
+    drive.snapToTargets();
+    return drive;
 }
 
 // A drive running at its settings with no fade or glide under way.
@@ -176,10 +187,7 @@ class MonoStereo : public ::testing::TestWithParam<int>
 
 TEST_P(MonoStereo, MonoEqualsStereoWithIdenticalChannels)
 {
-    DriveSection mono;
-    mono.prepare(48000.0);
-    mono.setTargets(driveParams(70.0, GetParam()), true);
-    mono.snapToTargets();
+    DriveSection mono = settledDrive(70.0, GetParam());
     DriveSection stereo = mono;
 
     measure::Noise noise(3);
@@ -201,5 +209,56 @@ TEST_P(MonoStereo, MonoEqualsStereoWithIdenticalChannels)
 }
 
 INSTANTIATE_TEST_SUITE_P(DriveSection, MonoStereo, ::testing::Values(0, 1, 2));
+
+// A steady drive runs stage 1 over a block in one go; how the host cuts the signal into
+// blocks (partial runs, single samples, long blocks) must not change a sample,
+// from the first block on and after a glide of the amount.
+class BlockSplit : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(BlockSplit, AnyBlockSizesGiveTheSameSamples)
+{
+    DriveSection whole = settledDrive(60.0, GetParam());
+    DriveSection split = whole;
+
+    constexpr int length = 4000;
+    std::vector<double> l(length);
+    std::vector<double> r(length);
+    measure::Noise noise(11);
+    for (int i = 0; i < length; ++i)
+    {
+        l[i] = noise.next(0.8);
+        r[i] = noise.next(0.8);
+    }
+    std::vector<double> sl = l;
+    std::vector<double> sr = r;
+
+    // The amount glides (over 40 ms) from sample 1000 on in both.
+    whole.process(l.data(), r.data(), 1000, 0);
+    whole.setTargets(driveParams(90.0, GetParam()), false);
+    whole.process(l.data() + 1000, r.data() + 1000, length - 1000, 1000 % 32);
+
+    const int sizes[] = { 1, 3, 16, 29, 32, 47, 64, 200, 7 };
+    int at = 0;
+    for (int k = 0; at < length; ++k)
+    {
+        int m = sizes[k % std::size(sizes)];
+        m = m < length - at ? m : length - at;
+        if (at < 1000 && at + m > 1000)
+            m = 1000 - at;
+        if (at == 1000)
+            split.setTargets(driveParams(90.0, GetParam()), false);
+        split.process(sl.data() + at, sr.data() + at, m, at % 32);
+        at += m;
+    }
+    for (int i = 0; i < length; ++i)
+    {
+        ASSERT_EQ(sl[i], l[i]) << "at " << i;
+        ASSERT_EQ(sr[i], r[i]) << "at " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DriveSection, BlockSplit, ::testing::Values(0, 1));
 
 } // namespace

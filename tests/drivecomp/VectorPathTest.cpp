@@ -61,6 +61,9 @@ const KernelCase kernelCases[] = {
     { "lnCosh", &cstrip::vecmath::Kernels::lnCosh, -60.0, 60.0, 4e-16 },
     { "log10", &cstrip::vecmath::Kernels::log10, 1e-6, 30.0, 4e-16 },
     { "exp", &cstrip::vecmath::Kernels::exp, -80.0, 10.0, 4e-16 },
+    // Its smallest values (about 0.02 near zero) keep the log1p term's
+    // rounding, hence a wider relative margin.
+    { "tanhAnti", &cstrip::vecmath::Kernels::tanhAnti, -60.0, 60.0, 1e-15 },
 };
 
 TEST_F(VectorPath, KernelsAgreeWithTheCLibrary)
