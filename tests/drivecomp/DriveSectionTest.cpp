@@ -210,9 +210,10 @@ TEST_P(MonoStereo, MonoEqualsStereoWithIdenticalChannels)
 
 INSTANTIATE_TEST_SUITE_P(DriveSection, MonoStereo, ::testing::Values(0, 1, 2));
 
-// A steady drive runs stage 1 over a block in one go; how the host cuts the signal into
+// A steady drive runs stage 1 over a block in one go, and stage 3's quotients
+// run in wide registers with a scalar tail; how the host cuts the signal into
 // blocks (partial runs, single samples, long blocks) must not change a sample,
-// from the first block on and after a glide of the amount.
+// on any vector path, from the first block on and after a glide of the amount.
 class BlockSplit : public ::testing::TestWithParam<int>
 {
 };
@@ -259,6 +260,6 @@ TEST_P(BlockSplit, AnyBlockSizesGiveTheSameSamples)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DriveSection, BlockSplit, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(DriveSection, BlockSplit, ::testing::Values(0, 1, 2));
 
 } // namespace
