@@ -309,12 +309,24 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
         work[i] = peak > 1e-6 ? peak : 1e-6;
     }
     vm.log10(work, work, n);
-    for (int i = 0; i < n; ++i)
-        gains[i] = peaks[i] >= kneeStartPeak ? staticCurveDb(20.0 * work[i] - thresholdDb) : 0.0;
+    {
+        // Members in locals, so the pass runs as vector code.
+        const double knee = kneeStartPeak;
+        const double threshold = thresholdDb;
+        for (int i = 0; i < n; ++i)
+        {
+            const double curve = staticCurveDb(20.0 * work[i] - threshold);
+            gains[i] = peaks[i] >= knee ? curve : 0.0;
+        }
+    }
 
     // Attack and release in dB. Both steps are taken and one kept: on a
     // noisy signal the choice is random, where a branch would mispredict,
-    // and the choice then waits on neither multiplication.
+    // and the choice then waits on neither multiplication. The makeup ramp
+    // steps alongside in a local copy: its chain of additions runs beside
+    // the detector's, not after it.
+    double makeup[tickLength];
+    Glide ramp = outGain;
     double reduction = gainReductionDb;
     const double attackRest = 1.0 - attackCoef;
     const double releaseRest = 1.0 - releaseCoef;
@@ -325,8 +337,11 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
         const double release = releaseRest * target + releaseCoef * reduction;
         reduction = selectGreater(reduction, target, attack, release);
         gains[i] = reduction;
+        ramp.advance();
+        makeup[i] = ramp.current;
     }
     gainReductionDb = reduction;
+    outGain = ramp;
 
     // Near 0 dB the first-order term is exact to double precision; a long
     // release spends most of its time there.
@@ -344,8 +359,7 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
         // No fade under way: the wet signal alone, as mixFade would give it.
         for (int i = 0; i < n; ++i)
         {
-            outGain.advance();
-            const double g = gains[i] * outGain.current;
+            const double g = gains[i] * makeup[i];
             left[i] *= g;
             if constexpr (stereo)
                 right[i] *= g;
@@ -355,8 +369,7 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
     for (int i = 0; i < n; ++i)
     {
         advanceFade();
-        outGain.advance();
-        const double g = gains[i] * outGain.current;
+        const double g = gains[i] * makeup[i];
         const double xl = left[i];
         left[i] = mixFade(xl, xl * g, fade);
         if constexpr (stereo)

@@ -68,14 +68,16 @@ struct CompSection : SectionFade
     static constexpr double kneeWidthDb = 6.0;
 
     // Static curve: gain change in dB for a level this far over the threshold.
-    // Every part is computed and one picked by index: the level wanders
-    // across the knee at random, where branches would mispredict.
+    // Every part is computed and one picked: the level wanders across the
+    // knee at random, where branches would mispredict. Written as selects, a
+    // loop over a run of levels becomes vector code.
     double staticCurveDb(double overDb) const noexcept
     {
         const double halfKnee = 0.5 * kneeWidthDb;
         const double x = overDb + halfKnee;
-        const double parts[3] = { 0.0, slope * x * x / (2.0 * kneeWidthDb), slope * overDb };
-        return parts[static_cast<int>(! (overDb < -halfKnee)) + static_cast<int>(! (overDb <= halfKnee))];
+        const double knee = slope * x * x / (2.0 * kneeWidthDb);
+        const double line = slope * overDb; // also where overDb is NaN
+        return overDb < -halfKnee ? 0.0 : (overDb <= halfKnee ? knee : line);
     }
 
 private:
