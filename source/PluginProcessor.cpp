@@ -32,16 +32,19 @@ double finiteOrSilent(float x)
     return std::isfinite(x) ? static_cast<double>(x) : 0.0;
 }
 
-// finiteOrSilent(in[i]) * g over a run, as vector code: the exponent test
-// on the bits is the same test as std::isfinite.
+// finiteOrSilent(in[i]) * g over a run, in integer and float operations
+// that run as vector code: a sample whose exponent bits are all set (NaN or
+// infinity) has all its bits cleared, to +0.
 void readScaled(const float* in, double* out, int n, double g) noexcept
 {
     for (int i = 0; i < n; ++i)
     {
         uint32_t bits;
         std::memcpy(&bits, in + i, sizeof bits);
-        const double x = (bits & 0x7f800000u) != 0x7f800000u ? static_cast<double>(in[i]) : 0.0;
-        out[i] = x * g;
+        bits &= (bits & 0x7f800000u) == 0x7f800000u ? 0u : ~0u;
+        float x;
+        std::memcpy(&x, &bits, sizeof x);
+        out[i] = static_cast<double>(x) * g;
     }
 }
 

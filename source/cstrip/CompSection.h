@@ -90,9 +90,18 @@ private:
     template <bool stereo>
     void processRun(double* left, double* right, int n) noexcept;
 
-    // K-weighted energy of the run's input and of its gain-reduced output.
+    // The runs of a block with automatic makeup, which measures loudness.
     template <bool stereo>
-    void measureLoudness(const double* left, const double* right, const double* gains, int n) noexcept;
+    void processRunsMeasured(double* left, double* right, int numSamples, int phase) noexcept;
+
+    // The static curve's gain changes in dB for a run of at most tickLength
+    // samples; work is room for n values.
+    template <bool stereo>
+    void detect(const double* left, const double* right, int n, double* targets, double* work) const noexcept;
+
+    // The gains and the makeup ramp applied to a run, with the section's fade.
+    template <bool stereo>
+    void applyGains(double* left, double* right, const double* gains, const double* makeup, int n) noexcept;
 };
 
 } // namespace cstrip
