@@ -269,8 +269,7 @@ inline __attribute__((always_inline)) void weighLookingAhead(LookAheadRun& r) no
     Quad s[4];
     for (int j = 0; j < 4; ++j)
         s[j] = Quad { r.state[j], r.state[4 + j], r.state[8 + j], r.state[12 + j] };
-    double energyIn = r.energyIn;
-    double energyOut = r.energyOut;
+    Pair energy = { r.energyIn, r.energyOut };
     Glide ramp = r.ramp;
     double reduction = r.reduction;
     const Ballistics b = r.ballistics;
@@ -291,13 +290,11 @@ inline __attribute__((always_inline)) void weighLookingAhead(LookAheadRun& r) no
         Quad w = { xl, xr, xl * gains[i], xr * gains[i] };
         biquadStep(shelf, w, s[0], s[1]);
         biquadStep(highPass, w, s[2], s[3]);
-        energyIn += w[0] * w[0];
-        energyOut += w[2] * w[2];
+        // Input and output energies side by side in one register.
+        const Quad squares = w * w;
+        energy += Pair { squares[0], squares[2] };
         if constexpr (stereo)
-        {
-            energyIn += w[1] * w[1];
-            energyOut += w[3] * w[3];
-        }
+            energy += Pair { squares[1], squares[3] };
         ramp.advance();
         makeup[i] = ramp.current;
     };
@@ -314,8 +311,8 @@ inline __attribute__((always_inline)) void weighLookingAhead(LookAheadRun& r) no
     for (int k = i; k < r.nextLength; ++k)
         ballisticsStep(reduction, b, next, k);
 
-    r.energyIn = energyIn;
-    r.energyOut = energyOut;
+    r.energyIn = energy[0];
+    r.energyOut = energy[1];
     r.ramp = ramp;
     r.reduction = reduction;
     for (int j = 0; j < 4; ++j)
