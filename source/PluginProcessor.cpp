@@ -32,6 +32,28 @@ double finiteOrSilent(float x)
     return std::isfinite(x) ? static_cast<double>(x) : 0.0;
 }
 
+// finiteOrSilent(in[i]) * g over a run, in integer and float operations
+// that run as vector code: a sample whose exponent bits are all set (NaN or
+// infinity) has all its bits cleared, to +0.
+void readScaled(const float* in, double* out, int n, double g) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        uint32_t bits;
+        std::memcpy(&bits, in + i, sizeof bits);
+        bits &= (bits & 0x7f800000u) == 0x7f800000u ? 0u : ~0u;
+        float x;
+        std::memcpy(&x, &bits, sizeof x);
+        out[i] = static_cast<double>(x) * g;
+    }
+}
+
+void writeScaled(const double* in, float* out, int n, double g) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        out[i] = static_cast<float>(in[i] * g);
+}
+
 // Four partial sums break the add chain's latency and let the loop
 // vectorise; the meter needs no particular summation order.
 double sumOfSquares(const juce::AudioBuffer<float>& buffer, int channels) noexcept
@@ -287,6 +309,11 @@ void TarnwickProcessor::releaseResources() {}
 
 void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    processBlockFrom(buffer.getArrayOfReadPointers(), buffer);
+}
+
+void TarnwickProcessor::processBlockFrom(const float* const* inputs, juce::AudioBuffer<float>& buffer)
+{
     // The framework's denormal guard writes the control register twice per
     // block; hosts mostly run with denormals flushed already, and then the
     // guard would change nothing and is left out.
@@ -301,6 +328,20 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
 
     if (buffer.getNumChannels() == 0 || numSamples == 0)
         return;
+
+    // Where a channel's input is not its output, the output starts as a copy
+    // of it wherever nothing below reads the input: a channel with no input
+    // of its own (cleared above), one the chain leaves alone, or the whole
+    // block when nothing is heard.
+    const auto inputOf = [&](int ch) -> const float* {
+        return ch < getTotalNumInputChannels() ? inputs[ch] : buffer.getReadPointer(ch);
+    };
+    const auto copyInput = [&](int ch) {
+        const float* in = inputOf(ch);
+        float* out = buffer.getWritePointer(ch);
+        if (in != out)
+            std::memcpy(out, in, static_cast<size_t>(numSamples) * sizeof(float));
+    };
 
     // Unchanged values leave the ramps' and the chain's targets as they are.
     const bool changed = refreshParams();
@@ -325,12 +366,19 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
 
     float* left = buffer.getWritePointer(0);
     float* right = stereo && buffer.getNumChannels() > 1 ? buffer.getWritePointer(1) : nullptr;
+    const float* inLeft = inputOf(0);
+    const float* inRight = right != nullptr ? inputOf(1) : nullptr;
+    for (int ch = right != nullptr ? 2 : 1; ch < buffer.getNumChannels(); ++ch)
+        copyInput(ch);
 
     const bool fastPath = ! crossfading && ! inputRamp.moving() && ! faderRamp.moving() && inputRamp.current == 1.0
                           && faderRamp.current == 1.0 && idle;
 
     if (fastPath)
     {
+        copyInput(0);
+        if (right != nullptr)
+            copyInput(1);
         phase = (phase + numSamples) % cstrip::tickLength;
     }
     else
@@ -340,13 +388,25 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
             const int m = std::min(maxSlice, numSamples - offset);
             double* r = right != nullptr ? scratchR : nullptr;
 
-            for (int i = 0; i < m; ++i)
+            if (inputRamp.moving())
             {
-                inputRamp.advance();
+                for (int i = 0; i < m; ++i)
+                {
+                    inputRamp.advance();
+                    const double g = inputRamp.current;
+                    scratchL[i] = finiteOrSilent(inLeft[offset + i]) * g;
+                    if (right != nullptr)
+                        scratchR[i] = finiteOrSilent(inRight[offset + i]) * g;
+                }
+            }
+            else
+            {
+                // A steady gain: the same products, in loops that run as
+                // vector code.
                 const double g = inputRamp.current;
-                scratchL[i] = finiteOrSilent(left[offset + i]) * g;
+                readScaled(inLeft + offset, scratchL, m, g);
                 if (right != nullptr)
-                    scratchR[i] = finiteOrSilent(right[offset + i]) * g;
+                    readScaled(inRight + offset, scratchR, m, g);
             }
 
             if (! crossfading)
@@ -382,13 +442,23 @@ void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Mid
                 }
             }
 
-            for (int i = 0; i < m; ++i)
+            if (faderRamp.moving())
             {
-                faderRamp.advance();
+                for (int i = 0; i < m; ++i)
+                {
+                    faderRamp.advance();
+                    const double f = faderRamp.current;
+                    left[offset + i] = static_cast<float>(scratchL[i] * f);
+                    if (right != nullptr)
+                        right[offset + i] = static_cast<float>(scratchR[i] * f);
+                }
+            }
+            else
+            {
                 const double f = faderRamp.current;
-                left[offset + i] = static_cast<float>(scratchL[i] * f);
+                writeScaled(scratchL, left + offset, m, f);
                 if (right != nullptr)
-                    right[offset + i] = static_cast<float>(scratchR[i] * f);
+                    writeScaled(scratchR, right + offset, m, f);
             }
 
             phase = (phase + m) % cstrip::tickLength;

@@ -59,6 +59,7 @@ public:
     std::atomic<float>* rawParameterValue(const juce::String& parameterID) override;
     void rawParameterValueChanged(const juce::String& parameterID) override;
     bool isLoadableState(const void* data, int sizeInBytes) const override;
+    void processBlockFrom(const float* const* inputs, juce::AudioBuffer<float>& outputs) override;
 
     juce::AudioProcessorValueTreeState apvts;
 

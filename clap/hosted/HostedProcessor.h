@@ -1,5 +1,6 @@
 #pragma once
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -24,6 +25,12 @@ public:
     // Whether setStateInformation would take this blob; the wrapper refuses
     // anything else before the processor sees it, so the host hears of it.
     virtual bool isLoadableState(const void* data, int sizeInBytes) const = 0;
+
+    // Audio thread: processBlock with the input read from separate channels
+    // (one pointer per channel of outputs; a pointer may equal the output's
+    // own), written to outputs. Spares the wrapper a copy of the host's input
+    // into the output buffers.
+    virtual void processBlockFrom(const float* const* inputs, juce::AudioBuffer<float>& outputs) = 0;
 
 protected:
     ~HostedProcessor() = default;

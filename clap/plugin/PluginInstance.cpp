@@ -3,6 +3,7 @@
 #include "HostedProcessor.h"
 #include "StateStreams.h"
 
+#include <array>
 #include <cstring>
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
@@ -13,6 +14,8 @@ namespace
 {
 // No real state blob comes near this; a larger stream is refused unread.
 constexpr size_t maxStateBytes = 16 * 1024 * 1024;
+// Output channels whose inputs the processor reads where the host keeps them.
+constexpr int maxChannels = 8;
 
 // A blob the processor would take: asked before it sees the bytes, so that a
 // refused load is reported to the host.
@@ -318,21 +321,38 @@ clap_process_status PluginInstance::process(const clap_process_t& p)
         if (out.data32[c] == nullptr)
             return CLAP_PROCESS_ERROR;
 
+    // The processor reads each output channel's input where the host keeps
+    // it (the output itself when the host processes in place) and writes the
+    // output channels, in one call; an output with no input starts silent.
+    // Where an input is another channel's output, which would be overwritten
+    // before it is read, the inputs are copied into the outputs first.
     const clap_audio_buffer_t* in = p.audio_inputs_count > 0 ? p.audio_inputs : nullptr;
     const int inChannels = in != nullptr && in->data32 != nullptr ? static_cast<int>(in->channel_count) : 0;
+    const auto sourceOf = [&](int c) -> const float* { return inChannels > 0 ? in->data32[std::min(c, inChannels - 1)] : nullptr; };
+    bool bySources = channels <= maxChannels;
+    for (int c = 0; c < channels && bySources; ++c)
+        for (int d = 0; d < channels; ++d)
+            if (d != c && sourceOf(c) == out.data32[d])
+                bySources = false;
+
+    std::array<const float*, maxChannels> sources {};
     for (int c = 0; c < channels; ++c)
     {
         float* dst = out.data32[c];
-        const float* src = inChannels > 0 ? in->data32[std::min(c, inChannels - 1)] : nullptr;
+        const float* src = sourceOf(c);
         if (src == nullptr)
             std::memset(dst, 0, frames * sizeof(float));
-        else if (src != dst)
+        else if (src != dst && ! bySources)
             std::memcpy(dst, src, frames * sizeof(float));
+        if (bySources)
+            sources[(size_t) c] = src != nullptr ? src : dst;
     }
 
-    // The processor works in place on the output channels, in one call.
     hostBuffer.setDataToReferTo(out.data32, channels, static_cast<int>(frames));
-    processor->processBlock(hostBuffer, midi);
+    if (bySources)
+        hosted->processBlockFrom(sources.data(), hostBuffer);
+    else
+        processor->processBlock(hostBuffer, midi);
     out.constant_mask = 0;
     return CLAP_PROCESS_CONTINUE;
 }

@@ -208,17 +208,49 @@ namespace
 // each signal alone.
 typedef double Quad __attribute__((vector_size(32)));
 
-struct LoudnessRun
+struct Ballistics
+{
+    double attack; // one-pole coefficients
+    double release;
+    double attackRest; // 1 - coefficient
+    double releaseRest;
+};
+
+// Attack and release in dB for sample i, on gains in place (the static
+// curve's targets in, the smoothed gain change out). Both steps are taken and
+// one kept: on a noisy signal the choice is random, where a branch would
+// mispredict, and the choice then waits on neither multiplication.
+inline __attribute__((always_inline)) void ballisticsStep(double& reduction, const Ballistics& b, double* gains, int i) noexcept
+{
+    const double target = gains[i];
+    const double attack = b.attackRest * target + b.attack * reduction;
+    const double release = b.releaseRest * target + b.release * reduction;
+    reduction = selectGreater(reduction, target, attack, release);
+    gains[i] = reduction;
+}
+
+// One run's K-weighted energies of the input and of its gain-reduced output,
+// and its makeup ramp; beside them, in the same loop, the attack and release
+// of the next run. All three are chains of dependent steps, one sample after
+// another, that depend not on each other: in one loop they overlap. Every
+// step is the same as in a pass of its own.
+struct LookAheadRun
 {
     const Biquad& shelf;
     const Biquad& highPass;
     double* state; // per signal: shelf s1, s2, then high-pass s1, s2
     const double* left;
     const double* right;
-    const double* gains;
+    const double* gains; // linear
     int n;
     double energyIn;
     double energyOut;
+    Glide ramp;
+    double* makeup;
+    const Ballistics& ballistics;
+    double reduction;
+    double* next; // the next run's targets, in place
+    int nextLength;
 };
 
 // kweighting::run on a Quad, in place (a Quad passed by value would take a
@@ -232,30 +264,57 @@ inline __attribute__((always_inline)) void biquadStep(const Biquad& b, Quad& x, 
 }
 
 template <bool stereo>
-inline __attribute__((always_inline)) void weighLoudness(LoudnessRun& r) noexcept
+inline __attribute__((always_inline)) void weighLookingAhead(LookAheadRun& r) noexcept
 {
     Quad s[4];
     for (int j = 0; j < 4; ++j)
         s[j] = Quad { r.state[j], r.state[4 + j], r.state[8 + j], r.state[12 + j] };
-    double energyIn = r.energyIn;
-    double energyOut = r.energyOut;
-    for (int i = 0; i < r.n; ++i)
-    {
-        const double xl = r.left[i];
-        const double xr = stereo ? r.right[i] : 0.0;
-        Quad w = { xl, xr, xl * r.gains[i], xr * r.gains[i] };
-        biquadStep(r.shelf, w, s[0], s[1]);
-        biquadStep(r.highPass, w, s[2], s[3]);
-        energyIn += w[0] * w[0];
-        energyOut += w[2] * w[2];
+    Pair energy = { r.energyIn, r.energyOut };
+    Glide ramp = r.ramp;
+    double reduction = r.reduction;
+    const Ballistics b = r.ballistics;
+    const double* left = r.left;
+    const double* right = r.right;
+    const double* gains = r.gains;
+    double* makeup = r.makeup;
+    double* next = r.next;
+
+    // Coefficients in locals: no store in the loop can change them, so they
+    // stay in registers.
+    const Biquad shelf = r.shelf;
+    const Biquad highPass = r.highPass;
+
+    const auto weigh = [&](int i) {
+        const double xl = left[i];
+        const double xr = stereo ? right[i] : 0.0;
+        Quad w = { xl, xr, xl * gains[i], xr * gains[i] };
+        biquadStep(shelf, w, s[0], s[1]);
+        biquadStep(highPass, w, s[2], s[3]);
+        // Input and output energies side by side in one register.
+        const Quad squares = w * w;
+        energy += Pair { squares[0], squares[2] };
         if constexpr (stereo)
-        {
-            energyIn += w[1] * w[1];
-            energyOut += w[3] * w[3];
-        }
+            energy += Pair { squares[1], squares[3] };
+        ramp.advance();
+        makeup[i] = ramp.current;
+    };
+
+    const int both = r.n < r.nextLength ? r.n : r.nextLength;
+    int i = 0;
+    for (; i < both; ++i)
+    {
+        weigh(i);
+        ballisticsStep(reduction, b, next, i);
     }
-    r.energyIn = energyIn;
-    r.energyOut = energyOut;
+    for (int k = i; k < r.n; ++k)
+        weigh(k);
+    for (int k = i; k < r.nextLength; ++k)
+        ballisticsStep(reduction, b, next, k);
+
+    r.energyIn = energy[0];
+    r.energyOut = energy[1];
+    r.ramp = ramp;
+    r.reduction = reduction;
     for (int j = 0; j < 4; ++j)
         for (int lane = 0; lane < 4; ++lane)
             if (stereo || lane % 2 == 0)
@@ -264,43 +323,36 @@ inline __attribute__((always_inline)) void weighLoudness(LoudnessRun& r) noexcep
 
 // Built for AVX2 as well, where the four lanes fill one register.
 template <bool stereo>
-void weighLoudnessBaseline(LoudnessRun& r) noexcept
+void weighLookingAheadBaseline(LookAheadRun& r) noexcept
 {
-    weighLoudness<stereo>(r);
+    weighLookingAhead<stereo>(r);
 }
 
 template <bool stereo>
-__attribute__((target("avx2"))) void weighLoudnessAvx2(LoudnessRun& r) noexcept
+__attribute__((target("avx2"))) void weighLookingAheadAvx2(LookAheadRun& r) noexcept
 {
-    weighLoudness<stereo>(r);
+    weighLookingAhead<stereo>(r);
+}
+
+// Gain changes in dB to linear gains, in place; work is room for n values.
+void linearGains(double* gains, double* work, int n) noexcept
+{
+    // Near 0 dB the first-order term is exact to double precision; a long
+    // release spends most of its time there.
+    for (int i = 0; i < n; ++i)
+        work[i] = gains[i] * dbToLog;
+    vecmath::kernels().exp(work, work, n); // as dbToGain
+    for (int i = 0; i < n; ++i)
+        gains[i] = gains[i] > -1e-9 ? 1.0 + gains[i] * dbToLog : work[i];
 }
 } // namespace
 
 template <bool stereo>
-void CompSection::measureLoudness(const double* left, const double* right, const double* gains, int n) noexcept
+void CompSection::detect(const double* left, const double* right, int n, double* targets, double* work) const noexcept
 {
-    LoudnessRun run { kShelf, kHighPass, kState, left, right, gains, n, sumIn, sumOut };
-    if (vecmath::activePath() == vecmath::Path::baseline)
-        weighLoudnessBaseline<stereo>(run);
-    else
-        weighLoudnessAvx2<stereo>(run);
-    sumIn = run.energyIn;
-    sumOut = run.energyOut;
-    tickSamples += n;
-}
-
-template <bool stereo>
-void CompSection::processRun(double* left, double* right, int n) noexcept
-{
-    // In passes, so that the logarithms and exponentials of a run, which do
-    // not depend on each other, run as vector passes.
-    const auto& vm = vecmath::kernels();
-    double gains[tickLength];
+    // Below the knee the curve is flat, so the level in dB is only needed
+    // from there on.
     double peaks[tickLength];
-    double work[tickLength];
-
-    // Detector: below the knee the curve is flat, so the level in dB is only
-    // needed from there on.
     for (int i = 0; i < n; ++i)
     {
         const double al = std::abs(left[i]);
@@ -308,44 +360,26 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
         peaks[i] = peak;
         work[i] = peak > 1e-6 ? peak : 1e-6;
     }
-    vm.log10(work, work, n);
-    for (int i = 0; i < n; ++i)
-        gains[i] = peaks[i] >= kneeStartPeak ? staticCurveDb(20.0 * work[i] - thresholdDb) : 0.0;
-
-    // Attack and release in dB. Both steps are taken and one kept: on a
-    // noisy signal the choice is random, where a branch would mispredict,
-    // and the choice then waits on neither multiplication.
-    double reduction = gainReductionDb;
-    const double attackRest = 1.0 - attackCoef;
-    const double releaseRest = 1.0 - releaseCoef;
+    vecmath::kernels().log10(work, work, n);
+    // Members in locals, so the pass runs as vector code.
+    const double knee = kneeStartPeak;
+    const double threshold = thresholdDb;
     for (int i = 0; i < n; ++i)
     {
-        const double target = gains[i];
-        const double attack = attackRest * target + attackCoef * reduction;
-        const double release = releaseRest * target + releaseCoef * reduction;
-        reduction = selectGreater(reduction, target, attack, release);
-        gains[i] = reduction;
+        const double curve = staticCurveDb(20.0 * work[i] - threshold);
+        targets[i] = peaks[i] >= knee ? curve : 0.0;
     }
-    gainReductionDb = reduction;
+}
 
-    // Near 0 dB the first-order term is exact to double precision; a long
-    // release spends most of its time there.
-    for (int i = 0; i < n; ++i)
-        work[i] = gains[i] * dbToLog;
-    vm.exp(work, work, n); // as dbToGain
-    for (int i = 0; i < n; ++i)
-        gains[i] = gains[i] > -1e-9 ? 1.0 + gains[i] * dbToLog : work[i];
-
-    if (autoMakeup)
-        measureLoudness<stereo>(left, right, gains, n);
-
+template <bool stereo>
+void CompSection::applyGains(double* left, double* right, const double* gains, const double* makeup, int n) noexcept
+{
     if (isSteady())
     {
         // No fade under way: the wet signal alone, as mixFade would give it.
         for (int i = 0; i < n; ++i)
         {
-            outGain.advance();
-            const double g = gains[i] * outGain.current;
+            const double g = gains[i] * makeup[i];
             left[i] *= g;
             if constexpr (stereo)
                 right[i] *= g;
@@ -355,8 +389,7 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
     for (int i = 0; i < n; ++i)
     {
         advanceFade();
-        outGain.advance();
-        const double g = gains[i] * outGain.current;
+        const double g = gains[i] * makeup[i];
         const double xl = left[i];
         left[i] = mixFade(xl, xl * g, fade);
         if constexpr (stereo)
@@ -368,8 +401,92 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
 }
 
 template <bool stereo>
+void CompSection::processRun(double* left, double* right, int n) noexcept
+{
+    // In passes, so that the logarithms and exponentials of a run, which do
+    // not depend on each other, run as vector passes.
+    double gains[tickLength];
+    double work[tickLength];
+    double makeup[tickLength];
+    detect<stereo>(left, right, n, gains, work);
+
+    // The makeup ramp steps in a local copy beside the detector's chain.
+    const Ballistics b { attackCoef, releaseCoef, 1.0 - attackCoef, 1.0 - releaseCoef };
+    double reduction = gainReductionDb;
+    Glide ramp = outGain;
+    for (int i = 0; i < n; ++i)
+    {
+        ballisticsStep(reduction, b, gains, i);
+        ramp.advance();
+        makeup[i] = ramp.current;
+    }
+    gainReductionDb = reduction;
+    outGain = ramp;
+
+    linearGains(gains, work, n);
+    applyGains<stereo>(left, right, gains, makeup, n);
+}
+
+template <bool stereo>
+void CompSection::processRunsMeasured(double* left, double* right, int numSamples, int phase) noexcept
+{
+    // The gain changes of a run depend only on its input and the settings,
+    // not on the control ticks: each run's attack and release are worked out
+    // while the run before is measured (see LookAheadRun).
+    const Ballistics b { attackCoef, releaseCoef, 1.0 - attackCoef, 1.0 - releaseCoef };
+    double gains[2][tickLength];
+    double work[tickLength];
+    double makeup[tickLength];
+    int index = 0;
+    forEachTickRun(numSamples, phase, [&](int start, int length, bool tick) {
+        double* l = left + start;
+        double* r = stereo ? right + start : nullptr;
+        double* current = gains[index % 2];
+        double* next = gains[(index + 1) % 2];
+        if (index == 0)
+        {
+            detect<stereo>(l, r, length, current, work);
+            double reduction = gainReductionDb;
+            for (int i = 0; i < length; ++i)
+                ballisticsStep(reduction, b, current, i);
+            gainReductionDb = reduction;
+            linearGains(current, work, length);
+        }
+        if (tick)
+            controlTick();
+
+        const int nextStart = start + length;
+        const int nextLength = numSamples - nextStart < tickLength ? numSamples - nextStart : tickLength;
+        if (nextLength > 0)
+            detect<stereo>(left + nextStart, stereo ? right + nextStart : nullptr, nextLength, next, work);
+
+        LookAheadRun run { kShelf, kHighPass, kState, l, r, current, length, sumIn, sumOut, outGain, makeup,
+                           b, gainReductionDb, next, nextLength };
+        if (vecmath::activePath() == vecmath::Path::baseline)
+            weighLookingAheadBaseline<stereo>(run);
+        else
+            weighLookingAheadAvx2<stereo>(run);
+        sumIn = run.energyIn;
+        sumOut = run.energyOut;
+        tickSamples += length;
+        outGain = run.ramp;
+        gainReductionDb = run.reduction;
+
+        if (nextLength > 0)
+            linearGains(next, work, nextLength);
+        applyGains<stereo>(l, r, current, makeup, length);
+        ++index;
+    });
+}
+
+template <bool stereo>
 void CompSection::processBlock(double* left, double* right, int numSamples, int phase) noexcept
 {
+    if (autoMakeup)
+    {
+        processRunsMeasured<stereo>(left, right, numSamples, phase);
+        return;
+    }
     forEachTickRun(numSamples, phase, [&](int start, int length, bool tick) {
         if (tick)
             controlTick();

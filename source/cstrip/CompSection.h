@@ -68,14 +68,16 @@ struct CompSection : SectionFade
     static constexpr double kneeWidthDb = 6.0;
 
     // Static curve: gain change in dB for a level this far over the threshold.
-    // Every part is computed and one picked by index: the level wanders
-    // across the knee at random, where branches would mispredict.
+    // Every part is computed and one picked: the level wanders across the
+    // knee at random, where branches would mispredict. Written as selects, a
+    // loop over a run of levels becomes vector code.
     double staticCurveDb(double overDb) const noexcept
     {
         const double halfKnee = 0.5 * kneeWidthDb;
         const double x = overDb + halfKnee;
-        const double parts[3] = { 0.0, slope * x * x / (2.0 * kneeWidthDb), slope * overDb };
-        return parts[static_cast<int>(! (overDb < -halfKnee)) + static_cast<int>(! (overDb <= halfKnee))];
+        const double knee = slope * x * x / (2.0 * kneeWidthDb);
+        const double line = slope * overDb; // also where overDb is NaN
+        return overDb < -halfKnee ? 0.0 : (overDb <= halfKnee ? knee : line);
     }
 
 private:
@@ -88,9 +90,18 @@ private:
     template <bool stereo>
     void processRun(double* left, double* right, int n) noexcept;
 
-    // K-weighted energy of the run's input and of its gain-reduced output.
+    // The runs of a block with automatic makeup, which measures loudness.
     template <bool stereo>
-    void measureLoudness(const double* left, const double* right, const double* gains, int n) noexcept;
+    void processRunsMeasured(double* left, double* right, int numSamples, int phase) noexcept;
+
+    // The static curve's gain changes in dB for a run of at most tickLength
+    // samples; work is room for n values.
+    template <bool stereo>
+    void detect(const double* left, const double* right, int n, double* targets, double* work) const noexcept;
+
+    // The gains and the makeup ramp applied to a run, with the section's fade.
+    template <bool stereo>
+    void applyGains(double* left, double* right, const double* gains, const double* makeup, int n) noexcept;
 };
 
 } // namespace cstrip

@@ -52,6 +52,39 @@ INSTANTIATE_TEST_SUITE_P(Rates, SampleRates,
                          ::testing::Values(8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0,
                                            96000.0, 176400.0, 192000.0, 352800.0, 384000.0, 1234.5678, 47999.9));
 
+// The processor reads the host's input where it lies: in place or apart, the
+// full chain plays the same samples, including an all-off stretch (which
+// passes the input through untouched).
+TEST(ClapProcess, InPlaceAndApartPlayTheSameSamples)
+{
+    claptest::Rig apart;
+    claptest::Rig inPlace;
+    apart.start(48000.0, 512);
+    inPlace.start(48000.0, 512);
+    size_t position = 0;
+    for (int n = 0; n < 12; ++n)
+    {
+        claphost::EventList events;
+        if (n == 0)
+            claptest::allSectionsIn(events);
+        for (const char* id : { "drive_in", "filt_in", "gate_in", "eq_in", "comp_in" })
+            if (n == 6 || n == 9)
+                events.addParamValue(paramId(id), n == 6 ? 0.0 : 1.0);
+        const uint32_t frames = n % 2 == 0 ? 512 : 37;
+        claptest::StereoBlock a(frames);
+        claptest::fillSignal(a.left, 48000.0, 1, position);
+        claptest::fillSignal(a.right, 48000.0, 2, position);
+        claptest::StereoBlock b(frames);
+        b.left = a.left;
+        b.right = a.right;
+        ASSERT_EQ(apart.instance.process(a.in, a.out, 2, frames, &events), CLAP_PROCESS_CONTINUE);
+        ASSERT_EQ(inPlace.instance.process(b.in, b.in, 2, frames, &events), CLAP_PROCESS_CONTINUE);
+        EXPECT_EQ(b.left, a.outLeft) << "block " << n;
+        EXPECT_EQ(b.right, a.outRight) << "block " << n;
+        position += frames;
+    }
+}
+
 TEST(ClapProcess, DefaultSettingsPassTheSignalBitForBit)
 {
     claptest::Rig rig;
