@@ -266,6 +266,7 @@ bool PluginInstance::activate(double sampleRate, uint32_t, uint32_t maxFramesCou
         return false;
     maxFrames = maxFramesCount;
     const int blockSize = static_cast<int>(std::min<uint32_t>(maxFrames, INT32_MAX));
+    crossedInputs.setSize(processor->getTotalNumOutputChannels(), blockSize);
     processor->setRateAndBufferSizeDetails(sampleRate, blockSize);
     processor->prepareToPlay(sampleRate, blockSize);
     active = true;
@@ -325,27 +326,45 @@ clap_process_status PluginInstance::process(const clap_process_t& p)
     // it (the output itself when the host processes in place) and writes the
     // output channels, in one call; an output with no input starts silent.
     // Where an input is another channel's output, which would be overwritten
-    // before it is read, the inputs are copied into the outputs first.
+    // before it is read, the inputs are set aside first.
     const clap_audio_buffer_t* in = p.audio_inputs_count > 0 ? p.audio_inputs : nullptr;
     const int inChannels = in != nullptr && in->data32 != nullptr ? static_cast<int>(in->channel_count) : 0;
     const auto sourceOf = [&](int c) -> const float* { return inChannels > 0 ? in->data32[std::min(c, inChannels - 1)] : nullptr; };
-    bool bySources = channels <= maxChannels;
-    for (int c = 0; c < channels && bySources; ++c)
+    bool crossed = false;
+    for (int c = 0; c < channels; ++c)
         for (int d = 0; d < channels; ++d)
             if (d != c && sourceOf(c) == out.data32[d])
-                bySources = false;
+                crossed = true;
+    const bool setAside = crossed && channels <= crossedInputs.getNumChannels()
+                          && static_cast<int>(frames) <= crossedInputs.getNumSamples();
 
     std::array<const float*, maxChannels> sources {};
+    const bool bySources = channels <= maxChannels && (! crossed || setAside);
+    for (int c = 0; c < channels; ++c)
+    {
+        const float* src = sourceOf(c);
+        if (src != nullptr && setAside)
+        {
+            crossedInputs.copyFrom(c, 0, src, static_cast<int>(frames));
+            src = crossedInputs.getReadPointer(c);
+        }
+        if (bySources)
+            sources[(size_t) c] = src;
+    }
     for (int c = 0; c < channels; ++c)
     {
         float* dst = out.data32[c];
-        const float* src = sourceOf(c);
+        const float* src = bySources ? sources[(size_t) c] : sourceOf(c);
         if (src == nullptr)
+        {
             std::memset(dst, 0, frames * sizeof(float));
+            if (bySources)
+                sources[(size_t) c] = dst;
+        }
         else if (src != dst && ! bySources)
+        {
             std::memcpy(dst, src, frames * sizeof(float));
-        if (bySources)
-            sources[(size_t) c] = src != nullptr ? src : dst;
+        }
     }
 
     hostBuffer.setDataToReferTo(out.data32, channels, static_cast<int>(frames));

@@ -98,6 +98,9 @@ private:
 
     // The process call's view of the host's channels: refers to them, owns nothing.
     juce::AudioBuffer<float> hostBuffer;
+    // Where inputs that lie in other channels' outputs are set aside before
+    // any output is written; sized when the plug-in is activated.
+    juce::AudioBuffer<float> crossedInputs;
     juce::MidiBuffer midi;
 
     // Host changes applied on the audio thread, waiting to be announced on the

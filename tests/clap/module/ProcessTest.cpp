@@ -85,6 +85,36 @@ TEST(ClapProcess, InPlaceAndApartPlayTheSameSamples)
     }
 }
 
+// A host may hand each channel's input in another channel's output buffer
+// (here the two swapped): every input is read before any output is written,
+// so the channels play as they would apart, in every block size.
+TEST(ClapProcess, InputsInEachOthersOutputsPlayAsApart)
+{
+    claptest::Rig apart;
+    claptest::Rig crossed;
+    apart.start(48000.0, 512);
+    crossed.start(48000.0, 512);
+    size_t position = 0;
+    for (int n = 0; n < 6; ++n)
+    {
+        claphost::EventList events;
+        if (n == 0)
+            claptest::allSectionsIn(events);
+        const uint32_t frames = n % 2 == 0 ? 512 : 37;
+        claptest::StereoBlock a(frames);
+        claptest::fillSignal(a.left, 48000.0, 1, position);
+        claptest::fillSignal(a.right, 48000.0, 2, position);
+        std::vector<float> x = a.left, y = a.right;
+        float* inputs[2] = { x.data(), y.data() };
+        float* outputs[2] = { y.data(), x.data() };
+        ASSERT_EQ(apart.instance.process(a.in, a.out, 2, frames, &events), CLAP_PROCESS_CONTINUE);
+        ASSERT_EQ(crossed.instance.process(inputs, outputs, 2, frames, &events), CLAP_PROCESS_CONTINUE);
+        EXPECT_EQ(y, a.outLeft) << "block " << n;
+        EXPECT_EQ(x, a.outRight) << "block " << n;
+        position += frames;
+    }
+}
+
 TEST(ClapProcess, DefaultSettingsPassTheSignalBitForBit)
 {
     claptest::Rig rig;
