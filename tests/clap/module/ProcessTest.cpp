@@ -52,15 +52,22 @@ INSTANTIATE_TEST_SUITE_P(Rates, SampleRates,
                          ::testing::Values(8000.0, 11025.0, 16000.0, 22050.0, 32000.0, 44100.0, 48000.0, 88200.0,
                                            96000.0, 176400.0, 192000.0, 352800.0, 384000.0, 1234.5678, 47999.9));
 
-// The processor reads the host's input where it lies: in place or apart, the
-// full chain plays the same samples, including an all-off stretch (which
-// passes the input through untouched).
-TEST(ClapProcess, InPlaceAndApartPlayTheSameSamples)
+namespace
+{
+// Where a host keeps the two channels' inputs and outputs, given two buffers
+// x and y that hold the left and right input.
+using Arrange = void (*)(float* x, float* y, float* inputs[2], float* outputs[2]);
+
+// Blocks of 512 and 37 frames with every section in, then all out (blocks
+// 6 to 8, which pass the input through untouched) and in again, played into
+// one instance apart and into another with the buffers arranged: the second
+// must play exactly the first's samples.
+void expectPlaysAsApart(Arrange arrange)
 {
     claptest::Rig apart;
-    claptest::Rig inPlace;
+    claptest::Rig other;
     apart.start(48000.0, 512);
-    inPlace.start(48000.0, 512);
+    other.start(48000.0, 512);
     size_t position = 0;
     for (int n = 0; n < 12; ++n)
     {
@@ -74,45 +81,40 @@ TEST(ClapProcess, InPlaceAndApartPlayTheSameSamples)
         claptest::StereoBlock a(frames);
         claptest::fillSignal(a.left, 48000.0, 1, position);
         claptest::fillSignal(a.right, 48000.0, 2, position);
-        claptest::StereoBlock b(frames);
-        b.left = a.left;
-        b.right = a.right;
+        std::vector<float> x = a.left;
+        std::vector<float> y = a.right;
+        float* inputs[2] {};
+        float* outputs[2] {};
+        arrange(x.data(), y.data(), inputs, outputs);
         ASSERT_EQ(apart.instance.process(a.in, a.out, 2, frames, &events), CLAP_PROCESS_CONTINUE);
-        ASSERT_EQ(inPlace.instance.process(b.in, b.in, 2, frames, &events), CLAP_PROCESS_CONTINUE);
-        EXPECT_EQ(b.left, a.outLeft) << "block " << n;
-        EXPECT_EQ(b.right, a.outRight) << "block " << n;
+        ASSERT_EQ(other.instance.process(inputs, outputs, 2, frames, &events), CLAP_PROCESS_CONTINUE);
+        EXPECT_EQ(std::vector<float>(outputs[0], outputs[0] + frames), a.outLeft) << "block " << n;
+        EXPECT_EQ(std::vector<float>(outputs[1], outputs[1] + frames), a.outRight) << "block " << n;
         position += frames;
     }
 }
+} // namespace
+
+// The processor reads the host's input where it lies: in place or apart, the
+// chain plays the same samples.
+TEST(ClapProcess, InPlaceAndApartPlayTheSameSamples)
+{
+    expectPlaysAsApart([](float* x, float* y, float* inputs[2], float* outputs[2]) {
+        inputs[0] = outputs[0] = x;
+        inputs[1] = outputs[1] = y;
+    });
+}
 
 // A host may hand each channel's input in another channel's output buffer
-// (here the two swapped): every input is read before any output is written,
-// so the channels play as they would apart, in every block size.
+// (here the two swapped): every input is read before any output is written.
 TEST(ClapProcess, InputsInEachOthersOutputsPlayAsApart)
 {
-    claptest::Rig apart;
-    claptest::Rig crossed;
-    apart.start(48000.0, 512);
-    crossed.start(48000.0, 512);
-    size_t position = 0;
-    for (int n = 0; n < 6; ++n)
-    {
-        claphost::EventList events;
-        if (n == 0)
-            claptest::allSectionsIn(events);
-        const uint32_t frames = n % 2 == 0 ? 512 : 37;
-        claptest::StereoBlock a(frames);
-        claptest::fillSignal(a.left, 48000.0, 1, position);
-        claptest::fillSignal(a.right, 48000.0, 2, position);
-        std::vector<float> x = a.left, y = a.right;
-        float* inputs[2] = { x.data(), y.data() };
-        float* outputs[2] = { y.data(), x.data() };
-        ASSERT_EQ(apart.instance.process(a.in, a.out, 2, frames, &events), CLAP_PROCESS_CONTINUE);
-        ASSERT_EQ(crossed.instance.process(inputs, outputs, 2, frames, &events), CLAP_PROCESS_CONTINUE);
-        EXPECT_EQ(y, a.outLeft) << "block " << n;
-        EXPECT_EQ(x, a.outRight) << "block " << n;
-        position += frames;
-    }
+    expectPlaysAsApart([](float* x, float* y, float* inputs[2], float* outputs[2]) {
+        inputs[0] = x;
+        inputs[1] = y;
+        outputs[0] = y;
+        outputs[1] = x;
+    });
 }
 
 TEST(ClapProcess, DefaultSettingsPassTheSignalBitForBit)
