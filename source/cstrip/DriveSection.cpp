@@ -100,7 +100,7 @@ int requestedStage(const Params& p) noexcept
 
 bool DriveSection::holdsTargets(const Params& p) const noexcept
 {
-    return isSteady() && ! amount.moving() && stageMix >= 1.0 && stage == requestedStage(p);
+    return atRest() && stage == requestedStage(p);
 }
 
 void DriveSection::setTargets(const Params& p, bool snap)
@@ -699,7 +699,7 @@ void DriveSection::processRun(double* left, double* right, int n) noexcept
 template <bool stereo>
 void DriveSection::processBlock(double* left, double* right, int numSamples, int phase) noexcept
 {
-    if (isSteady() && stageMix >= 1.0 && ! amount.moving())
+    if (atRest())
     {
         // Nothing moves within the block: no fade or crossfade mixes with the
         // dry input, so none is kept, and no tick changes a gain. The stage

@@ -80,6 +80,10 @@ struct DriveSection : SectionFade
     void updateStageGains() noexcept;
 
 private:
+    // On and fully faded in, the amount not gliding and no stage crossfade
+    // under way: nothing in a block mixes with the dry input or moves a gain.
+    bool atRest() const noexcept { return isSteady() && stageMix >= 1.0 && ! amount.moving(); }
+
     // The curve part of stage 2, before output gain and DC blocker.
     double runSoftClipStage(Channel& ch, double x) const noexcept;
     // Output gain and DC blocker, common to stages 2 and 3.
