@@ -321,8 +321,8 @@ __attribute__((target("avx512f"))) void clipperQuotientsAvx512(const ClipperRun&
 // term's antiderivatives there and the ceilings' scale. Each quotient needs
 // only its own sample and the one before, all known up front, so the loop
 // carries nothing from one sample to the next and runs in vector registers;
-// the steps too short for the quotient are mended afterwards. (As
-// The ceilings are given per sample, positive and negative.
+// the steps too short for the quotient are mended afterwards. The ceilings
+// are given per sample, positive and negative.
 void clipperCurveRun(DriveSection::Channel& ch, const double* z, const double* dip, const double* pos,
                      const double* neg, double width, double inverseWidth, double* y, int n) noexcept
 {
