@@ -210,6 +210,11 @@ typedef double Quad __attribute__((vector_size(32)));
 
 struct Ballistics
 {
+    Ballistics(double attackCoef, double releaseCoef) noexcept
+        : attack(attackCoef), release(releaseCoef), attackRest(1.0 - attackCoef), releaseRest(1.0 - releaseCoef)
+    {
+    }
+
     double attack; // one-pole coefficients
     double release;
     double attackRest; // 1 - coefficient
@@ -411,7 +416,7 @@ void CompSection::processRun(double* left, double* right, int n) noexcept
     detect<stereo>(left, right, n, gains, work);
 
     // The makeup ramp steps in a local copy beside the detector's chain.
-    const Ballistics b { attackCoef, releaseCoef, 1.0 - attackCoef, 1.0 - releaseCoef };
+    const Ballistics b(attackCoef, releaseCoef);
     double reduction = gainReductionDb;
     Glide ramp = outGain;
     for (int i = 0; i < n; ++i)
@@ -433,7 +438,7 @@ void CompSection::processRunsMeasured(double* left, double* right, int numSample
     // The gain changes of a run depend only on its input and the settings,
     // not on the control ticks: each run's attack and release are worked out
     // while the run before is measured (see LookAheadRun).
-    const Ballistics b { attackCoef, releaseCoef, 1.0 - attackCoef, 1.0 - releaseCoef };
+    const Ballistics b(attackCoef, releaseCoef);
     double gains[2][tickLength];
     double work[tickLength];
     double makeup[tickLength];
