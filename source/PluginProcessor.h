@@ -70,6 +70,9 @@ public:
     std::atomic<float> outputPower { 0.0f };
 
 private:
+    // The document of a blob this processor takes (the framework's binary XML
+    // with the parameter tree's root tag), else null.
+    std::unique_ptr<juce::XmlElement> loadableStateXml(const void* data, int sizeInBytes) const;
     void orderStep(int requested) noexcept;
     void retargetRamps() noexcept;
     // Hands params to the chains unless nothing could change; says whether

@@ -1,7 +1,6 @@
 // The processor's face to the CLAP wrapper (clapwrap::HostedProcessor).
 
 #include "PluginProcessor.h"
-#include "StateXml.h"
 
 std::atomic<float>* TarnwickProcessor::rawParameterValue(const juce::String& parameterID)
 {
@@ -18,9 +17,7 @@ void TarnwickProcessor::rawParameterValueChanged(const juce::String& parameterID
         child.setProperty("value", value->load(std::memory_order_relaxed), nullptr);
 }
 
-// The same test setStateInformation applies before it takes a blob.
 bool TarnwickProcessor::isLoadableState(const void* data, int sizeInBytes) const
 {
-    const auto xml = stateXmlFromBinary(data, sizeInBytes);
-    return xml != nullptr && xml->hasTagName(apvts.state.getType().toString());
+    return loadableStateXml(data, sizeInBytes) != nullptr;
 }

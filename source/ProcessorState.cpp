@@ -87,10 +87,18 @@ void TarnwickProcessor::getStateInformation(juce::MemoryBlock& destData)
     copyXmlToBinary(xml, destData);
 }
 
+std::unique_ptr<juce::XmlElement> TarnwickProcessor::loadableStateXml(const void* data, int sizeInBytes) const
+{
+    auto xml = stateXmlFromBinary(data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName(apvts.state.getType().toString()))
+        return nullptr;
+    return xml;
+}
+
 void TarnwickProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    const auto xml = stateXmlFromBinary(data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName(apvts.state.getType().toString()))
+    const auto xml = loadableStateXml(data, sizeInBytes);
+    if (xml == nullptr)
         return;
 
     if (xml->hasAttribute("autoMatchDb"))
