@@ -14,14 +14,24 @@ protected:
     TarnwickProcessorProbe probe { *proc };
     juce::MidiBuffer midi;
 
-    juce::MemoryBlock save() const
+    juce::MemoryBlock save() const { return saveOf(*proc); }
+
+    void load(const juce::MemoryBlock& m) { proc->setStateInformation(m.getData(), (int) m.getSize()); }
+
+    static juce::MemoryBlock saveOf(TarnwickProcessor& p)
     {
         juce::MemoryBlock m;
-        proc->getStateInformation(m);
+        p.getStateInformation(m);
         return m;
     }
 
-    void load(const juce::MemoryBlock& m) { proc->setStateInformation(m.getData(), (int) m.getSize()); }
+    // A fresh processor that has loaded the blob.
+    static std::unique_ptr<TarnwickProcessor> loadedWith(const juce::MemoryBlock& m)
+    {
+        auto p = makeProcessor();
+        p->setStateInformation(m.getData(), (int) m.getSize());
+        return p;
+    }
 
     static juce::MemoryBlock blobOf(const juce::String& xmlText)
     {
@@ -145,8 +155,7 @@ TEST_F(StateBlob, RoundTripCarriesEveryParameter)
     probe.set("drive_stage", 2.0f);
     const auto m = save();
 
-    auto other = makeProcessor();
-    other->setStateInformation(m.getData(), (int) m.getSize());
+    auto other = loadedWith(m);
     TarnwickProcessorProbe o(*other);
     EXPECT_EQ(o.raw("order"), 52.0f);
     EXPECT_EQ(o.raw("fader"), 0.5f);
@@ -154,9 +163,7 @@ TEST_F(StateBlob, RoundTripCarriesEveryParameter)
     EXPECT_EQ(o.raw("eq_lf_gain"), -7.5f);
     EXPECT_EQ(o.raw("drive_stage"), 2.0f);
 
-    juce::MemoryBlock again;
-    other->getStateInformation(again);
-    EXPECT_EQ(again, m);
+    EXPECT_EQ(saveOf(*other), m);
 }
 
 TEST_F(StateBlob, RootTagIsMatchedIgnoringCaseOtherRootsAreIgnored)
@@ -395,22 +402,16 @@ TEST_F(StateBlob, SaveWritesTheValueThatPlays)
     for (const auto& row : rows)
     {
         SCOPED_TRACE(juce::String(row.id) + " \"" + row.loaded + "\"");
-        auto fresh = makeProcessor();
         const auto blob = blobOf(juce::String("<STATE><PARAM id=\"") + row.id + "\" value=\"" + row.loaded + "\"/></STATE>");
-        fresh->setStateInformation(blob.getData(), (int) blob.getSize());
+        auto fresh = loadedWith(blob);
         EXPECT_EQ(fresh->apvts.getRawParameterValue(row.id)->load(), row.plays);
 
-        juce::MemoryBlock saved;
-        fresh->getStateInformation(saved);
+        const auto saved = saveOf(*fresh);
         const auto xml = xmlOf(saved);
         ASSERT_NE(xml, nullptr);
         EXPECT_EQ(xml->getChildByAttribute("id", row.id)->getStringAttribute("value"), juce::String(row.saved));
 
-        auto again = makeProcessor();
-        again->setStateInformation(saved.getData(), (int) saved.getSize());
-        juce::MemoryBlock resaved;
-        again->getStateInformation(resaved);
-        EXPECT_EQ(resaved, saved);
+        EXPECT_EQ(saveOf(*loadedWith(saved)), saved);
     }
 }
 
@@ -478,10 +479,8 @@ TEST_F(StateBlob, NextSaveAfterAnyCorpusBlobLoadsAndSavesTheSameBytes)
         SCOPED_TRACE(file.getFileName());
         juce::MemoryBlock blob;
         ASSERT_TRUE(file.loadFileAsData(blob));
-        auto first = makeProcessor();
-        first->setStateInformation(blob.getData(), (int) blob.getSize());
-        juce::MemoryBlock saved;
-        first->getStateInformation(saved);
+        auto first = loadedWith(blob);
+        const auto saved = saveOf(*first);
 
         const auto xml = xmlOf(saved);
         ASSERT_NE(xml, nullptr);
@@ -496,11 +495,7 @@ TEST_F(StateBlob, NextSaveAfterAnyCorpusBlobLoadsAndSavesTheSameBytes)
             EXPECT_EQ(static_cast<float>(child->getDoubleAttribute("value")), first->apvts.getRawParameterValue(id)->load()) << id;
         }
 
-        auto second = makeProcessor();
-        second->setStateInformation(saved.getData(), (int) saved.getSize());
-        juce::MemoryBlock resaved;
-        second->getStateInformation(resaved);
-        EXPECT_EQ(resaved, saved);
+        EXPECT_EQ(saveOf(*loadedWith(saved)), saved);
     }
 }
 
@@ -528,13 +523,11 @@ TEST_F(StateBlob, DamagedBlobsLoadWhatTheyNameAndSaveCleanly)
         SCOPED_TRACE(row.file);
         juce::MemoryBlock blob;
         ASSERT_TRUE(juce::File(TARNWICK_SOURCE_DIR "/tests/fuzz/corpus/state").getChildFile(row.file).loadFileAsData(blob));
-        auto fresh = makeProcessor();
-        fresh->setStateInformation(blob.getData(), (int) blob.getSize());
+        auto fresh = loadedWith(blob);
         EXPECT_EQ(fresh->apvts.getRawParameterValue(row.id)->load(), row.plays);
         EXPECT_EQ(fresh->apvts.getRawParameterValue(row.idNamedCorrectly)->load(), row.itPlays);
 
-        juce::MemoryBlock saved;
-        fresh->getStateInformation(saved);
+        const auto saved = saveOf(*fresh);
         const auto xml = xmlOf(saved);
         ASSERT_NE(xml, nullptr);
         EXPECT_EQ(xml->getChildByAttribute("id", row.id)->getStringAttribute("value"), juce::String(row.saved));
