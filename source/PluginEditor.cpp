@@ -311,13 +311,8 @@ void TarnwickEditor::layoutContent(juce::Rectangle<int>)
 {
     overlay.setBounds(getLocalBounds());
 
-    const auto area = getDesignArea();
-    const float s = getUiScale();
-    const auto knob = rect(artLayer::knobInput);
-    inputKnob.setBounds(juce::roundToInt((float) area.getX() + knob.getX() * s - 6.0f),
-                        juce::roundToInt((float) area.getY() + knob.getY() * s - 6.0f),
-                        juce::jmax(0, juce::roundToInt(knob.getWidth() * s + 12.0f)),
-                        juce::jmax(0, juce::roundToInt(knob.getHeight() * s + 12.0f)));
+    // Padded as the plates pad their knobs.
+    inputKnob.setBounds(toScreen(rect(artLayer::knobInput)).expanded(6.0f).toNearestInt());
 
     outputFader.place();
 

@@ -31,9 +31,7 @@ void PlateLogo::setUp(Kind logoKind, const juce::String& hitName, const juce::St
     kind = logoKind;
     hit = space.rect(hitName);
     names = layerNames;
-    const auto r = reach();
-    area = { r.getX() - 6.0f, r.getY() - 6.0f, juce::jmax(0.0f, r.getWidth() + 12.0f),
-             juce::jmax(0.0f, r.getHeight() + 12.0f) };
+    area = reach().expanded(6.0f);
     if (kind == Kind::tilt)
         area = area.getUnion(space.rect(artRect::logoTiltZone));
 }

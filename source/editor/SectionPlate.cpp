@@ -177,10 +177,8 @@ void SectionPlate::resized()
     {
         auto r = toLocal(space.rect(piece.name));
         if (piece.padded)
-            r = { r.getX() - 6.0f, r.getY() - 6.0f, juce::jmax(0.0f, r.getWidth() + 12.0f),
-                  juce::jmax(0.0f, r.getHeight() + 12.0f) };
-        piece.component->setBounds(juce::roundToInt(r.getX()), juce::roundToInt(r.getY()),
-                                   juce::roundToInt(r.getWidth()), juce::roundToInt(r.getHeight()));
+            r = r.expanded(6.0f);
+        piece.component->setBounds(r.toNearestInt());
     }
 }
 
@@ -205,10 +203,8 @@ void SectionPlate::paintPlate(juce::Graphics& g, float pixelScale)
     g.setColour(vy::colours::text);
     g.setFont(vy::LookAndFeel::titleFont(13.0f * s));
     const int inset = juce::roundToInt(90.0f * s);
-    const juce::Rectangle<int> textArea(inset, 4, juce::jmax(0, bounds.getWidth() - 2 * inset),
-                                        juce::jmax(0, bounds.getHeight() - 8));
-    g.drawText(juce::String(tarnwick::sectionWords[section]).toUpperCase(), textArea, juce::Justification::topLeft,
-               true);
+    g.drawText(juce::String(tarnwick::sectionWords[section]).toUpperCase(), bounds.reduced(inset, 4),
+               juce::Justification::topLeft, true);
 }
 
 void SectionPlate::setLogo(Logo kind, const juce::String& hitName, const juce::StringArray& names)
@@ -270,7 +266,6 @@ void SectionPlate::paint(juce::Graphics& g)
         if (drawArt(g, l.name, r, pixelScale))
             continue;
         g.setColour(vy::colours::accent.withAlpha(0.5f * l.level));
-        g.fillRoundedRectangle(r.getX() + 2.0f, r.getY() + 2.0f, juce::jmax(0.0f, r.getWidth() - 4.0f),
-                               juce::jmax(0.0f, r.getHeight() - 4.0f), 3.0f);
+        g.fillRoundedRectangle(r.reduced(2.0f), 3.0f);
     }
 }
