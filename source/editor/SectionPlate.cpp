@@ -182,17 +182,12 @@ void SectionPlate::resized()
     }
 }
 
-bool SectionPlate::drawArt(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> local,
-                           float pixelScale) const
-{
-    const auto* art = space.layer(name);
-    return art != nullptr && art->draw(g, local, pixelScale, juce::RectanglePlacement::stretchToFit);
-}
+
 
 void SectionPlate::paintPlate(juce::Graphics& g, float pixelScale)
 {
     const auto bounds = getLocalBounds();
-    if (drawArt(g, tarnwick::plateNames[section], bounds.toFloat(), pixelScale))
+    if (space.drawArt(g, tarnwick::plateNames[section], bounds.toFloat(), pixelScale))
         return;
 
     const float s = space.designMap().scale;
@@ -245,7 +240,7 @@ void SectionPlate::paint(juce::Graphics& g)
     {
         if (!p.button->isDown() && now >= p.pressedUntilMs)
             continue;
-        if (drawArt(g, p.downName, toLocal(space.rect(p.downName)), pixelScale))
+        if (space.drawArt(g, p.downName, toLocal(space.rect(p.downName)), pixelScale))
             continue;
         // Drawn pressed-in shadow when the art has no held-down switch.
         const auto r = toLocal(p.area);
@@ -263,7 +258,7 @@ void SectionPlate::paint(juce::Graphics& g)
         const auto r = toLocal(l.bounds);
         juce::Graphics::ScopedSaveState state(g);
         g.setOpacity(l.level);
-        if (drawArt(g, l.name, r, pixelScale))
+        if (space.drawArt(g, l.name, r, pixelScale))
             continue;
         g.setColour(vy::colours::accent.withAlpha(0.5f * l.level));
         g.fillRoundedRectangle(r.reduced(2.0f), 3.0f);
