@@ -324,7 +324,7 @@ void TarnwickEditor::paint(juce::Graphics& g)
     vy::EditorBase::paint(g);
     alien.paint(g);
 
-    if (clipMeets(g, rect(artRect::lcd)))
+    if (canvas.clipMeets(g, rect(artRect::lcd)))
         lcd.paint(g);
 }
 

@@ -21,7 +21,6 @@ public:
     virtual tarnwick::DesignMap designMap() const = 0;
     virtual juce::Rectangle<float> toScreen(juce::Rectangle<float> design) const = 0;
     virtual juce::Rectangle<int> toScreenInt(juce::Rectangle<float> design) const = 0;
-    virtual float toDesignY(int y) const = 0;
     virtual void repaintDesign(juce::Rectangle<float> design, float margin) = 0;
     // Repaints an area already in component pixels.
     virtual void repaintScreen(juce::Rectangle<int> area) = 0;
