@@ -3,6 +3,7 @@
 #include "ParameterTable.h"
 #include "editor/ArtNames.h"
 #include "editor/ArtSet.h"
+#include "editor/CapHit.h"
 #include "editor/KeyboardCue.h"
 #include "editor/SectionNames.h"
 #include "editor/SectionPlate.h"
@@ -311,8 +312,7 @@ void TarnwickEditor::layoutContent(juce::Rectangle<int>)
 {
     overlay.setBounds(getLocalBounds());
 
-    // Padded as the plates pad their knobs.
-    inputKnob.setBounds(toScreen(rect(artLayer::knobInput)).expanded(6.0f).toNearestInt());
+    inputKnob.setBounds(toScreen(rect(artLayer::knobInput)).expanded((float) csface::knobMargin).toNearestInt());
 
     outputFader.place();
 

@@ -1,5 +1,6 @@
 #include "SectionPlate.h"
 
+#include "CapHit.h"
 #include "EditorMath.h"
 #include "ParameterTable.h"
 #include "SectionNames.h"
@@ -177,7 +178,7 @@ void SectionPlate::resized()
     {
         auto r = toLocal(space.rect(piece.name));
         if (piece.padded)
-            r = r.expanded(6.0f);
+            r = r.expanded((float) csface::knobMargin);
         piece.component->setBounds(r.toNearestInt());
     }
 }
