@@ -40,9 +40,7 @@ void ArtButton::paintButton(juce::Graphics& g, bool highlighted, bool down)
             if (words->drawFrame(g, bounds, pixelScale, letteringFrame, letteringFrames))
                 return;
 
-    const float w = bounds.getWidth(), h = bounds.getHeight();
-    const juce::Rectangle<float> textArea(bounds.getX() + 0.1f * w, bounds.getY() + 0.3f * h,
-                                          juce::jmax(0.0f, w - 0.2f * w), juce::jmax(0.0f, h - 0.6f * h));
+    const auto textArea = bounds.reduced(0.1f * bounds.getWidth(), 0.3f * bounds.getHeight());
     drawValueText(g, *skin, getButtonText(), textArea, juce::Justification::centred, pixelScale,
                   on ? colours::background : colours::text);
 }

@@ -18,7 +18,6 @@ void drawBezelBackground(juce::Graphics& g, const Skin* skin, juce::Rectangle<fl
     g.setColour(colours::background.darker(0.4f));
     g.fillRoundedRectangle(area, cornerRadius);
     g.setColour(colours::outline);
-    g.drawRoundedRectangle(area.getX() + 0.5f, area.getY() + 0.5f, juce::jmax(0.0f, area.getWidth() - 1.0f),
-                           juce::jmax(0.0f, area.getHeight() - 1.0f), cornerRadius, 1.0f);
+    g.drawRoundedRectangle(area.reduced(0.5f), cornerRadius, 1.0f);
 }
 } // namespace vy

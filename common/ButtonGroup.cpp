@@ -31,9 +31,7 @@ ButtonGroup::ButtonGroup(juce::AudioProcessorValueTreeState& state, const juce::
     for (int j = 0; j < choices.size(); ++j)
     {
         const auto& choice = choices[j];
-        auto* button = buttons.add(std::make_unique<ArtButton>(choice));
-        button->setButtonText(choice);
-        button->setTitle(choice);
+        auto* button = buttons.add(std::make_unique<ArtButton>(choice)); // text and title: the choice
         button->setDescription(title + ": " + choice);
         button->setClickingTogglesState(true);
         button->setRadioGroupId(groupId, juce::dontSendNotification);
@@ -53,12 +51,6 @@ ButtonGroup::ButtonGroup(juce::AudioProcessorValueTreeState& state, const juce::
     attachment = std::make_unique<juce::ParameterAttachment>(
         *parameter, [this](float value) { showParameterValue(value); }, state.undoManager);
     attachment->sendInitialUpdate();
-}
-
-ButtonGroup::~ButtonGroup()
-{
-    // The attachment's callback refers to the buttons.
-    attachment.reset();
 }
 
 void ButtonGroup::showParameterValue(float v)

@@ -14,7 +14,6 @@ class ButtonGroup : public juce::Component
 {
 public:
     ButtonGroup(juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& title);
-    ~ButtonGroup() override;
 
     void showParameterValue(float v);
     void setVertical(bool shouldBeVertical);

@@ -50,8 +50,7 @@ void Lane::paint(juce::Graphics& g)
 {
     const auto b = getLocalBounds().toFloat();
     const float x = b.getX(), y = b.getY(), w = b.getWidth(), h = b.getHeight();
-    const float pixelScale =
-        skin != nullptr ? skin->pixelScale(g) : g.getInternalContext().getPhysicalPixelScaleFactor();
+    const float pixelScale = pixelScaleFor(skin, g);
 
     drawBezelBackground(g, skin, b, pixelScale, 3.0f);
 

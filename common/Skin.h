@@ -31,4 +31,8 @@ struct Skin
     const ArtStore* store = nullptr;
     float scale = 1.0f;
 };
+
+// The pixel scale for a control that may have no skin: the skin's, else the
+// context's own.
+float pixelScaleFor(const Skin* skin, juce::Graphics& g);
 } // namespace vy

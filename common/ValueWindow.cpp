@@ -35,8 +35,7 @@ void ValueWindow::setDimmed(bool shouldBeDimmed)
 void ValueWindow::paint(juce::Graphics& g)
 {
     const auto bounds = getLocalBounds().toFloat();
-    const float pixelScale =
-        skin != nullptr ? skin->pixelScale(g) : g.getInternalContext().getPhysicalPixelScaleFactor();
+    const float pixelScale = pixelScaleFor(skin, g);
 
     drawBezelBackground(g, skin, bounds, pixelScale, 4.0f);
 

@@ -3,6 +3,7 @@
 #include "ParameterTable.h"
 #include "editor/ArtNames.h"
 #include "editor/ArtSet.h"
+#include "editor/CapHit.h"
 #include "editor/KeyboardCue.h"
 #include "editor/SectionNames.h"
 #include "editor/SectionPlate.h"
@@ -311,13 +312,7 @@ void TarnwickEditor::layoutContent(juce::Rectangle<int>)
 {
     overlay.setBounds(getLocalBounds());
 
-    const auto area = getDesignArea();
-    const float s = getUiScale();
-    const auto knob = rect(artLayer::knobInput);
-    inputKnob.setBounds(juce::roundToInt((float) area.getX() + knob.getX() * s - 6.0f),
-                        juce::roundToInt((float) area.getY() + knob.getY() * s - 6.0f),
-                        juce::jmax(0, juce::roundToInt(knob.getWidth() * s + 12.0f)),
-                        juce::jmax(0, juce::roundToInt(knob.getHeight() * s + 12.0f)));
+    inputKnob.setBounds(toScreen(rect(artLayer::knobInput)).expanded((float) csface::knobMargin).toNearestInt());
 
     outputFader.place();
 
@@ -329,7 +324,7 @@ void TarnwickEditor::paint(juce::Graphics& g)
     vy::EditorBase::paint(g);
     alien.paint(g);
 
-    if (clipMeets(g, rect(artRect::lcd)))
+    if (canvas.clipMeets(g, rect(artRect::lcd)))
         lcd.paint(g);
 }
 

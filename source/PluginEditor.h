@@ -52,23 +52,13 @@ public:
     using LcdEntry = LcdReadout::Entry;
     using Step = AlienFigure::Step;
 
-    // The design space shared with the plates, grips and parts; the editor's
-    // own helpers below read and draw through it.
-    DesignSpace& getDesignSpace() { return canvas; }
+    // The design space shared with the plates, grips and parts, as the
+    // editor's own code and its tests read it.
     juce::Rectangle<float> rect(const juce::String& name) const { return canvas.rect(name); }
     const vy::ArtImage* layer(const juce::String& name) const { return canvas.layer(name); }
     float param(const char* id) const;
-    tarnwick::DesignMap designMap() const { return canvas.designMap(); }
     juce::Rectangle<float> toScreen(juce::Rectangle<float> design) const { return canvas.toScreen(design); }
     juce::Rectangle<int> toScreenInt(juce::Rectangle<float> design) const { return canvas.toScreenInt(design); }
-    float toDesignY(int y) const { return canvas.toDesignY(y); }
-    void repaintDesign(juce::Rectangle<float> design, float margin) { canvas.repaintDesign(design, margin); }
-    bool clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const { return canvas.clipMeets(g, design); }
-    void drawLayer(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> design,
-                   juce::AffineTransform transform, float opacity) const
-    {
-        canvas.drawLayer(g, name, design, transform, opacity);
-    }
     const vy::Skin& getSkin() const { return skin; }
 
     // The rack's order and the plates' motion (driven by the plates' grips).

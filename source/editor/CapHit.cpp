@@ -7,10 +7,10 @@ namespace csface
 
 bool capHit(juce::Rectangle<int> bounds, int x, int y)
 {
-    const float w = (float) juce::jmax(0, bounds.getWidth() - 12);
-    const float h = (float) juce::jmax(0, bounds.getHeight() - 12);
-    const float cx = (float) bounds.getX() + 6.0f + w / 2.0f;
-    const float cy = (float) bounds.getY() + 6.0f + h / 2.0f;
+    const float w = (float) juce::jmax(0, bounds.getWidth() - 2 * knobMargin);
+    const float h = (float) juce::jmax(0, bounds.getHeight() - 2 * knobMargin);
+    const float cx = (float) bounds.getX() + (float) knobMargin + w / 2.0f;
+    const float cy = (float) bounds.getY() + (float) knobMargin + h / 2.0f;
     const float r = 2.0f + juce::jmin(w, h) / 2.0f;
     return std::hypot((float) x - cx, (float) y - cy) <= r;
 }

@@ -14,7 +14,7 @@ bool CapKnob::hitTest(int x, int y)
 void CapKnob::paintOverChildren(juce::Graphics& g)
 {
     if (showsCue())
-        drawKnobCue(g, getLocalBounds().toFloat(), 6.0f, cueScale(*this));
+        drawKnobCue(g, getLocalBounds().toFloat(), (float) knobMargin, cueScale(*this));
 }
 
 void CapKnob::focusOfChildComponentChanged(FocusChangeType cause)

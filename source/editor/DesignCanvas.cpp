@@ -41,11 +41,6 @@ juce::Rectangle<int> DesignCanvas::toScreenInt(juce::Rectangle<float> design) co
     return designMap().toScreenInt(design);
 }
 
-float DesignCanvas::toDesignY(int y) const
-{
-    return designMap().toDesignY(y);
-}
-
 void DesignCanvas::repaintDesign(juce::Rectangle<float> design, float margin)
 {
     editor.repaint(designMap().enclosing(design, margin));

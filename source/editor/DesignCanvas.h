@@ -20,7 +20,6 @@ public:
     tarnwick::DesignMap designMap() const override;
     juce::Rectangle<float> toScreen(juce::Rectangle<float> design) const override;
     juce::Rectangle<int> toScreenInt(juce::Rectangle<float> design) const override;
-    float toDesignY(int y) const override;
     void repaintDesign(juce::Rectangle<float> design, float margin) override;
     void repaintScreen(juce::Rectangle<int> area) override;
     bool clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const override;

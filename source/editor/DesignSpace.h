@@ -21,7 +21,6 @@ public:
     virtual tarnwick::DesignMap designMap() const = 0;
     virtual juce::Rectangle<float> toScreen(juce::Rectangle<float> design) const = 0;
     virtual juce::Rectangle<int> toScreenInt(juce::Rectangle<float> design) const = 0;
-    virtual float toDesignY(int y) const = 0;
     virtual void repaintDesign(juce::Rectangle<float> design, float margin) = 0;
     // Repaints an area already in component pixels.
     virtual void repaintScreen(juce::Rectangle<int> area) = 0;
@@ -29,4 +28,12 @@ public:
     virtual bool clipMeets(juce::Graphics& g, juce::Rectangle<float> design) const = 0;
     // Device pixels per component pixel while painting into g.
     virtual float pixelScale(juce::Graphics& g) const = 0;
+
+    // Draws a layer's art stretched over a rect in g's own pixels (a plate's,
+    // say); false when the layer has no art or it could not be drawn.
+    bool drawArt(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> local, float scale) const
+    {
+        const auto* art = layer(name);
+        return art != nullptr && art->draw(g, local, scale, juce::RectanglePlacement::stretchToFit);
+    }
 };

@@ -40,8 +40,7 @@ void DragShadow::paint(juce::Graphics& g)
     for (int j = 0; j < 4; ++j)
     {
         const float e = (2.0f * (float) j + 1.0f) * s;
-        g.fillRoundedRectangle(b.getX() - e, b.getY() + (2.0f + 1.5f * (float) j) * s - e,
-                               juce::jmax(0.0f, b.getWidth() + 2.0f * e), juce::jmax(0.0f, b.getHeight() + 2.0f * e),
+        g.fillRoundedRectangle(b.translated(0.0f, (2.0f + 1.5f * (float) j) * s).expanded(e),
                                (3.0f + 2.0f * (float) j) * s);
     }
 }

@@ -22,12 +22,8 @@ void strokeCue(juce::Graphics& g, const juce::Path& ring, float scale)
 void drawKeyboardCue(juce::Graphics& g, juce::Rectangle<float> area, float corner, float scale)
 {
     // The halo's outer edge lies on the area's edge.
-    const float inset = 0.5f * haloWidth * scale;
-    const juce::Rectangle<float> ring(area.getX() + inset, area.getY() + inset,
-                                      juce::jmax(0.0f, area.getWidth() - 2.0f * inset),
-                                      juce::jmax(0.0f, area.getHeight() - 2.0f * inset));
     juce::Path path;
-    path.addRoundedRectangle(ring, corner * scale);
+    path.addRoundedRectangle(area.reduced(0.5f * haloWidth * scale), corner * scale);
     strokeCue(g, path, scale);
 }
 

@@ -217,10 +217,8 @@ void LcdReadout::paint(juce::Graphics& g) const
 void LcdReadout::paintValue(juce::Graphics& g, juce::Rectangle<float> area) const
 {
     juce::Graphics::ScopedSaveState saved(g);
-    const int cx = juce::roundToInt(area.getX() - 1.5f), cy = juce::roundToInt(area.getY() - 1.5f);
-    const int cw = juce::jmax(0, juce::roundToInt(area.getWidth() + 3.0f));
-    const int ch = juce::jmax(0, juce::roundToInt(area.getHeight() + 3.0f));
-    g.reduceClipRegion(cx, cy, cw, ch);
+    const auto clip = area.expanded(1.5f).toNearestInt();
+    g.reduceClipRegion(clip);
 
     const bool lit = isLit();
     auto ink = lit ? lcdInk : lcdIdleInk.withMultipliedAlpha(0.55f);
@@ -235,10 +233,11 @@ void LcdReadout::paintValue(juce::Graphics& g, juce::Rectangle<float> area) cons
         {
             case 1:
                 if (glitchTopHalf)
-                    g.reduceClipRegion(rectPath((float) cx, area.getY(), (float) cw, 0.55f * area.getHeight()));
-                else
-                    g.reduceClipRegion(rectPath((float) cx, area.getY() + 0.45f * area.getHeight(), (float) cw,
+                    g.reduceClipRegion(rectPath((float) clip.getX(), area.getY(), (float) clip.getWidth(),
                                                 0.55f * area.getHeight()));
+                else
+                    g.reduceClipRegion(rectPath((float) clip.getX(), area.getY() + 0.45f * area.getHeight(),
+                                                (float) clip.getWidth(), 0.55f * area.getHeight()));
                 break;
             case 2: area = area.translated(glitchShift, 0.0f); break;
             case 3:
@@ -287,7 +286,7 @@ void LcdReadout::paintWindow(juce::Graphics& g, juce::Rectangle<float> window, j
     g.setColour(juce::Colour(0xff0d0c0a));
     g.strokePath(bezel, juce::PathStrokeType(0.9f));
 
-    const juce::Rectangle<float> glass(x + 3.0f, y + 3.0f, juce::jmax(0.0f, w - 6.0f), juce::jmax(0.0f, h - 6.0f));
+    const auto glass = window.reduced(3.0f);
     g.setColour(backlight.darker(0.25f));
     g.fillRect(glass);
     g.setGradientFill(juce::ColourGradient(backlight.brighter(0.22f), glass.getX() + 0.3f * glass.getWidth(),

@@ -31,9 +31,7 @@ void PlateLogo::setUp(Kind logoKind, const juce::String& hitName, const juce::St
     kind = logoKind;
     hit = space.rect(hitName);
     names = layerNames;
-    const auto r = reach();
-    area = { r.getX() - 6.0f, r.getY() - 6.0f, juce::jmax(0.0f, r.getWidth() + 12.0f),
-             juce::jmax(0.0f, r.getHeight() + 12.0f) };
+    area = reach().expanded(6.0f);
     if (kind == Kind::tilt)
         area = area.getUnion(space.rect(artRect::logoTiltZone));
 }
@@ -194,9 +192,9 @@ void PlateLogo::paintLayers(juce::Graphics& g, float pixelScale, bool isRunning,
     for (const auto& name : names)
     {
         if (space.layer(name + "Base") != nullptr)
-            drawArt(g, name + "Base", place.toLocal(space.rect(name + "Base")), pixelScale);
+            space.drawArt(g, name + "Base", place.toLocal(space.rect(name + "Base")), pixelScale);
         else if (isRunning)
-            drawArt(g, name + "Under", place.toLocal(space.rect(name + "Under")), pixelScale);
+            space.drawArt(g, name + "Under", place.toLocal(space.rect(name + "Under")), pixelScale);
     }
 
     if (kind == Kind::tilt)
@@ -217,7 +215,7 @@ void PlateLogo::paintLayers(juce::Graphics& g, float pixelScale, bool isRunning,
         }
         juce::Graphics::ScopedSaveState state(g);
         g.addTransform(d.inverted().followedBy(layerMotion(i, isRunning, t)).followedBy(d));
-        drawArt(g, name, place.toLocal(space.rect(name)), pixelScale);
+        space.drawArt(g, name, place.toLocal(space.rect(name)), pixelScale);
     }
 
     if (kind == Kind::potLid && isRunning && !names.isEmpty())
@@ -304,7 +302,7 @@ void PlateLogo::paintViceBody(juce::Graphics& g, float pixelScale, double t, con
                            .scaled((right - left) / (float) (x1 - x0), 1.0f)
                            .translated(left, 0.0f)
                            .followedBy(d));
-        drawArt(g, names[0], whole, pixelScale);
+        space.drawArt(g, names[0], whole, pixelScale);
     }
 }
 
@@ -391,7 +389,7 @@ void PlateLogo::paintTilt(juce::Graphics& g, float pixelScale, double t, const P
         juce::Graphics::ScopedSaveState state(g);
         g.addTransform(d.inverted().followedBy(tiltMotion(st)).followedBy(d));
         g.setOpacity((float) juce::jmin(opacity, 1.0));
-        drawArt(g, st.poseName, place.toLocal(space.rect(st.poseName)), pixelScale);
+        space.drawArt(g, st.poseName, place.toLocal(space.rect(st.poseName)), pixelScale);
     };
 
     const double starts[5] = { 0.0, 0.35, 0.8, 1.35, 1.8 };
@@ -408,11 +406,4 @@ void PlateLogo::paintTilt(juce::Graphics& g, float pixelScale, double t, const P
     }
     else
         draw(tiltPose(current, t), 1.0);
-}
-
-bool PlateLogo::drawArt(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> local,
-                        float pixelScale) const
-{
-    const auto* art = space.layer(name);
-    return art != nullptr && art->draw(g, local, pixelScale, juce::RectanglePlacement::stretchToFit);
 }

@@ -68,7 +68,6 @@ private:
     void paintTilt(juce::Graphics& g, float pixelScale, double t, const PlatePlacement& place) const;
     void paintViceBody(juce::Graphics& g, float pixelScale, double t, const PlatePlacement& place) const;
     void paintDroplets(juce::Graphics& g, double t, const PlatePlacement& place) const;
-    bool drawArt(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> local, float pixelScale) const;
 
     const DesignSpace& space;
     Kind kind = Kind::none;

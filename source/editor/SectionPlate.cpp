@@ -1,5 +1,6 @@
 #include "SectionPlate.h"
 
+#include "CapHit.h"
 #include "EditorMath.h"
 #include "ParameterTable.h"
 #include "SectionNames.h"
@@ -177,24 +178,17 @@ void SectionPlate::resized()
     {
         auto r = toLocal(space.rect(piece.name));
         if (piece.padded)
-            r = { r.getX() - 6.0f, r.getY() - 6.0f, juce::jmax(0.0f, r.getWidth() + 12.0f),
-                  juce::jmax(0.0f, r.getHeight() + 12.0f) };
-        piece.component->setBounds(juce::roundToInt(r.getX()), juce::roundToInt(r.getY()),
-                                   juce::roundToInt(r.getWidth()), juce::roundToInt(r.getHeight()));
+            r = r.expanded((float) csface::knobMargin);
+        piece.component->setBounds(r.toNearestInt());
     }
 }
 
-bool SectionPlate::drawArt(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> local,
-                           float pixelScale) const
-{
-    const auto* art = space.layer(name);
-    return art != nullptr && art->draw(g, local, pixelScale, juce::RectanglePlacement::stretchToFit);
-}
+
 
 void SectionPlate::paintPlate(juce::Graphics& g, float pixelScale)
 {
     const auto bounds = getLocalBounds();
-    if (drawArt(g, tarnwick::plateNames[section], bounds.toFloat(), pixelScale))
+    if (space.drawArt(g, tarnwick::plateNames[section], bounds.toFloat(), pixelScale))
         return;
 
     const float s = space.designMap().scale;
@@ -205,10 +199,8 @@ void SectionPlate::paintPlate(juce::Graphics& g, float pixelScale)
     g.setColour(vy::colours::text);
     g.setFont(vy::LookAndFeel::titleFont(13.0f * s));
     const int inset = juce::roundToInt(90.0f * s);
-    const juce::Rectangle<int> textArea(inset, 4, juce::jmax(0, bounds.getWidth() - 2 * inset),
-                                        juce::jmax(0, bounds.getHeight() - 8));
-    g.drawText(juce::String(tarnwick::sectionWords[section]).toUpperCase(), textArea, juce::Justification::topLeft,
-               true);
+    g.drawText(juce::String(tarnwick::sectionWords[section]).toUpperCase(), bounds.reduced(inset, 4),
+               juce::Justification::topLeft, true);
 }
 
 void SectionPlate::setLogo(Logo kind, const juce::String& hitName, const juce::StringArray& names)
@@ -249,7 +241,7 @@ void SectionPlate::paint(juce::Graphics& g)
     {
         if (!p.button->isDown() && now >= p.pressedUntilMs)
             continue;
-        if (drawArt(g, p.downName, toLocal(space.rect(p.downName)), pixelScale))
+        if (space.drawArt(g, p.downName, toLocal(space.rect(p.downName)), pixelScale))
             continue;
         // Drawn pressed-in shadow when the art has no held-down switch.
         const auto r = toLocal(p.area);
@@ -267,10 +259,9 @@ void SectionPlate::paint(juce::Graphics& g)
         const auto r = toLocal(l.bounds);
         juce::Graphics::ScopedSaveState state(g);
         g.setOpacity(l.level);
-        if (drawArt(g, l.name, r, pixelScale))
+        if (space.drawArt(g, l.name, r, pixelScale))
             continue;
         g.setColour(vy::colours::accent.withAlpha(0.5f * l.level));
-        g.fillRoundedRectangle(r.getX() + 2.0f, r.getY() + 2.0f, juce::jmax(0.0f, r.getWidth() - 4.0f),
-                               juce::jmax(0.0f, r.getHeight() - 4.0f), 3.0f);
+        g.fillRoundedRectangle(r.reduced(2.0f), 3.0f);
     }
 }

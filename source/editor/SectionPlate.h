@@ -90,7 +90,6 @@ private:
     void repaintPressable(const Pressable& p);
     void repaintWhenPressEnds(size_t index, int delayMs);
     void paintPlate(juce::Graphics& g, float pixelScale);
-    bool drawArt(juce::Graphics& g, const juce::String& name, juce::Rectangle<float> local, float pixelScale) const;
 
     DragHandle handle;
     csface::HitButton inButton;

@@ -62,13 +62,8 @@ TEST_F(EditorFeelers, BallsStayBelowTheTopEdgeAtTheSwaysExtremes)
 
         if (const char* dir = std::getenv("TARNWICK_FEELER_PNG_DIR"))
             for (const auto& [image, scale] : { std::pair { at1, 1 }, std::pair { at2, 2 } })
-            {
-                auto file = juce::File(dir).getChildFile("feelers-" + juce::String(c.name) + "@"
-                                                         + juce::String(scale) + "x.png");
-                file.deleteFile();
-                juce::FileOutputStream stream(file);
-                juce::PNGImageFormat().writeImageToStream(image.getClippedImage({ 0, 0, image.getWidth(), 60 * scale }),
-                                                          stream);
-            }
+                writePng(image.getClippedImage({ 0, 0, image.getWidth(), 60 * scale }),
+                         juce::File(dir).getChildFile("feelers-" + juce::String(c.name) + "@" + juce::String(scale)
+                                                      + "x.png"));
     }
 }

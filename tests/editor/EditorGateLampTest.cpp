@@ -36,11 +36,6 @@ TEST_F(EditorGateLamp, LampLightsAsDrawnWhileTheGateCloses)
         EXPECT_GT(shut.getPixelAt(at.x, at.y).getBrightness(), open.getPixelAt(at.x, at.y).getBrightness() + 0.2f)
             << scale << "x";
         if (const char* dir = std::getenv("TARNWICK_GATE_PNG_DIR"))
-        {
-            auto file = juce::File(dir).getChildFile("gate-closing@" + juce::String(scale) + "x.png");
-            file.deleteFile();
-            juce::FileOutputStream stream(file);
-            juce::PNGImageFormat().writeImageToStream(shut, stream);
-        }
+            writePng(shut, juce::File(dir).getChildFile("gate-closing@" + juce::String(scale) + "x.png"));
     }
 }

@@ -8,13 +8,7 @@ TEST_F(EditorRender, PaintsIntoAnImage)
     const auto image = render();
     EXPECT_EQ(image.getWidth(), 634);
     EXPECT_EQ(image.getHeight(), 840);
-    if (const char* out = std::getenv("TARNWICK_EDITOR_PNG"))
-    {
-        juce::File file(out);
-        file.deleteFile();
-        juce::FileOutputStream stream(file);
-        juce::PNGImageFormat().writeImageToStream(image, stream);
-    }
+    writePngIfAsked(image, "TARNWICK_EDITOR_PNG");
 }
 
 TEST_F(EditorRender, ScaledEditorPlacesThePlatesOnTheDesignArea)
@@ -27,14 +21,7 @@ TEST_F(EditorRender, ScaledEditorPlacesThePlatesOnTheDesignArea)
     const auto knob = p.inputKnob().getBounds();
     EXPECT_EQ(knob, juce::Rectangle<int>(118, 234, 63, 63));
     EXPECT_EQ(p.fader().getBounds(), editor->toScreenInt(editor->rect("faderHit")));
-    const auto image = render();
-    if (const char* out = std::getenv("TARNWICK_EDITOR_PNG_SCALED"))
-    {
-        juce::File file(out);
-        file.deleteFile();
-        juce::FileOutputStream stream(file);
-        juce::PNGImageFormat().writeImageToStream(image, stream);
-    }
+    writePngIfAsked(render(), "TARNWICK_EDITOR_PNG_SCALED");
 }
 
 TEST_F(EditorRender, ManifestEntryWinsOverTheTable)
@@ -67,17 +54,6 @@ TEST_F(EditorRender, ShortOrMissingEntriesFallBack)
 
 namespace
 {
-void saveIfAsked(const juce::Image& image, const char* variable)
-{
-    if (const char* out = std::getenv(variable))
-    {
-        juce::File file(out);
-        file.deleteFile();
-        juce::FileOutputStream stream(file);
-        juce::PNGImageFormat().writeImageToStream(image, stream);
-    }
-}
-
 int differingPixels(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
     int n = 0;
@@ -100,7 +76,7 @@ TEST_F(EditorRender, StageThreeDrawsSmokeAboveTheDrivePlate)
     for (int i = 0; i < 40; ++i)
         p.step(t += 33.0);
     const auto hot = render();
-    saveIfAsked(hot, "TARNWICK_EDITOR_PNG_STAGE3");
+    writePngIfAsked(hot, "TARNWICK_EDITOR_PNG_STAGE3");
 
     // Smoke rises from the knob past the plate's top into the meter bridge.
     const auto smoke = editor->toScreenInt({ 178.16f, 120.0f, 76.32f, 70.0f });
@@ -129,7 +105,7 @@ TEST_F(EditorRender, DragShadowSpreadsRoundTheDraggedPlateAtScaleTwo)
     const auto b = plate.getBounds();
     editor->getRack().beginDrag(4, b.getCentre());
     const auto dragged = render();
-    saveIfAsked(dragged, "TARNWICK_EDITOR_PNG_DRAG");
+    writePngIfAsked(dragged, "TARNWICK_EDITOR_PNG_DRAG");
     editor->getRack().cancelDrag();
 
     auto shaded = [&](int x, int y) { return still.getPixelAt(x, y) != dragged.getPixelAt(x, y); };

@@ -6,6 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+// Writes a render as a PNG file, replacing any there, for looking at it.
+inline void writePng(const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    juce::PNGImageFormat().writeImageToStream(image, stream);
+}
+
+// Writes a render to the file an environment variable names, when it is set.
+inline void writePngIfAsked(const juce::Image& image, const char* variable)
+{
+    if (const char* out = std::getenv(variable))
+        writePng(image, juce::File(out));
+}
+
 // A processor with its editor, built headless; the clock is stopped so the
 // tests step it themselves.
 struct EditorFixture : ::testing::Test

@@ -82,7 +82,6 @@ struct BareDesignSpace : DesignSpace
     tarnwick::DesignMap designMap() const override { return {}; }
     juce::Rectangle<float> toScreen(juce::Rectangle<float> d) const override { return d; }
     juce::Rectangle<int> toScreenInt(juce::Rectangle<float> d) const override { return d.getSmallestIntegerContainer(); }
-    float toDesignY(int y) const override { return (float) y; }
     void repaintDesign(juce::Rectangle<float>, float) override {}
     void repaintScreen(juce::Rectangle<int>) override {}
     bool clipMeets(juce::Graphics&, juce::Rectangle<float>) const override { return true; }

@@ -6,6 +6,7 @@
 #include "EditorTestAccess.h"
 #include "MouseEvents.h"
 #include "PluginEditor.h"
+#include "ProcessorProbe.h"
 #include "RecordingContext.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +63,7 @@ struct RepaintRun
         clockMs += dtMs;
         probe.step(clockMs);
     }
-    void set(const char* id, float value)
-    {
-        auto* p = processor.apvts.getParameter(id);
-        p->setValueNotifyingHost(p->convertTo0to1(value));
-    }
+    void set(const char* id, float value) { TarnwickProcessorProbe(processor).set(id, value); }
     juce::Point<int> onScreen(float x, float y) const
     {
         return editor.toScreen({ x, y, 0.0f, 0.0f }).getPosition().roundToInt();

@@ -85,9 +85,7 @@ TEST_P(ArtButtonFrames, DownOnOrHovered)
     button.setToggleState(c.on, juce::dontSendNotification);
     button.setLetteringFrame(1, 4); // lettering over the middle, the frame shows at the edges
     const auto image = paintButtonAt(button, scale, c.highlighted, c.down);
-    auto expected = kittest::controlart::button[(size_t) c.frame];
-    if (scale > 1.0f)
-        expected = kittest::controlArt2x(expected);
+    const auto expected = kittest::controlArtAt(kittest::controlart::button[(size_t) c.frame], scale);
     // The words art is drawn over the whole button, so check a copy without it.
     vy::ArtButton plain("");
     plain.skin = &set.skin;
@@ -97,9 +95,7 @@ TEST_P(ArtButtonFrames, DownOnOrHovered)
     for (const auto& at :
          { juce::Point<int>(2, 2), juce::Point<int>(frameOnly.getWidth() - 3, frameOnly.getHeight() - 3) })
         EXPECT_TRUE(near(frameOnly.getPixelAt(at.x, at.y), expected)) << frameOnly.getPixelAt(at.x, at.y).toString();
-    auto words = kittest::controlart::words[1];
-    if (scale > 1.0f)
-        words = kittest::controlArt2x(words);
+    const auto words = kittest::controlArtAt(kittest::controlart::words[1], scale);
     EXPECT_TRUE(near(image.getPixelAt(image.getWidth() / 2, image.getHeight() / 2), words));
 }
 
@@ -145,9 +141,7 @@ TEST_P(ArtButtonLettering, WordsFrameOrTheText)
         const auto centre = image.getPixelAt(image.getWidth() / 2, image.getHeight() / 2);
         if (c.lettered)
         {
-            auto expected = kittest::controlart::words[(size_t) c.frame];
-            if (scale > 1.0f)
-                expected = kittest::controlArt2x(expected);
+            const auto expected = kittest::controlArtAt(kittest::controlart::words[(size_t) c.frame], scale);
             EXPECT_TRUE(near(centre, expected)) << centre.toString();
             continue;
         }

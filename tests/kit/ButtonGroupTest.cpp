@@ -246,9 +246,10 @@ TEST(ButtonGroup, SkinAndHelpReachEveryButton)
     for (const float scale : { 1.0f, 2.0f })
     {
         const auto image = kittest::paintAt(group, scale);
-        const auto art2 = [&](juce::Colour c) { return scale > 1.0f ? kittest::controlArt2x(c) : c; };
-        EXPECT_TRUE(kittest::near(kittest::pixelAt(image, scale, 3, 3), art2(kittest::controlart::button[1])));
-        EXPECT_TRUE(kittest::near(kittest::pixelAt(image, scale, 103, 3), art2(kittest::controlart::button[0])));
+        EXPECT_TRUE(kittest::near(kittest::pixelAt(image, scale, 3, 3),
+                                  kittest::controlArtAt(kittest::controlart::button[1], scale)));
+        EXPECT_TRUE(kittest::near(kittest::pixelAt(image, scale, 103, 3),
+                                  kittest::controlArtAt(kittest::controlart::button[0], scale)));
     }
 }
 } // namespace

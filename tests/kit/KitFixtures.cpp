@@ -91,6 +91,11 @@ SkinSet::SkinSet(const std::function<void(FixtureArt&)>& fill)
 
 juce::Colour controlArt2x(juce::Colour colour) { return colour.darker(0.5f); }
 
+juce::Colour controlArtAt(juce::Colour colour, float scale)
+{
+    return scale > 1.0f ? controlArt2x(colour) : colour;
+}
+
 void addControlArt(FixtureArt& art)
 {
     art.addStrip("lamp", 16, 16, controlart::lamp)

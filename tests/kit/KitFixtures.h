@@ -65,6 +65,8 @@ struct SkinSet
 // its 1x colour darkened by controlArt2x, so a pixel tells which density drew.
 void addControlArt(FixtureArt& art);
 juce::Colour controlArt2x(juce::Colour colour);
+// The colour a fixture cell shows painted at a pixel scale: its 2x cell's above 1.
+juce::Colour controlArtAt(juce::Colour colour, float scale);
 namespace controlart
 {
 inline const std::vector<juce::Colour> lamp{ juce::Colour(0xff303030u), juce::Colour(0xffe0c000u),

@@ -156,9 +156,7 @@ TEST_P(LampArt, FrameCappedAtTheLast)
     lamp.setBounds(0, 0, 16, 16);
     lamp.setState(c.state, "x");
     const auto image = paintAt(lamp, scale);
-    auto expected = kittest::controlart::lamp[(size_t) c.frame];
-    if (scale > 1.0f)
-        expected = kittest::controlArt2x(expected);
+    const auto expected = kittest::controlArtAt(kittest::controlart::lamp[(size_t) c.frame], scale);
     for (const float x : { 1.0f, 8.0f, 15.0f })
         EXPECT_TRUE(near(pixelAt(image, scale, x, 8), expected)) << x << " " << pixelAt(image, scale, x, 8).toString();
 }

@@ -209,7 +209,7 @@ TEST_P(LaneBackground, BezelElseNothingOverAPanelElseTheBox)
     lane.setValue(0.5f, {});
     const auto image = paintAt(lane, scale);
     const auto edge = pixelAt(image, scale, 70, 2);
-    const auto bezel = scale > 1.0f ? kittest::controlArt2x(kittest::controlart::bezel) : kittest::controlart::bezel;
+    const auto bezel = kittest::controlArtAt(kittest::controlart::bezel, scale);
     switch (c.expected)
     {
     case 0:

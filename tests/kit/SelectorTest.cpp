@@ -129,9 +129,7 @@ TEST_P(SelectorFrames, OneFramePerItemCappedAtTheLast)
         selector.setSelectedItemIndex(c.selected, juce::dontSendNotification);
     selector.setSkin(&set.skin, c.artName);
     const auto image = paintAt(selector, scale);
-    auto expected = (*c.colours)[(size_t) c.frame];
-    if (scale > 1.0f)
-        expected = kittest::controlArt2x(expected);
+    const auto expected = kittest::controlArtAt((*c.colours)[(size_t) c.frame], scale);
     // The item's text is transparent over the art: the frame shows unchanged.
     for (const float x : { 2.0f, 20.0f })
         EXPECT_TRUE(near(pixelAt(image, scale, x, 12), expected))
