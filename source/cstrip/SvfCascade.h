@@ -77,7 +77,7 @@ private:
             // k on sample i - k, so the stages' recursions are independent
             // within a pass and overlap, where a sample going through all
             // stages in turn would wait on each.
-            Pair carry[N]; // stage k's output, the input of stage k + 1 next pass
+            Pair carry[N] {}; // stage k's output, the input of stage k + 1 next pass
             const auto stage = [&](int k, Pair x) noexcept
             {
                 const Svf& f = svf[k];
