@@ -1,7 +1,10 @@
 #include "App.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
+
+#include "DisplayLoss.h"
 
 namespace vy::standalone
 {
@@ -13,7 +16,7 @@ constexpr int quitRetryMs = 100;
 
 App::App() : options(settings::makeOptions()) {}
 
-App::~App() = default;
+App::~App() { DisplayLoss::forget(); }
 
 std::unique_ptr<PluginHolder> App::createHolder() { return std::make_unique<PluginHolder>(settings.get()); }
 
@@ -23,6 +26,10 @@ void App::endProcessNow() { std::_Exit(0); }
 
 void App::initialise(const juce::String&)
 {
+    // Past a file-size limit a write fails like on a full disk, and is
+    // handled as such, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     settings = settings::open(options);
     settings->onWriteFailed = [this](const juce::File& file) { reportSettingsNotWritten(file); };
     quitSignals = std::make_unique<QuitSignals>([this] { systemRequestedQuit(); });
@@ -39,6 +46,15 @@ void App::initialise(const juce::String&)
         if (auto* peer = window->getPeer())
             peer->performAnyPendingRepaintsNow();
 
+        DisplayLoss::install([this]
+        {
+            // Nothing may be shown now: the warning would need X.
+            shuttingDown = true;
+            saveState();
+            saveSettings();
+            endProcessNow();
+        });
+
         juce::Timer::callAfterDelay(openDevicesDelayMs, [safe = juce::Component::SafePointer<FilterWindow>(window.get())]
         {
             if (safe != nullptr)
@@ -47,6 +63,7 @@ void App::initialise(const juce::String&)
         return;
     }
 
+    consoleNotices = std::make_unique<ConsoleNotices>(holder->noAudioDevice, holder->noteText);
     holder->openDevices();
 }
 
@@ -67,12 +84,30 @@ void App::reportSettingsNotWritten(const juce::File& file)
         std::cerr << "Tarnwick: " << message << std::endl;
 }
 
-void App::systemRequestedQuit()
+void App::saveState()
 {
     if (holder != nullptr)
         holder->savePluginState();
     if (window != nullptr)
         window->holder->savePluginState();
+}
+
+void App::saveSettings()
+{
+    if (holder != nullptr)
+        holder->saveDeviceSetup();
+    if (window != nullptr)
+    {
+        window->storePosition();
+        window->holder->saveDeviceSetup();
+    }
+    if (settings != nullptr)
+        settings->write();
+}
+
+void App::systemRequestedQuit()
+{
+    saveState();
 
     if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
     {
@@ -94,15 +129,7 @@ void App::shutdown()
 
     // Everything worth keeping is stored and written before any device is
     // torn down, so that nothing going wrong in the teardown can lose it.
-    if (holder != nullptr)
-        holder->saveDeviceSetup();
-    if (window != nullptr)
-    {
-        window->storePosition();
-        window->holder->saveDeviceSetup();
-    }
-    if (settings != nullptr)
-        settings->write();
+    saveSettings();
 
     // A probe thread still blocked in a driver's open call would hang or crash
     // the framework's teardown.
@@ -113,6 +140,7 @@ void App::shutdown()
         holder->closeAudio();
     if (window != nullptr)
         window->holder->closeAudio();
+    consoleNotices = nullptr;
     holder = nullptr;
     window = nullptr;
 

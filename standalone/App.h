@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "ConsoleNotices.h"
 #include "FilterWindow.h"
 #include "PluginHolder.h"
 #include "QuitSignals.h"
@@ -42,11 +43,16 @@ protected:
 
 private:
     void restoreState();
+    // What every quit stores: the processor's state, then the device setup,
+    // the mute choice and the window's position, written to disk at once.
+    void saveState();
+    void saveSettings();
     // Tells the user once that the settings could not be written: in a
     // warning while the window is open, else on standard error.
     void reportSettingsNotWritten(const juce::File& file);
 
     std::unique_ptr<QuitSignals> quitSignals;
+    std::unique_ptr<ConsoleNotices> consoleNotices;
     WarningBox settingsWarning;
     bool shuttingDown = false;
 };

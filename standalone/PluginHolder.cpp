@@ -1,5 +1,7 @@
 #include "PluginHolder.h"
 
+#include "AtomicFile.h"
+#include "BoundedRead.h"
 #include "Settings.h"
 #include "SettingsComponent.h"
 #include "StateXml.h"
@@ -194,9 +196,17 @@ juce::File PluginHolder::getLastFile() const
     return folder;
 }
 
+juce::File PluginHolder::dialogStart() const
+{
+    // Given a folder, the native dialogs would offer its name as the file
+    // name: a trailing separator makes them open in it with no name filled.
+    const auto last = getLastFile();
+    return last.isDirectory() ? juce::File::createFileWithoutCheckingPath(last.getFullPathName() + "/") : last;
+}
+
 void PluginHolder::askUserToSaveState()
 {
-    fileChooser = std::make_unique<juce::FileChooser>(TRANS("Save current state"), getLastFile(), juce::String(), true, false, nullptr);
+    fileChooser = std::make_unique<juce::FileChooser>(TRANS("Save current state"), dialogStart(), juce::String(), true, false, nullptr);
     fileChooser->launchAsync(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                  | juce::FileBrowserComponent::warnAboutOverwriting,
                              [this](const juce::FileChooser& chooser) { saveStateTo(chooser.getResult()); });
@@ -204,7 +214,7 @@ void PluginHolder::askUserToSaveState()
 
 void PluginHolder::askUserToLoadState()
 {
-    fileChooser = std::make_unique<juce::FileChooser>(TRANS("Load a saved state"), getLastFile(), juce::String(), true, false, nullptr);
+    fileChooser = std::make_unique<juce::FileChooser>(TRANS("Load a saved state"), dialogStart(), juce::String(), true, false, nullptr);
     fileChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
                              [this](const juce::FileChooser& chooser) { loadStateFrom(chooser.getResult()); });
 }
@@ -219,7 +229,7 @@ void PluginHolder::saveStateTo(const juce::File& file)
 
     juce::MemoryBlock state;
     processor->getStateInformation(state);
-    if (! file.replaceWithData(state.getData(), state.getSize()))
+    if (! AtomicFile::replaceWithData(file, state.getData(), state.getSize()))
         warningBox.show("Error whilst saving", "Couldn't write to the specified file!");
 }
 
@@ -231,17 +241,15 @@ void PluginHolder::loadStateFrom(const juce::File& file)
     if (settings != nullptr)
         settings->setValue(settings::lastStateFile, file.getFullPathName());
 
-    if (file.existsAsFile() && file.getSize() > maxStateFileBytes)
-    {
-        warnNotAState(file);
-        return;
-    }
-
     juce::MemoryBlock data;
-    if (! file.loadFileAsData(data))
+    switch (BoundedRead::read(file, maxStateFileBytes, data))
     {
-        warningBox.show("Error whilst loading", "Couldn't read from the specified file!");
-        return;
+        case BoundedRead::Result::read: break;
+        case BoundedRead::Result::notARegularFile:
+        case BoundedRead::Result::tooLarge: warnNotAState(file); return;
+        case BoundedRead::Result::failed:
+            warningBox.show("Error whilst loading", "Couldn't read from the specified file!");
+            return;
     }
 
     // The processor quietly ignores what it cannot read: the file is checked

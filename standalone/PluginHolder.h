@@ -93,6 +93,8 @@ private:
     void valueChanged(juce::Value& value) override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     void warnNotAState(const juce::File& file);
+    // Where the file dialogs open.
+    juce::File dialogStart() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginHolder)
 };

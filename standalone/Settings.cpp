@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include "AtomicFile.h"
+
 #include <utility>
 
 namespace vy::standalone::settings
@@ -19,18 +21,64 @@ juce::PropertiesFile::Options makeOptions()
     return options;
 }
 
+SettingsFile::~SettingsFile()
+{
+    // Its owner is going too, and has reported any failure of its own last
+    // write already.
+    onWriteFailed = nullptr;
+    write();
+    // The framework's own save, which the base class would try next, would
+    // put a plain file in place of a link.
+    setNeedsToBeSaved(false);
+}
+
 bool SettingsFile::write()
 {
+    const juce::ScopedLock lock(getLock());
     // A file kept aside unreadable is never written on purpose: no failure.
-    if (saveIfNeeded() || neverWritten)
+    if (! needsToBeSaved() || neverWritten)
         return true;
 
+    delayedWrite.stopTimer();
+    const auto file = getFile();
+    const auto text = toXml().toString();
+    if (file.getParentDirectory().createDirectory() && AtomicFile::replaceWithData(file, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    {
+        setNeedsToBeSaved(false);
+        return true;
+    }
+
     if (! std::exchange(failed, true) && onWriteFailed)
-        onWriteFailed(getFile());
+        onWriteFailed(file);
     return false;
 }
 
-void SettingsFile::timerCallback() { write(); }
+juce::XmlElement SettingsFile::toXml()
+{
+    // The framework's own layout: a value that is itself XML is nested.
+    juce::XmlElement doc("PROPERTIES");
+    auto& values = getAllProperties();
+    for (int i = 0; i < values.size(); ++i)
+    {
+        auto* e = doc.createNewChildElement("VALUE");
+        e->setAttribute("name", values.getAllKeys()[i]);
+        if (auto nested = juce::parseXML(values.getAllValues()[i]))
+            e->addChildElement(nested.release());
+        else
+            e->setAttribute("val", values.getAllValues()[i]);
+    }
+    return doc;
+}
+
+void SettingsFile::propertyChanged()
+{
+    sendChangeMessage();
+    setNeedsToBeSaved(true);
+    if (writeDelayMs > 0)
+        delayedWrite.startTimer(writeDelayMs);
+    else if (writeDelayMs == 0)
+        write();
+}
 
 std::unique_ptr<SettingsFile> open(const juce::PropertiesFile::Options& options)
 {

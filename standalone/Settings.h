@@ -23,13 +23,17 @@ inline constexpr const char* unreadableSuffix = ".unreadable";
 juce::PropertiesFile::Options makeOptions();
 
 // The settings file, telling its owner when a write fails (a read-only
-// folder, a full disk) instead of losing the change silently. The framework
-// writes through a temporary file that replaces the old one only when
-// complete, so a failed write leaves the previous file as it was.
+// folder, a full disk) instead of losing the change silently. It is written
+// whole beside the old one, which it replaces only when complete, so a failed
+// write leaves the previous file as it was; a link keeps pointing at it.
 class SettingsFile : public juce::PropertiesFile
 {
 public:
-    explicit SettingsFile(const Options& options) : juce::PropertiesFile(options), neverWritten(options.doNotSave) {}
+    explicit SettingsFile(const Options& options)
+        : juce::PropertiesFile(options), neverWritten(options.doNotSave), writeDelayMs(options.millisecondsBeforeSaving)
+    {
+    }
+    ~SettingsFile() override;
 
     // Writes now if anything changed; reports a failure (once per file).
     bool write();
@@ -40,11 +44,22 @@ public:
     bool writeFailed() const { return failed; }
 
 private:
-    // The framework's delayed write, 3000 ms after the last change.
-    void timerCallback() override;
+    // Takes the place of the framework's delayed save, which writes its own
+    // way: a change is written here, after the same delay.
+    void propertyChanged() override;
+    juce::XmlElement toXml();
+
+    struct DelayedWrite : juce::Timer
+    {
+        explicit DelayedWrite(SettingsFile& f) : file(f) {}
+        void timerCallback() override { file.write(); }
+        SettingsFile& file;
+    };
 
     const bool neverWritten;
+    const int writeDelayMs;
     bool failed = false;
+    DelayedWrite delayedWrite { *this };
 };
 
 // Opens the settings file. One that exists but cannot be read is first moved

@@ -1,0 +1,94 @@
+#include "AtomicFile.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vy::standalone
+{
+namespace
+{
+// More hops than this is a loop; the kernel gives up at the same count.
+constexpr int maxLinkHops = 40;
+
+bool writeAll(int fd, const char* bytes, size_t size)
+{
+    while (size > 0)
+    {
+        const auto written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= (size_t) written;
+    }
+    return true;
+}
+
+// The rename itself lasts only once the folder is on disk. Some file systems
+// cannot sync a folder; the file is in place by then either way.
+void syncFolder(const juce::File& folder)
+{
+    const int fd = ::open(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A new file gets the mode the user's umask gives; a replaced one keeps its
+// own.
+mode_t modeFor(const juce::File& file)
+{
+    struct stat info {};
+    if (::stat(file.getFullPathName().toRawUTF8(), &info) == 0)
+        return info.st_mode & 07777;
+    const auto mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+} // namespace
+
+juce::File AtomicFile::followLinks(const juce::File& file)
+{
+    auto current = file;
+    for (int hop = 0; hop < maxLinkHops; ++hop)
+    {
+        char target[4096];
+        const auto length = ::readlink(current.getFullPathName().toRawUTF8(), target, sizeof(target) - 1);
+        if (length < 0)
+            return current;
+        target[length] = 0;
+        current = current.getParentDirectory().getChildFile(juce::String::fromUTF8(target, (int) length));
+    }
+    return current;
+}
+
+bool AtomicFile::replaceWithData(const juce::File& file, const void* data, size_t size)
+{
+    const auto target = followLinks(file);
+    if (target.isDirectory())
+        return false;
+
+    const auto folder = target.getParentDirectory();
+    auto pattern = folder.getChildFile("." + target.getFileName() + ".XXXXXX").getFullPathName().toStdString();
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+
+    bool ok = ::fchmod(fd, modeFor(target)) == 0 && writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(pattern.c_str(), target.getFullPathName().toRawUTF8()) == 0;
+    if (! ok)
+    {
+        ::unlink(pattern.c_str());
+        return false;
+    }
+
+    syncFolder(folder);
+    return true;
+}
+} // namespace vy::standalone

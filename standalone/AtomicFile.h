@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace vy::standalone
+{
+// Replaces a file's contents so that a failure at any point (a full disk, a
+// file-size limit, a read-only folder) leaves the old file byte for byte:
+// the bytes go into a temporary file beside it, every write, the flush and the
+// sync are checked, and only then is it renamed over the old one. A symbolic
+// link is followed, so the link stays and its target gets the new contents.
+class AtomicFile
+{
+public:
+    static bool replaceWithData(const juce::File& file, const void* data, size_t size);
+
+    // The file that writing to this path really changes: the final target of
+    // a chain of symbolic links, or the path itself.
+    static juce::File followLinks(const juce::File& file);
+};
+} // namespace vy::standalone

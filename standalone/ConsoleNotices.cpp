@@ -1,0 +1,38 @@
+#include "ConsoleNotices.h"
+
+#include <iostream>
+
+#include "MainContent.h"
+
+namespace vy::standalone
+{
+ConsoleNotices::ConsoleNotices(const juce::Value& noAudio, const juce::Value& note)
+{
+    noAudioDevice.referTo(noAudio);
+    noteText.referTo(note);
+    noAudioDevice.addListener(this);
+    noteText.addListener(this);
+    valueChanged(noAudioDevice);
+}
+
+ConsoleNotices::~ConsoleNotices()
+{
+    noAudioDevice.removeListener(this);
+    noteText.removeListener(this);
+}
+
+void ConsoleNotices::valueChanged(juce::Value&)
+{
+    if (! toldNoAudio && (bool) noAudioDevice.getValue())
+    {
+        toldNoAudio = true;
+        std::cerr << "Tarnwick: " << FilterWindow::MainContentComponent::noAudioText << "." << std::endl;
+    }
+
+    if (const auto note = noteText.toString(); ! toldNote && note.isNotEmpty())
+    {
+        toldNote = true;
+        std::cerr << "Tarnwick: " << note << std::endl;
+    }
+}
+} // namespace vy::standalone

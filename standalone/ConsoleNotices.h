@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace vy::standalone
+{
+// Without a window there are no strips to show that no audio device could be
+// opened or that a MIDI device did not answer: each is said once, in one line
+// on standard error.
+class ConsoleNotices : private juce::Value::Listener
+{
+public:
+    ConsoleNotices(const juce::Value& noAudioDevice, const juce::Value& noteText);
+    ~ConsoleNotices() override;
+
+private:
+    void valueChanged(juce::Value&) override;
+
+    juce::Value noAudioDevice, noteText;
+    bool toldNoAudio = false, toldNote = false;
+};
+} // namespace vy::standalone
