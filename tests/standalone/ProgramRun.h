@@ -1,0 +1,273 @@
+#pragma once
+
+// Runs the built program as a user would: in a private home, with no sound
+// card but a null ALSA device, on a display or without one.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Settings.h"
+#include "TestSupport.h"
+
+extern char** environ;
+
+namespace vy::standalone::test
+{
+constexpr int startTimeoutMs = 20000;
+constexpr int exitTimeoutMs = 20000;
+
+class Program
+{
+public:
+    // The extra variables ("NAME=value") replace inherited ones of the same
+    // name. Without the null device the program finds no sound card at all.
+    Program(const TestHome& home, const std::string& display, const std::vector<std::string>& extraEnv = {},
+            bool nullSoundCard = true)
+    {
+        if (nullSoundCard)
+            home.folder().getChildFile(".asoundrc").replaceWithText("pcm.!default { type null }\n");
+
+        std::vector<std::string> env { "HOME=" + home.folder().getFullPathName().toStdString(), "DISPLAY=" + display };
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        const auto given = [&env](const char* entry)
+        {
+            for (const auto& e : env)
+                if (std::strncmp(entry, e.c_str(), e.find('=') + 1) == 0)
+                    return true;
+            return false;
+        };
+        for (char** e = environ; *e != nullptr; ++e)
+            if (! given(*e))
+                env.emplace_back(*e);
+
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        const auto log = home.folder().getChildFile("program.log").getFullPathName().toStdString();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+
+        // The quit signals start at their default action, as from a terminal,
+        // whatever the test program inherited.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t quitSignals;
+        sigemptyset(&quitSignals);
+        for (int s : { SIGINT, SIGTERM, SIGHUP })
+            sigaddset(&quitSignals, s);
+        posix_spawnattr_setsigdefault(&attributes, &quitSignals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+        char program[] = TARNWICK_PROGRAM;
+        char* argv[] = { program, nullptr };
+        if (posix_spawn(&pid, program, &actions, &attributes, argv, envp.data()) != 0)
+            pid = -1;
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    ~Program()
+    {
+        if (pid > 0 && ! exited)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    bool started() const { return pid > 0; }
+
+    // Sets the soft limit of a resource of the running program (RLIMIT_FSIZE:
+    // a full disk; RLIMIT_AS: a bound on a runaway allocation). The hard limit
+    // stays, so that the soft one can be lifted again.
+    bool limit(__rlimit_resource resource, rlim_t value) const
+    {
+        rlimit l {};
+        if (::prlimit(pid, resource, nullptr, &l) != 0)
+            return false;
+        l.rlim_cur = std::min(value, l.rlim_max);
+        return ::prlimit(pid, resource, &l, nullptr) == 0;
+    }
+    pid_t id() const { return pid; }
+
+    // CPU time, in clock ticks, of the audio device's thread; -1 while there
+    // is none.
+    long audioThreadTicks() const
+    {
+        long result = -1;
+        for (const auto& task : juce::File("/proc/" + juce::String(pid) + "/task").findChildFiles(juce::File::findDirectories, false))
+        {
+            if (task.getChildFile("comm").loadFileAsString().trim() != "JUCE ALSA")
+                continue;
+            const auto stat = task.getChildFile("stat").loadFileAsString();
+            auto fields = juce::StringArray::fromTokens(stat.fromLastOccurrenceOf(")", false, false), " ", "");
+            fields.removeEmptyStrings();
+            // After the name: state is field 3, utime 14 and stime 15.
+            if (fields.size() > 12)
+                result = juce::jmax(result, (long) (fields[11].getLargeIntValue() + fields[12].getLargeIntValue()));
+        }
+        return result;
+    }
+
+    bool waitUntilProcessing() const
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs;
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (audioThreadTicks() > 0)
+                return true;
+            if (waitpid(pid, nullptr, WNOHANG) != 0)
+                return false;
+            juce::Thread::sleep(20);
+        }
+        return false;
+    }
+
+    // The exit status, or -1 when the program did not end by itself in time or
+    // ended by a signal.
+    int stop(int signal)
+    {
+        kill(pid, signal);
+        return waitForExit();
+    }
+
+    int waitForExit()
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + exitTimeoutMs;
+        int status = 0;
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (waitpid(pid, &status, WNOHANG) == pid)
+            {
+                exited = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            juce::Thread::sleep(10);
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid = -1;
+    bool exited = false;
+};
+
+// Waits, bounded, for something the program does.
+inline bool pumpUntilTrue(const std::function<bool()>& condition)
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > end)
+            return false;
+        juce::Thread::sleep(10);
+    }
+    return true;
+}
+
+inline juce::String savedState()
+{
+    // The settings text of the state blob: order 119 (its only changed value).
+    juce::XmlElement xml("STATE");
+    auto* param = xml.createNewChildElement("PARAM");
+    param->setAttribute("id", "order");
+    param->setAttribute("value", 119);
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary(xml, blob);
+    return blob.toBase64Encoding();
+}
+
+// The processor state the program saved in the settings, or nullptr.
+inline std::unique_ptr<juce::XmlElement> storedStateXml(const TestHome& home)
+{
+    const auto state = home.storedValue(vy::standalone::settings::filterState);
+    juce::MemoryBlock blob;
+    if (! state.has_value() || ! vy::standalone::settings::decodeState(*state, blob))
+        return nullptr;
+    return juce::AudioProcessor::getXmlFromBinary(blob.getData(), (int) blob.getSize());
+}
+
+// Runs an X client on the given display; returns its output, trimmed, or
+// nothing when it failed.
+inline std::optional<juce::String> runOnDisplay(const std::string& display, juce::StringArray command)
+{
+    command.insert(0, "DISPLAY=" + juce::String(display));
+    command.insert(0, "env");
+    juce::ChildProcess child;
+    if (! child.start(command))
+        return std::nullopt;
+    const auto output = child.readAllProcessOutput().trim();
+    if (! child.waitForProcessToFinish(10000) || child.getExitCode() != 0)
+        return std::nullopt;
+    return output;
+}
+
+// An X server of the test's own (Xvfb), which the test can kill.
+class PrivateDisplay
+{
+public:
+    PrivateDisplay()
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        // Xvfb writes its display number into descriptor 3.
+        const int writeEnd = ::fcntl(fds[1], F_DUPFD_CLOEXEC, 10);
+        ::close(fds[1]);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, writeEnd, 3);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        char* argv[] = { (char*) "Xvfb", (char*) "-displayfd", (char*) "3", (char*) "-screen", (char*) "0",
+                         (char*) "1280x1024x24", (char*) "-nolisten", (char*) "tcp", nullptr };
+        if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(writeEnd);
+
+        std::string number;
+        pollfd p { fds[0], POLLIN, 0 };
+        char c = 0;
+        while (pid > 0 && ::poll(&p, 1, startTimeoutMs) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (! number.empty())
+            display = ":" + number;
+    }
+
+    ~PrivateDisplay() { kill(); }
+
+    void kill()
+    {
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    // Empty when the server did not start.
+    const std::string& name() const { return display; }
+
+private:
+    pid_t pid = -1;
+    std::string display;
+};
+} // namespace vy::standalone::test

@@ -1,0 +1,350 @@
+// Black-box runs of the built program against what a user's files and desktop
+// can do to it: a full disk, a device or a pipe chosen as a state file, a
+// settings file that is a link, a display that goes away, and no window to
+// show a failure in.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "ProgramRun.h"
+
+namespace settings = vy::standalone::settings;
+using namespace vy::standalone::test;
+
+namespace
+{
+juce::String programLog(const TestHome& home) { return home.folder().getChildFile("program.log").loadFileAsString(); }
+
+// The window's Options menu: how many steps down from its top an entry is.
+constexpr int saveEntry = 2;
+constexpr int loadEntry = 3;
+
+// A windowed run on an X server of the test's own, with a stand-in for zenity
+// first on the PATH: it notes its working folder and arguments, one a line,
+// and answers with the path the test put into its answer file.
+class WindowedRun
+{
+public:
+    explicit WindowedRun(const TestHome& h) : home(h)
+    {
+        auto bin = home.folder().getChildFile("bin");
+        bin.createDirectory();
+        bin.getChildFile("zenity").replaceWithText("#!/bin/sh\n"
+                                                   "printf '%s\\n' \"$PWD\" \"$@\" > \"$HOME/zenity.args\"\n"
+                                                   "cat \"$HOME/zenity.answer\" 2>/dev/null\n",
+                                                   false, false, "\n");
+        bin.getChildFile("zenity").setExecutePermission(true);
+        home.folder().getChildFile("Documents").createDirectory();
+        {
+            auto file = settings::open(settings::makeOptions());
+            file->setValue(settings::filterState, savedState());
+            file->setValue(settings::shouldMuteInput, "0");
+        }
+
+        if (display.name().empty())
+            return;
+        const char* path = std::getenv("PATH");
+        program = std::make_unique<Program>(home, display.name(), std::vector<std::string> {
+            "PATH=" + bin.getFullPathName().toStdString() + ":" + (path != nullptr ? path : "/usr/bin:/bin") });
+    }
+
+    // The main window, once it shows and the audio runs.
+    bool ready()
+    {
+        if (program == nullptr || ! program->started() || ! program->waitUntilProcessing())
+            return false;
+        return pumpUntilTrue([this] { return (window = findWindow("Tarnwick")).isNotEmpty(); });
+    }
+
+    void answerDialogWith(const juce::String& path) const
+    {
+        home.folder().getChildFile("zenity.answer").replaceWithText(path);
+    }
+
+    // Opens the Options menu with the mouse and picks an entry with the keys.
+    bool choose(int entry)
+    {
+        if (! runOnDisplay(display.name(), { "xdotool", "mousemove", "--window", window, "38", "15", "click", "1" }))
+            return false;
+        if (! pumpUntilTrue([this] { return findWindow("menu").isNotEmpty(); }))
+            return false;
+        juce::StringArray keys { "xdotool", "key" };
+        for (int i = 0; i < entry; ++i)
+            keys.add("Down");
+        keys.add("Return");
+        return runOnDisplay(display.name(), keys).has_value();
+    }
+
+    // Waits for a window of the program with exactly this title.
+    bool shows(const juce::String& title)
+    {
+        return pumpUntilTrue([&] { return findWindow(title).isNotEmpty(); });
+    }
+
+    juce::StringArray dialogArguments() const
+    {
+        const auto file = home.folder().getChildFile("zenity.args");
+        pumpUntilTrue([&] { return file.existsAsFile(); });
+        return juce::StringArray::fromLines(file.loadFileAsString().trimEnd());
+    }
+
+    const TestHome& home;
+    PrivateDisplay display;
+    std::unique_ptr<Program> program;
+    juce::String window;
+
+private:
+    juce::String findWindow(const juce::String& title) const
+    {
+        // (--all: a window must match both the process and the title.)
+        const auto found = runOnDisplay(display.name(), { "xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                                          juce::String(program->id()), "--name", "^" + title + "$" });
+        return found ? juce::StringArray::fromLines(*found)[0] : juce::String();
+    }
+};
+
+bool canDrive()
+{
+    return runOnDisplay(":4242", { "which", "Xvfb", "xdotool" }).has_value();
+}
+
+int storedOrder(const TestHome& home)
+{
+    const auto xml = storedStateXml(home);
+    auto* order = xml != nullptr ? xml->getChildByAttribute("id", "order") : nullptr;
+    return order != nullptr ? order->getIntAttribute("value") : -1;
+}
+
+// Files that are no state file and that a plain read would hang on or never
+// finish: each is refused with a warning, and the effect keeps its state.
+struct BadFile
+{
+    const char* name;
+    std::function<juce::File(const TestHome&)> make;
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
+class LoadingABadFile : public ::testing::TestWithParam<BadFile>
+{
+};
+
+TEST_P(LoadingABadFile, isRefusedWithAWarningAndTheProgramStaysResponsive)
+{
+    if (! canDrive())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+
+    TestHome home;
+    WindowedRun run(home);
+    ASSERT_TRUE(run.ready()) << programLog(home);
+    // A runaway read ends in an allocation failure, not in the test machine's
+    // memory.
+    ASSERT_TRUE(run.program->limit(RLIMIT_AS, rlim_t(4) << 30));
+
+    const auto file = GetParam().make(home);
+    run.answerDialogWith(file.getFullPathName());
+    ASSERT_TRUE(run.choose(loadEntry));
+    EXPECT_TRUE(run.shows("Error whilst loading")) << programLog(home);
+
+    EXPECT_EQ(run.program->stop(SIGTERM), 0) << programLog(home);
+    EXPECT_EQ(storedOrder(home), 119);
+    EXPECT_EQ(home.storedValue(settings::lastStateFile), file.getFullPathName());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadingABadFile,
+    ::testing::Values(BadFile { "characterDevice", [](const TestHome&) { return juce::File("/dev/zero"); } },
+                      BadFile { "namedPipe",
+                                [](const TestHome& home)
+                                {
+                                    const auto fifo = home.folder().getChildFile("Documents/live.tws");
+                                    ::mkfifo(fifo.getFullPathName().toRawUTF8(), 0600);
+                                    return fifo;
+                                } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save that runs out of space (a file-size limit stands in for a full disk)
+// warns and leaves the folder exactly as it was: an old preset keeps its
+// bytes, a new name is not created, and no temporary file is left.
+struct FullDiskCase
+{
+    const char* name;
+    bool presetExists;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class SavingOnAFullDisk : public ::testing::TestWithParam<FullDiskCase>
+{
+};
+
+TEST_P(SavingOnAFullDisk, warnsAndLeavesTheFolderAsItWas)
+{
+    if (! canDrive())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+
+    // As a shell with `ulimit -f` would start it: the limit fails the write
+    // instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    TestHome home;
+    WindowedRun run(home);
+    const auto folder = home.folder().getChildFile("Documents");
+    const auto preset = folder.getChildFile("warm.tws");
+    const juce::String oldBytes = "the preset as it was saved last week";
+    if (GetParam().presetExists)
+        preset.replaceWithText(oldBytes);
+
+    ASSERT_TRUE(run.ready()) << programLog(home);
+    run.answerDialogWith(preset.getFullPathName());
+    // Less room than the state needs (it is over a kilobyte), enough for the
+    // dialog's own notes.
+    ASSERT_TRUE(run.program->limit(RLIMIT_FSIZE, 512));
+    ASSERT_TRUE(run.choose(saveEntry));
+    EXPECT_TRUE(run.shows("Error whilst saving")) << programLog(home);
+    ASSERT_TRUE(run.program->limit(RLIMIT_FSIZE, RLIM_INFINITY));
+
+    // (Hidden files count: a temporary file would be one.)
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFilesAndDirectories, false).size(), GetParam().presetExists ? 1 : 0);
+    if (GetParam().presetExists)
+    {
+        EXPECT_EQ(preset.loadFileAsString(), oldBytes);
+    }
+
+    EXPECT_EQ(run.program->stop(SIGTERM), 0) << programLog(home);
+    EXPECT_EQ(home.storedValue(settings::lastStateFile), preset.getFullPathName());
+    EXPECT_EQ(storedOrder(home), 119);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SavingOnAFullDisk,
+                         ::testing::Values(FullDiskCase { "overAPreset", true }, FullDiskCase { "underANewName", false }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The save dialog opens in the documents folder with no name filled in, and
+// offers the last file's name only when there was one.
+struct DialogStartCase
+{
+    const char* name;
+    const char* lastFile; // under the home folder; empty: none yet
+    const char* expectedName; // the name zenity is given; empty: none
+};
+
+void PrintTo(const DialogStartCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveDialog : public ::testing::TestWithParam<DialogStartCase>
+{
+};
+
+TEST_P(SaveDialog, opensInTheFolderOfTheLastFile)
+{
+    if (! canDrive())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+
+    TestHome home;
+    WindowedRun run(home);
+    if (juce::String(GetParam().lastFile).isNotEmpty())
+    {
+        const auto last = home.folder().getChildFile(GetParam().lastFile);
+        last.replaceWithText("x");
+        settings::open(settings::makeOptions())->setValue(settings::lastStateFile, last.getFullPathName());
+    }
+
+    ASSERT_TRUE(run.ready()) << programLog(home);
+    ASSERT_TRUE(run.choose(saveEntry));
+    const auto args = run.dialogArguments();
+    ASSERT_FALSE(args.isEmpty());
+    EXPECT_EQ(args[0], home.folder().getChildFile("Documents").getFullPathName());
+    EXPECT_TRUE(args.contains("--save")) << args.joinIntoString(" ");
+
+    juce::StringArray names;
+    for (const auto& a : args)
+        if (a.startsWith("--filename="))
+            names.add(a.fromFirstOccurrenceOf("=", false, false));
+    const juce::String expected = GetParam().expectedName;
+    EXPECT_EQ(names, expected.isEmpty() ? juce::StringArray() : juce::StringArray(expected)) << args.joinIntoString(" ");
+
+    EXPECT_EQ(run.program->stop(SIGTERM), 0) << programLog(home);
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SaveDialog,
+                         ::testing::Values(DialogStartCase { "firstSave", "", "" },
+                                           DialogStartCase { "afterAFile", "Documents/bright.tws", "bright.tws" }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LostDisplay, savesEverythingAndEndsCleanly)
+{
+    if (! canDrive())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+
+    TestHome home;
+    WindowedRun run(home);
+    ASSERT_TRUE(run.ready()) << programLog(home);
+    ASSERT_FALSE(home.storedValue(settings::audioSetup).has_value());
+
+    // The position counts once two readings apart agree.
+    std::optional<juce::String> geometry, previous;
+    while (! geometry || geometry != previous)
+    {
+        previous = geometry;
+        juce::Thread::sleep(200);
+        geometry = runOnDisplay(run.display.name(), { "xdotool", "getwindowgeometry", "--shell", run.window });
+        ASSERT_TRUE(geometry.has_value());
+    }
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines(*geometry))
+        values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+
+    run.display.kill();
+    EXPECT_EQ(run.program->waitForExit(), 0) << programLog(home);
+
+    EXPECT_EQ(storedOrder(home), 119);
+    EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("0"));
+    EXPECT_TRUE(home.storedValue(settings::audioSetup).value_or("").startsWith("<DEVICESETUP"));
+    EXPECT_EQ(home.storedValue(settings::windowX), values["X"]);
+    EXPECT_EQ(home.storedValue(settings::windowY), values["Y"]);
+}
+
+TEST(SettingsLink, isFollowedAndKept)
+{
+    TestHome home;
+    const auto target = home.folder().getChildFile("dotfiles/tarnwick.settings");
+    target.getParentDirectory().createDirectory();
+    target.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                           "  <VALUE name=\"shouldMuteInput\" val=\"0\"/>\n</PROPERTIES>\n");
+    home.settingsFile().getParentDirectory().createDirectory();
+    ASSERT_EQ(::symlink("../dotfiles/tarnwick.settings", home.settingsFile().getFullPathName().toRawUTF8()), 0);
+
+    Program program(home, ":4242");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilProcessing()) << programLog(home);
+    EXPECT_EQ(program.stop(SIGTERM), 0);
+
+    EXPECT_TRUE(home.settingsFile().isSymbolicLink());
+    const auto saved = juce::parseXML(target);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_NE(saved->getChildByAttribute("name", settings::audioSetup), nullptr);
+    EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("0"));
+}
+
+TEST(Windowless, saysOnceOnStandardErrorWhatTheWindowWouldShow)
+{
+    TestHome home;
+    settings::open(settings::makeOptions())
+        ->setValue(settings::audioSetup, "<DEVICESETUP><MIDIINPUT name=\"Slow Keys\" identifier=\"20-0\"/></DEVICESETUP>");
+
+    // No sound card at all, and a MIDI input that never answers.
+    Program program(home, ":4242", { "LD_PRELOAD=" TARNWICK_SEQ_SHIM, "TARNWICK_SEQ_HANG_FROM=1" }, false);
+    ASSERT_TRUE(program.started());
+
+    const juce::String noAudio = "Tarnwick: No audio device could be opened.\n";
+    const juce::String silent = "Tarnwick: MIDI device \"Slow Keys\" did not answer";
+    EXPECT_TRUE(pumpUntilTrue([&] { return programLog(home).contains(noAudio) && programLog(home).contains(silent); }))
+        << programLog(home);
+    juce::Thread::sleep(300);
+    EXPECT_EQ(program.stop(SIGTERM), 0);
+
+    const auto log = programLog(home);
+    EXPECT_EQ(log.indexOf(noAudio), log.lastIndexOf(noAudio)) << log;
+    EXPECT_EQ(log.indexOf(silent), log.lastIndexOf(silent)) << log;
+}
+} // namespace
