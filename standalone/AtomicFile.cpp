@@ -69,8 +69,11 @@ juce::File AtomicFile::followLinks(const juce::File& file)
 
 bool AtomicFile::replaceWithData(const juce::File& file, const void* data, size_t size)
 {
+    // Only a regular file is replaced: a device, a pipe or a folder under
+    // the chosen name stays what it is.
     const auto target = followLinks(file);
-    if (target.isDirectory())
+    struct stat info {};
+    if (::stat(target.getFullPathName().toRawUTF8(), &info) == 0 && ! S_ISREG(info.st_mode))
         return false;
 
     const auto folder = target.getParentDirectory();

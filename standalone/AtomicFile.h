@@ -9,6 +9,7 @@ namespace vy::standalone
 // the bytes go into a temporary file beside it, every write, the flush and the
 // sync are checked, and only then is it renamed over the old one. A symbolic
 // link is followed, so the link stays and its target gets the new contents.
+// Anything but a regular file under that name is left alone: a failure.
 class AtomicFile
 {
 public:

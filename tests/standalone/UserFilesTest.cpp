@@ -164,22 +164,32 @@ INSTANTIATE_TEST_SUITE_P(
                                 } }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A save that runs out of space (a file-size limit stands in for a full disk)
-// warns and leaves the folder exactly as it was: an old preset keeps its
-// bytes, a new name is not created, and no temporary file is left.
-struct FullDiskCase
+// A save that cannot complete, because it runs out of space (a file-size
+// limit stands in for a full disk) or because the name is taken by something
+// that is no file, warns and leaves the folder exactly as it was: an old
+// preset keeps its bytes, a new name is not created, a pipe stays a pipe, and
+// no temporary file is left.
+enum class Target
+{
+    preset,
+    newName,
+    pipe
+};
+
+struct FailedSaveCase
 {
     const char* name;
-    bool presetExists;
+    Target target;
+    bool diskFull;
 };
 
-void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
 
-class SavingOnAFullDisk : public ::testing::TestWithParam<FullDiskCase>
+class SavingThatCannotComplete : public ::testing::TestWithParam<FailedSaveCase>
 {
 };
 
-TEST_P(SavingOnAFullDisk, warnsAndLeavesTheFolderAsItWas)
+TEST_P(SavingThatCannotComplete, warnsAndLeavesTheFolderAsItWas)
 {
     if (! canDrive())
         GTEST_SKIP() << "needs Xvfb and xdotool";
@@ -189,35 +199,50 @@ TEST_P(SavingOnAFullDisk, warnsAndLeavesTheFolderAsItWas)
     std::signal(SIGXFSZ, SIG_IGN);
     TestHome home;
     WindowedRun run(home);
+    const auto& c = GetParam();
     const auto folder = home.folder().getChildFile("Documents");
-    const auto preset = folder.getChildFile("warm.tws");
+    const auto target = folder.getChildFile("warm.tws");
     const juce::String oldBytes = "the preset as it was saved last week";
-    if (GetParam().presetExists)
-        preset.replaceWithText(oldBytes);
+    if (c.target == Target::preset)
+        target.replaceWithText(oldBytes);
+    if (c.target == Target::pipe)
+    {
+        ASSERT_EQ(::mkfifo(target.getFullPathName().toRawUTF8(), 0600), 0);
+    }
 
     ASSERT_TRUE(run.ready()) << programLog(home);
-    run.answerDialogWith(preset.getFullPathName());
+    run.answerDialogWith(target.getFullPathName());
     // Less room than the state needs (it is over a kilobyte), enough for the
     // dialog's own notes.
-    ASSERT_TRUE(run.program->limit(RLIMIT_FSIZE, 512));
+    if (c.diskFull)
+    {
+        ASSERT_TRUE(run.program->limit(RLIMIT_FSIZE, 512));
+    }
     ASSERT_TRUE(run.choose(saveEntry));
     EXPECT_TRUE(run.shows("Error whilst saving")) << programLog(home);
     ASSERT_TRUE(run.program->limit(RLIMIT_FSIZE, RLIM_INFINITY));
 
     // (Hidden files count: a temporary file would be one.)
-    EXPECT_EQ(folder.findChildFiles(juce::File::findFilesAndDirectories, false).size(), GetParam().presetExists ? 1 : 0);
-    if (GetParam().presetExists)
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFilesAndDirectories, false).size(), c.target == Target::newName ? 0 : 1);
+    struct stat info {};
+    if (c.target == Target::preset)
     {
-        EXPECT_EQ(preset.loadFileAsString(), oldBytes);
+        EXPECT_EQ(target.loadFileAsString(), oldBytes);
+    }
+    if (c.target == Target::pipe)
+    {
+        EXPECT_TRUE(::stat(target.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO(info.st_mode));
     }
 
     EXPECT_EQ(run.program->stop(SIGTERM), 0) << programLog(home);
-    EXPECT_EQ(home.storedValue(settings::lastStateFile), preset.getFullPathName());
+    EXPECT_EQ(home.storedValue(settings::lastStateFile), target.getFullPathName());
     EXPECT_EQ(storedOrder(home), 119);
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SavingOnAFullDisk,
-                         ::testing::Values(FullDiskCase { "overAPreset", true }, FullDiskCase { "underANewName", false }),
+INSTANTIATE_TEST_SUITE_P(Saves, SavingThatCannotComplete,
+                         ::testing::Values(FailedSaveCase { "overAPresetOnAFullDisk", Target::preset, true },
+                                           FailedSaveCase { "underANewNameOnAFullDisk", Target::newName, true },
+                                           FailedSaveCase { "ontoAPipe", Target::pipe, false }),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The save dialog opens in the documents folder with no name filled in, and
