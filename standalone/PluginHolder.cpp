@@ -198,10 +198,13 @@ juce::File PluginHolder::getLastFile() const
 
 juce::File PluginHolder::dialogStart() const
 {
-    // Given a folder, the native dialogs would offer its name as the file
-    // name: a trailing separator makes them open in it with no name filled.
+    // Given a folder, zenity would be offered its name as the file name: with
+    // a trailing separator it opens in the folder with no name filled. The
+    // framework's own browser needs no such help.
     const auto last = getLastFile();
-    return last.isDirectory() ? juce::File::createFileWithoutCheckingPath(last.getFullPathName() + "/") : last;
+    if (! last.isDirectory() || ! juce::FileChooser::isPlatformDialogAvailable())
+        return last;
+    return juce::File::createFileWithoutCheckingPath(last.getFullPathName() + "/");
 }
 
 void PluginHolder::askUserToSaveState()
