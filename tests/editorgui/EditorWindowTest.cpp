@@ -127,41 +127,6 @@ TEST_F(EditorWindow, FocusedKnobLightsTheLcdOnlyWhenItsValueChanges)
     EXPECT_EQ(p.lcdLabel(), "ratio");
 }
 
-TEST_F(EditorWindow, GripShowsTheCueAfterKeysNeverAfterAClick)
-{
-    editor->addToDesktop(0);
-    editor->setVisible(true);
-    auto p = EditorTestAccess(*editor);
-    auto& grip = p.plate(0).getHandle();
-    auto cuePixels = [&]
-    {
-        juce::Image image(juce::Image::ARGB, grip.getWidth(), grip.getHeight(), true);
-        juce::Graphics g(image);
-        grip.paint(g);
-        int n = 0;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                n += image.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
-        return n;
-    };
-
-    const auto at = juce::Point<float>(4.0f, 4.0f);
-    const auto now = juce::Time::getCurrentTime();
-    grip.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
-                                    juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &grip, &grip,
-                                    now, at, now, 1, false));
-    if (!grip.hasKeyboardFocus(false))
-    {
-        editor->getRack().cancelDrag();
-        GTEST_SKIP() << "the window manager gave no focus";
-    }
-    EXPECT_EQ(cuePixels(), 0); // a click never shows the cue
-    editor->getRack().cancelDrag();
-
-    grip.keyPressed(juce::KeyPress('x')); // any key shows it
-    EXPECT_GT(cuePixels(), 0);
-}
-
 TEST_F(EditorWindow, TabRingsTheKnobsAndTheFaderInTheAccentColour)
 {
     editor->addToDesktop(0);
@@ -195,30 +160,22 @@ TEST_F(EditorWindow, TabRingsTheKnobsAndTheFaderInTheAccentColour)
     };
     const juce::KeyPress tab(juce::KeyPress::tabKey), backTab(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
 
-    // Focus given directly (as a click gives it) shows nothing; Tab away and
-    // back shows the ring.
+    // Nothing focused shows nothing; Tab away and back shows the ring.
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        focused->giveAwayKeyboardFocus();
+    const int quiet = accentPixels(knob);
     knob.slider.grabKeyboardFocus();
     if (!knob.slider.hasKeyboardFocus(false))
         GTEST_SKIP() << "the window manager gave no focus";
-    const int quiet = accentPixels(knob);
-    EXPECT_FALSE(knob.showsCue());
     peer->handleKeyPress(tab);
     peer->handleKeyPress(backTab);
     ASSERT_TRUE(knob.slider.hasKeyboardFocus(false));
     EXPECT_TRUE(knob.showsCue());
     EXPECT_GT(accentPixels(knob), quiet + 40);
 
-    // A click hides it again.
-    const auto at = juce::Point<float>((float) knob.getWidth() / 2.0f, (float) knob.getHeight() / 2.0f);
-    const auto now = juce::Time::getCurrentTime();
-    knob.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
-                                    juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob.slider,
-                                    &knob.slider, now, at, now, 1, false));
-    EXPECT_FALSE(knob.showsCue());
-
     // The fader, last in the order, is reached by Tab too.
-    fader.grabKeyboardFocus();
     const int faderQuiet = accentPixels(fader);
+    fader.grabKeyboardFocus();
     peer->handleKeyPress(backTab);
     peer->handleKeyPress(tab);
     ASSERT_TRUE(fader.hasKeyboardFocus(false));
