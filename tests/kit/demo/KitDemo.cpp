@@ -140,7 +140,7 @@ public:
         lane.setBounds(row("Lane, with two marks", 20));
         centredLane.setBounds(row("Lane, centred", 20));
         selector.setBounds(row("Selector (click cycles)", 26).withWidth(120));
-        auto buttons = row("Art buttons: one switch, on or off (lettered)", 30);
+        auto buttons = row("Art buttons: one switch, On or Off", 30);
         onButton.setBounds(buttons.removeFromLeft(70));
         offButton.setBounds(buttons.withTrimmedLeft(8).withWidth(70));
         group.setBounds(row("Button group on a choice parameter", 30));
