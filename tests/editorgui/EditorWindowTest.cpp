@@ -1,17 +1,10 @@
 #include "EditorTestAccess.h"
 #include "PluginEditor.h"
+#include "WindowChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-namespace
-{
-bool haveDisplay()
-{
-    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-}
-} // namespace
+using guitest::haveDisplay;
 
 struct EditorWindow : ::testing::Test
 {
@@ -136,28 +129,7 @@ TEST_F(EditorWindow, TabRingsTheKnobsAndTheFaderInTheAccentColour)
     ASSERT_NE(peer, nullptr);
     auto& knob = p.inputKnob();
     auto& fader = p.fader();
-    auto accentPixels = [&](juce::Component& c)
-    {
-        juce::Image image(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
-        {
-            juce::Graphics g(image);
-            editor->paintEntireComponent(g, true);
-        }
-        const auto area = editor->getLocalArea(c.getParentComponent(), c.getBounds());
-        int n = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-            {
-                const auto c = image.getPixelAt(x, y);
-                const auto a = vy::colours::accent;
-                n += std::abs(c.getRed() - a.getRed()) + std::abs(c.getGreen() - a.getGreen())
-                             + std::abs(c.getBlue() - a.getBlue())
-                         < 40
-                       ? 1
-                       : 0;
-            }
-        return n;
-    };
+    auto accentPixels = [&](juce::Component& c) { return guitest::accentPixels(*editor, c); };
     const juce::KeyPress tab(juce::KeyPress::tabKey), backTab(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
 
     // Nothing focused shows nothing; Tab away and back shows the ring.

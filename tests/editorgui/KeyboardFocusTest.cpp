@@ -7,43 +7,14 @@
 #include "MessagePump.h"
 #include "PluginEditor.h"
 #include "RealInput.h"
+#include "WindowChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <functional>
 
 namespace
 {
-bool focusTestsHaveDisplay()
-{
-    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-}
-
-// Pixels of the cue's accent colour that a component's paint leaves inside
-// its bounds, with the editor painted whole.
-int accentPixelsIn(juce::Component& editor, juce::Component& c)
-{
-    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-    {
-        juce::Graphics g(image);
-        editor.paintEntireComponent(g, true);
-    }
-    const auto area = editor.getLocalArea(c.getParentComponent(), c.getBounds()).getIntersection(image.getBounds());
-    const auto a = vy::colours::accent;
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = image.getPixelAt(x, y);
-            n += std::abs(p.getRed() - a.getRed()) + std::abs(p.getGreen() - a.getGreen())
-                         + std::abs(p.getBlue() - a.getBlue())
-                     < 40
-                   ? 1
-                   : 0;
-        }
-    return n;
-}
-
 template <typename T>
 T* findChildOfType(juce::Component& parent)
 {
@@ -60,7 +31,7 @@ struct KeyboardFocus : ::testing::Test
 {
     void SetUp() override
     {
-        if (!focusTestsHaveDisplay())
+        if (!guitest::haveDisplay())
             GTEST_SKIP() << "no display";
         editor.reset(static_cast<TarnwickEditor*>(processor.createEditor()));
         EditorTestAccess(*editor).stopClock();
@@ -150,15 +121,15 @@ TEST_F(KeyboardFocus, AGripFocusedByKeysKeepsItsVisibleFocusThroughAClick)
     auto& grip = access().plate(0).getHandle();
     grip.grabKeyboardFocus(); // as Tab reaches it
     ASSERT_TRUE(grip.hasKeyboardFocus(false));
-    const int shown = accentPixelsIn(*editor, grip);
+    const int shown = guitest::accentPixels(*editor, grip);
     EXPECT_GT(shown, 40);
 
     const auto at = grip.getLocalBounds().getCentre();
     input->press(grip, at);
-    EXPECT_EQ(accentPixelsIn(*editor, grip), 0);
+    EXPECT_EQ(guitest::accentPixels(*editor, grip), 0);
     input->release(grip, at);
     EXPECT_TRUE(grip.hasKeyboardFocus(false));
-    EXPECT_EQ(accentPixelsIn(*editor, grip), shown);
+    EXPECT_EQ(guitest::accentPixels(*editor, grip), shown);
 }
 
 // With nothing focused Tab enters the editor at the first control of its
@@ -167,11 +138,11 @@ TEST_F(KeyboardFocus, TabWithNothingFocusedEntersAtEitherEndOfTheOrder)
 {
     auto& knob = access().inputKnob();
     ASSERT_EQ(focused(), nullptr);
-    const int quiet = accentPixelsIn(*editor, knob);
+    const int quiet = guitest::accentPixels(*editor, knob);
     EXPECT_TRUE(input->key(juce::KeyPress::tabKey));
     ASSERT_TRUE(knob.slider.hasKeyboardFocus(false));
     EXPECT_TRUE(knob.showsCue());
-    EXPECT_GT(accentPixelsIn(*editor, knob), quiet + 40);
+    EXPECT_GT(guitest::accentPixels(*editor, knob), quiet + 40);
 
     dropFocus();
     EXPECT_TRUE(input->key(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier));
@@ -306,9 +277,9 @@ TEST_F(KeyboardFocus, TheAboutPanelIsWorkedFromTheKeyboard)
     }
     for (auto* button : { &panel->linkButton, &panel->closeButton })
     {
-        const int quiet = accentPixelsIn(*editor, *button);
+        const int quiet = guitest::accentPixels(*editor, *button);
         button->grabKeyboardFocus();
-        EXPECT_GT(accentPixelsIn(*editor, *button), quiet + 40);
+        EXPECT_GT(guitest::accentPixels(*editor, *button), quiet + 40);
     }
 
     input->key(juce::KeyPress::escapeKey);
