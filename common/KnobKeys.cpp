@@ -7,11 +7,10 @@ namespace
 constexpr double normalShare = 0.01;
 constexpr double fineShare = 0.002; // a fifth, as Shift scales a fader drag
 constexpr double coarseShare = 0.1;
-} // namespace
 
-KnobKeys::KnobKeys(juce::Slider& s, bool isStepped) : slider(s), stepped(isStepped) {}
-
-double KnobKeys::shareFor(const juce::KeyPress& key)
+// The signed share of the travel a key moves a knob by; 0 for keys that
+// leave it alone.
+double shareFor(const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
     if (mods.isAltDown())
@@ -31,6 +30,9 @@ double KnobKeys::shareFor(const juce::KeyPress& key)
         return sign * coarseShare;
     return sign * (mods.isShiftDown() ? fineShare : normalShare);
 }
+} // namespace
+
+KnobKeys::KnobKeys(juce::Slider& s, bool isStepped) : slider(s), stepped(isStepped) {}
 
 bool KnobKeys::keyPressed(const juce::KeyPress& key, juce::Component*)
 {

@@ -16,10 +16,6 @@ public:
 
     bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
 
-    // The signed share of the travel a key moves a knob by; 0 for keys that
-    // leave it alone.
-    static double shareFor(const juce::KeyPress& key);
-
 private:
     juce::Slider& slider;
     bool stepped;
