@@ -216,24 +216,6 @@ TEST_P(WindowlessRun, startsProcessesAndQuitsInOrderOnASignal)
 INSTANTIATE_TEST_SUITE_P(Signals, WindowlessRun, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
-TEST(WindowedRun, showsTheWindowAndStoresItsPositionAtQuit)
-{
-    const auto& display = vy::standalone::test::originalDisplay();
-    if (display.empty())
-        GTEST_SKIP() << "no display given to the tests";
-
-    TestHome home;
-    Program program(home, display);
-    ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
-    EXPECT_EQ(program.stop(SIGTERM), 0);
-
-    EXPECT_TRUE(home.storedValue(settings::windowX).has_value());
-    EXPECT_TRUE(home.storedValue(settings::windowY).has_value());
-    EXPECT_TRUE(home.storedValue(settings::filterState).has_value());
-    EXPECT_TRUE(home.storedValue(settings::audioSetup).has_value());
-    EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("1"));
-}
 // A saved MIDI input that the stand-in sequencer shows as present, and whose
 // port opens after a delay or never; the program runs windowless and is told
 // to quit once its audio runs (and, when asked, once the probe answered).
@@ -392,21 +374,56 @@ std::optional<ShownWindow> settledWindow(const Program& program, const std::stri
     return shown;
 }
 
-TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
+
+// The program on the display the tests were given.
+class WindowedRun : public ::testing::Test
 {
-    const auto& display = vy::standalone::test::originalDisplay();
-    if (display.empty())
-        GTEST_SKIP() << "no display given to the tests";
-    if (! runOnDisplay(display, { "xdotool", "version" }))
-        GTEST_SKIP() << "needs xdotool";
+protected:
+    void SetUp() override
+    {
+        if (display.empty())
+            GTEST_SKIP() << "no display given to the tests";
+    }
 
+    // Starts the program and finds its settled window, for tests that work
+    // it with xdotool (skipped without it).
+    void startWithWindow()
+    {
+        if (! runOnDisplay(display, { "xdotool", "version" }))
+            GTEST_SKIP() << "needs xdotool";
+        program = std::make_unique<Program>(home, display);
+        ASSERT_TRUE(program->started());
+        ASSERT_TRUE(program->waitUntilProcessing()) << log();
+        window = settledWindow(*program, display);
+        ASSERT_TRUE(window.has_value());
+    }
+
+    juce::String log() const { return home.folder().getChildFile("program.log").loadFileAsString(); }
+
+    const std::string& display = vy::standalone::test::originalDisplay();
     TestHome home;
-    Program program(home, display);
-    ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
+    std::unique_ptr<Program> program;
+    std::optional<ShownWindow> window;
+};
 
-    const auto window = settledWindow(program, display);
-    ASSERT_TRUE(window.has_value());
+TEST_F(WindowedRun, showsTheWindowAndStoresItsPositionAtQuit)
+{
+    program = std::make_unique<Program>(home, display);
+    ASSERT_TRUE(program->started());
+    ASSERT_TRUE(program->waitUntilProcessing()) << log();
+    EXPECT_EQ(program->stop(SIGTERM), 0);
+
+    EXPECT_TRUE(home.storedValue(settings::windowX).has_value());
+    EXPECT_TRUE(home.storedValue(settings::windowY).has_value());
+    EXPECT_TRUE(home.storedValue(settings::filterState).has_value());
+    EXPECT_TRUE(home.storedValue(settings::audioSetup).has_value());
+    EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("1"));
+}
+TEST_F(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithWindow());
+    if (IsSkipped())
+        return;
     const auto& values = window->geometry;
 
     // The close button is the right-most of the title bar: 26 px high under
@@ -415,7 +432,7 @@ TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
     ASSERT_GT(width, 100);
     ASSERT_TRUE(runOnDisplay(display, { "xdotool", "windowraise", window->id, "mousemove", "--window", window->id,
                                         juce::String(width - 20), "17", "click", "1" }));
-    EXPECT_EQ(program.waitForExit(), 0) << home.folder().getChildFile("program.log").loadFileAsString();
+    EXPECT_EQ(program->waitForExit(), 0) << log();
 
     EXPECT_EQ(home.storedValue(settings::windowX), values["X"]);
     EXPECT_EQ(home.storedValue(settings::windowY), values["Y"]);
@@ -428,20 +445,11 @@ TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
 // release on the Gate plate's grip, then the Down arrow. The press leaves no
 // focus behind, so the key moves no section and the order stored at quit is
 // still the first.
-TEST(WindowedRun, aClickOnAGripLeavesNoFocusForTheArrowKeys)
+TEST_F(WindowedRun, aClickOnAGripLeavesNoFocusForTheArrowKeys)
 {
-    const auto& display = vy::standalone::test::originalDisplay();
-    if (display.empty())
-        GTEST_SKIP() << "no display given to the tests";
-    if (! runOnDisplay(display, { "xdotool", "version" }))
-        GTEST_SKIP() << "needs xdotool";
-
-    TestHome home;
-    Program program(home, display);
-    ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
-    const auto window = settledWindow(program, display);
-    ASSERT_TRUE(window.has_value());
+    ASSERT_NO_FATAL_FAILURE(startWithWindow());
+    if (IsSkipped())
+        return;
 
     // The editor fills the window inside its 4 px border, below the title bar
     // and the notice strips, at the scale its width gives the design canvas.
@@ -462,7 +470,7 @@ TEST(WindowedRun, aClickOnAGripLeavesNoFocusForTheArrowKeys)
     juce::Thread::sleep(300);
     ASSERT_TRUE(runOnDisplay(display, { "xdotool", "mousemove", "--window", window->id, juce::String(width - 20), "17",
                                         "click", "1" }));
-    EXPECT_EQ(program.waitForExit(), 0) << home.folder().getChildFile("program.log").loadFileAsString();
+    EXPECT_EQ(program->waitForExit(), 0) << log();
 
     const auto xml = storedStateXml(home);
     ASSERT_NE(xml, nullptr);
