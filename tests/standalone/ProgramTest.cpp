@@ -468,8 +468,8 @@ TEST_F(WindowedRun, aClickOnAGripLeavesNoFocusForTheArrowKeys)
                                         knob[0], knob[1], "click", "1", "mousemove", "--window", window->id, grip[0],
                                         grip[1], "mousedown", "1", "mouseup", "1", "key", "Down" }));
     juce::Thread::sleep(300);
-    ASSERT_TRUE(runOnDisplay(display, { "xdotool", "mousemove", "--window", window->id, juce::String(width - 20), "17",
-                                        "click", "1" }));
+    ASSERT_TRUE(runOnDisplay(display, { "xdotool", "windowraise", window->id, "mousemove", "--window", window->id,
+                                        juce::String(width - 20), "17", "click", "1" }));
     EXPECT_EQ(program->waitForExit(), 0) << log();
 
     const auto xml = storedStateXml(home);
