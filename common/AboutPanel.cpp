@@ -28,12 +28,42 @@ EditorBase::AboutPanel::AboutPanel()
     linkButton.setTitle("Open " + makerHost());
     linkButton.onClick = [] { juce::URL("https://" + makerHost()).launchInDefaultBrowser(); };
     closeButton.setButtonText("Close");
-    closeButton.onClick = [this] { setVisible(false); };
+    closeButton.onClick = [this] { close(); };
 
     for (auto* child :
          std::initializer_list<juce::Component*>{ &nameLabel, &versionLabel, &makerLabel, &linkButton, &closeButton })
+    {
+        // Only the keyboard focuses the buttons, so no click leaves a focus.
+        child->setMouseClickGrabsKeyboardFocus(false);
         addAndMakeVisible(child);
+    }
+    setMouseClickGrabsKeyboardFocus(false);
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
     setOpaque(true);
+}
+
+void EditorBase::AboutPanel::close()
+{
+    if (onClose != nullptr)
+        onClose();
+    setVisible(false);
+}
+
+bool EditorBase::AboutPanel::keyPressed(const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::escapeKey)
+    {
+        close();
+        return true;
+    }
+    if (key == juce::KeyPress::spaceKey)
+        for (auto* button : { &linkButton, &closeButton })
+            if (button->hasKeyboardFocus(false))
+            {
+                button->triggerClick();
+                return true;
+            }
+    return false;
 }
 
 EditorBase::AboutPanel::~AboutPanel() { setLookAndFeel(nullptr); }

@@ -5,7 +5,7 @@
 namespace vy
 {
 // Covers the editor with the product's name, version and maker, a link to the
-// maker's web site and a Close button.
+// maker's web site and a Close button. Tab cycles between its two buttons.
 class EditorBase::AboutPanel : public juce::Component
 {
 public:
@@ -14,6 +14,12 @@ public:
 
     void paint(juce::Graphics&) override;
     void resized() override;
+    // Escape closes the panel; Space clicks the focused button, as Return does.
+    bool keyPressed(const juce::KeyPress&) override;
+
+    // Hides the panel after `onClose` has placed the focus.
+    void close();
+    std::function<void()> onClose;
 
     LookAndFeel lookAndFeel;
     juce::Label nameLabel;

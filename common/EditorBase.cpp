@@ -37,9 +37,14 @@ EditorBase::EditorBase(juce::AudioProcessor& processor, const ArtSource& source,
     logoBadge.skin = &skin;
     logoBadge.setTitle(makerName());
     logoBadge.setMouseCursor(juce::MouseCursor::PointingHandCursor);
+    // Only the keyboard focuses the badge, so its ring never follows a click.
+    logoBadge.setMouseClickGrabsKeyboardFocus(false);
     logoBadge.onClick = [this] { logoClicked(); };
     addChildComponent(logoBadge);
 
+    // A click on the background focuses nothing (the framework would hand
+    // the focus to the first control, unseen).
+    setMouseClickGrabsKeyboardFocus(false);
     setOpaque(true);
 }
 
@@ -275,6 +280,15 @@ void EditorBase::releaseArtMemory()
         repaint();
 }
 
+void EditorBase::parentHierarchyChanged() { focus.attach(); }
+
+juce::Component& EditorBase::focusScope()
+{
+    if (aboutPanel != nullptr && aboutPanel->isVisible())
+        return *aboutPanel;
+    return *this;
+}
+
 void EditorBase::logoClicked()
 {
     if (aboutPanel == nullptr)
@@ -282,6 +296,16 @@ void EditorBase::logoClicked()
         aboutPanel = std::make_unique<AboutPanel>();
         addChildComponent(*aboutPanel);
     }
+    // Closing hands the focus back to the badge when the keyboard opened the
+    // panel, and otherwise to nothing rather than to a control under it.
+    const bool fromKeyboard = logoBadge.hasKeyboardFocus(false);
+    aboutPanel->onClose = [this, fromKeyboard]
+    {
+        if (fromKeyboard && logoBadge.isShowing())
+            logoBadge.grabKeyboardFocus();
+        else if (auto* focused = getCurrentlyFocusedComponent(); focused != nullptr && aboutPanel->isParentOf(focused))
+            focused->giveAwayKeyboardFocus();
+    };
     aboutPanel->setBounds(getLocalBounds());
     aboutPanel->setVisible(true);
     aboutPanel->toFront(true);

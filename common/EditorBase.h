@@ -3,6 +3,7 @@
 #include "ArtSource.h"
 #include "ArtStoreCache.h"
 #include "ControlParameter.h"
+#include "EditorFocus.h"
 #include "LookAndFeel.h"
 #include "Skin.h"
 
@@ -33,6 +34,7 @@ public:
     ~EditorBase() override;
 
     void visibilityChanged() override {}
+    void parentHierarchyChanged() override;
     void paint(juce::Graphics&) override;
     void resized() override;
     int getControlParameterIndex(juce::Component&) override;
@@ -56,6 +58,9 @@ public:
 
     void releaseArtMemory();
     void logoClicked();
+    // Where Tab enters with no control focused: the About panel while it
+    // shows, else the editor.
+    juce::Component& focusScope();
 
 protected:
     std::unique_ptr<AboutPanel> aboutPanel;
@@ -65,6 +70,7 @@ protected:
     LookAndFeel lookAndFeel;
     int designWidth = 0;
     int designHeight = 0;
+    EditorFocus focus { *this, [this]() -> juce::Component& { return focusScope(); } };
 
 private:
     void timerCallback() override;

@@ -29,10 +29,15 @@ juce::Range<float> normalisedAngles(float start, float end)
         turns += 1.0f;
     return juce::Range<float>(start + turns * turn, end + turns * turn);
 }
+
+bool isStepped(const juce::RangedAudioParameter* parameter)
+{
+    return parameter != nullptr && parameter->isDiscrete();
+}
 } // namespace
 
 Knob::Knob(juce::AudioProcessorValueTreeState& state, const juce::String& parameterId, const juce::String& name)
-    : valueWindow("Value")
+    : valueWindow("Value"), keys(slider, isStepped(state.getParameter(parameterId)))
 {
     if (state.getParameter(parameterId) != nullptr)
         attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, parameterId, slider);
@@ -65,10 +70,15 @@ Knob::Knob(juce::AudioProcessorValueTreeState& state, const juce::String& parame
     addChildComponent(valueWindow);
 
     slider.addMouseListener(this, true);
+    slider.addKeyListener(&keys);
     slider.onValueChange = [this] { updateValueText(); };
 }
 
-Knob::~Knob() { slider.removeComponentListener(this); }
+Knob::~Knob()
+{
+    slider.removeKeyListener(&keys);
+    slider.removeComponentListener(this);
+}
 
 void Knob::showTextBox()
 {

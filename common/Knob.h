@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KnobKeys.h"
 #include "Skin.h"
 #include "ValueWindow.h"
 
@@ -38,6 +39,7 @@ private:
     const Skin* skin = nullptr;
     bool windowActive = false;
     bool windowEnabled = true;
+    KnobKeys keys;
     // Declared last: destroyed first, before the slider it drives.
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 };

@@ -63,24 +63,35 @@ void LookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button, 
         nonNegative(bounds.getX() + 1.0f, bounds.getY() + 1.0f, bounds.getWidth() - 2.0f, bounds.getHeight() - 2.0f);
     const bool on = button.getToggleState();
 
+    bool drawn = false;
     if (skin != nullptr && skin->button != nullptr)
     {
         const int frames = skin->manifest.frames("button", 2);
         int frame = (down || on) ? 1 : (highlighted && frames > 2 ? 2 : 0);
         frame = juce::jmin(frame, frames - 1);
-        if (skin->button->drawFrame(g, area, skin->pixelScale(g), frame, frames))
-            return;
+        drawn = skin->button->drawFrame(g, area, skin->pixelScale(g), frame, frames);
     }
 
-    auto body = on ? colours::accent : colours::panel;
-    if (down)
-        body = body.darker(0.2f);
-    else if (highlighted)
-        body = body.brighter(0.08f);
-    g.setColour(body);
-    g.fillRoundedRectangle(area, 6.0f);
-    g.setColour(colours::outline);
-    g.drawRoundedRectangle(area, 6.0f, 1.0f);
+    if (!drawn)
+    {
+        auto body = on ? colours::accent : colours::panel;
+        if (down)
+            body = body.darker(0.2f);
+        else if (highlighted)
+            body = body.brighter(0.08f);
+        g.setColour(body);
+        g.fillRoundedRectangle(area, 6.0f);
+        g.setColour(colours::outline);
+        g.drawRoundedRectangle(area, 6.0f, 1.0f);
+    }
+
+    // A button that holds the keyboard focus shows it, in a colour that
+    // reads on its body, lit or not.
+    if (button.hasKeyboardFocus(false))
+    {
+        g.setColour(on ? colours::text : colours::accent);
+        g.drawRoundedRectangle(area.reduced(1.5f), 5.0f, 2.0f);
+    }
 }
 
 void LookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down)

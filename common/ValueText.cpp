@@ -8,22 +8,37 @@ namespace vy
 {
 namespace
 {
-// The glyph-sheet path; returns the width used, or a negative value when the
-// sheet cannot be used and the font must draw instead.
-float drawGlyphs(juce::Graphics& g, const Skin& skin, const juce::String& text, juce::Rectangle<float> area,
-                 juce::Justification justification, float pixelScale)
+// The glyph sheet of a skin at a pixel scale, when it can letter a text.
+struct GlyphSheet
 {
-    const auto order = skin.manifest.glyphOrder("0123456789.-+ ");
-    const auto& sheet = skin.glyphs->forScale(pixelScale);
-    if (!sheet.isValid() || order.isEmpty())
-        return -1.0f;
+    juce::String order;
+    juce::Image sheet;
+    int cellWidth = 0, cellHeight = 0;
 
-    const int cellWidth = sheet.getWidth() / order.length();
-    const int cellHeight = sheet.getHeight();
-    if (cellWidth <= 0 || cellHeight <= 0)
-        return -1.0f;
+    GlyphSheet(const Skin& skin, const juce::String& text, float pixelScale)
+    {
+        if (skin.glyphs == nullptr || text.isEmpty())
+            return;
+        order = skin.manifest.glyphOrder("0123456789.-+ ");
+        sheet = skin.glyphs->forScale(pixelScale);
+        if (!sheet.isValid() || order.isEmpty())
+            return;
+        cellWidth = sheet.getWidth() / order.length();
+        cellHeight = sheet.getHeight();
+    }
 
-    const float glyphWidth = area.getHeight() / (float) cellHeight * (float) cellWidth;
+    bool usable() const { return cellWidth > 0 && cellHeight > 0; }
+    float glyphWidth(float height) const { return height / (float) cellHeight * (float) cellWidth; }
+};
+
+// The glyph-sheet path; returns the width used.
+float drawGlyphs(juce::Graphics& g, const GlyphSheet& glyphs, const juce::String& text, juce::Rectangle<float> area,
+                 juce::Justification justification)
+{
+    const auto& order = glyphs.order;
+    const auto& sheet = glyphs.sheet;
+    const int cellWidth = glyphs.cellWidth, cellHeight = glyphs.cellHeight;
+    const float glyphWidth = glyphs.glyphWidth(area.getHeight());
     const float total = glyphWidth * (float) text.length();
     float x = area.getX();
     if (justification.testFlags(juce::Justification::horizontallyCentred))
@@ -52,15 +67,38 @@ float drawGlyphs(juce::Graphics& g, const Skin& skin, const juce::String& text, 
 float drawValueText(juce::Graphics& g, const Skin& skin, const juce::String& text, juce::Rectangle<float> area,
                     juce::Justification justification, float pixelScale, juce::Colour colour)
 {
-    if (skin.glyphs != nullptr && text.isNotEmpty())
-    {
-        const float used = drawGlyphs(g, skin, text, area, justification, pixelScale);
-        if (used >= 0.0f)
-            return used;
-    }
+    const GlyphSheet glyphs(skin, text, pixelScale);
+    if (glyphs.usable())
+        return drawGlyphs(g, glyphs, text, area, justification);
     g.setColour(colour);
     g.setFont(LookAndFeel::bodyFont(area.getHeight()));
     g.drawText(text, area, justification, false);
     return area.getWidth();
+}
+
+juce::Rectangle<float> fitValueText(const Skin& skin, const juce::String& text, juce::Rectangle<float> area,
+                                    float pixelScale)
+{
+    // Lettering scales with its height, so the height that fits is found at once.
+    const GlyphSheet glyphs(skin, text, pixelScale);
+    if (glyphs.usable())
+    {
+        const float width = glyphs.glyphWidth(area.getHeight()) * (float) text.length();
+        if (width <= area.getWidth())
+            return area;
+        return area.withSizeKeepingCentre(area.getWidth(), area.getHeight() * area.getWidth() / width);
+    }
+
+    // A font's width is not quite in proportion to its height (hinting, whole
+    // pixels): shrink until the text fits.
+    float height = area.getHeight();
+    for (int i = 0; i < 64 && height > 1.0f; ++i)
+    {
+        const float width = LookAndFeel::bodyFont(height).getStringWidthFloat(text);
+        if (width <= area.getWidth())
+            break;
+        height *= juce::jmax(0.5f, juce::jmin(0.97f, area.getWidth() / width));
+    }
+    return area.withSizeKeepingCentre(area.getWidth(), height);
 }
 } // namespace vy

@@ -41,9 +41,13 @@ void ValueWindow::paint(juce::Graphics& g)
 
     if (valueText.isEmpty())
         return;
-    const auto textArea =
-        bounds.reduced(0.06f * bounds.getWidth(), (1.0f - textHeightRatio) * bounds.getHeight() / 2.0f);
-    drawValueText(g, skin != nullptr ? *skin : Skin{}, valueText, textArea, juce::Justification::centred, pixelScale,
+    const Skin none {};
+    const auto& lettering = skin != nullptr ? *skin : none;
+    // A long value is drawn lower rather than past the window's ends.
+    const auto textArea = fitValueText(
+        lettering, valueText,
+        bounds.reduced(0.06f * bounds.getWidth(), (1.0f - textHeightRatio) * bounds.getHeight() / 2.0f), pixelScale);
+    drawValueText(g, lettering, valueText, textArea, juce::Justification::centred, pixelScale,
                   dimmed ? colours::textDim : colours::text);
 }
 

@@ -85,6 +85,8 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         knob.setValueWindowEnabled(false);
         knob.slider.setHelpText(help);
         knob.slider.setWantsKeyboardFocus(true);
+        // Focus comes from the keyboard only, where the ring shows it.
+        knob.slider.setMouseClickGrabsKeyboardFocus(false);
         knob.slider.setMouseCursor(juce::MouseCursor::PointingHandCursor);
         vy::setDefaultReturn(knob.slider, processor.apvts.getParameter(id));
     };
@@ -412,6 +414,7 @@ void TarnwickEditor::visibilityChanged()
 
 void TarnwickEditor::parentHierarchyChanged()
 {
+    vy::EditorBase::parentHierarchyChanged();
     updateAnimation();
 }
 

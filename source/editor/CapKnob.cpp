@@ -17,30 +17,8 @@ void CapKnob::paintOverChildren(juce::Graphics& g)
         drawKnobCue(g, getLocalBounds().toFloat(), (float) knobMargin, cueScale(*this));
 }
 
-void CapKnob::focusOfChildComponentChanged(FocusChangeType cause)
+void CapKnob::focusOfChildComponentChanged(FocusChangeType)
 {
-    setCue(slider.hasKeyboardFocus(false) && cause == focusChangedByTabKey);
-}
-
-bool CapKnob::keyStateChanged(bool isKeyDown)
-{
-    // A key pressed on a knob focused by a click shows where the keys go.
-    if (isKeyDown && slider.hasKeyboardFocus(false)
-        && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown())
-        setCue(true);
-    return false;
-}
-
-void CapKnob::mouseDown(const juce::MouseEvent&)
-{
-    setCue(false);
-}
-
-void CapKnob::setCue(bool on)
-{
-    if (on == showCue)
-        return;
-    showCue = on;
     repaint();
 }
 

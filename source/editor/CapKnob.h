@@ -16,15 +16,8 @@ public:
     bool hitTest(int x, int y) override;
     void paintOverChildren(juce::Graphics& g) override;
     void focusOfChildComponentChanged(FocusChangeType cause) override;
-    bool keyStateChanged(bool isKeyDown) override;
-    void mouseDown(const juce::MouseEvent& e) override;
 
-    bool showsCue() const { return showCue && slider.hasKeyboardFocus(false); }
-
-private:
-    void setCue(bool on);
-
-    bool showCue = false;
+    bool showsCue() const { return slider.hasKeyboardFocus(false); }
 };
 
 } // namespace csface

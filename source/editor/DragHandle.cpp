@@ -6,6 +6,9 @@
 DragHandle::DragHandle(RackReorder& owner, int sectionId) : section(sectionId), rack(owner)
 {
     setWantsKeyboardFocus(true);
+    // The press takes the focus itself, after noting whether the grip had it:
+    // the framework's own grab comes before mouseDown and would hide that.
+    setMouseClickGrabsKeyboardFocus(false);
     setMouseCursor(juce::MouseCursor::DraggingHandCursor);
     setTitle(juce::String(tarnwick::sectionWords[section]) + " section");
     setHelpText("Drag up or down to move this section in the strip. With the handle focused, the Up and Down arrow "
@@ -17,7 +20,7 @@ DragHandle::~DragHandle() = default;
 void DragHandle::mouseDown(const juce::MouseEvent& e)
 {
     tookFocus = !hasKeyboardFocus(false);
-    showCue = false;
+    pressed = true;
     grabKeyboardFocus();
     repaint();
     rack.beginDrag(section, e);
@@ -32,26 +35,23 @@ void DragHandle::mouseDrag(const juce::MouseEvent& e)
 void DragHandle::mouseUp(const juce::MouseEvent&)
 {
     rack.endDrag();
-    // A click that only focused the grip for the drag hands the focus back.
+    pressed = false;
+    // A press that only focused the grip for the drag (so that Escape reaches
+    // it) hands the focus back; one on a grip that had it keeps it, shown.
     if (tookFocus)
         giveAwayKeyboardFocus();
     tookFocus = false;
+    repaint();
 }
 
 void DragHandle::paint(juce::Graphics& g)
 {
-    if (hasKeyboardFocus(false) && showCue)
+    if (hasKeyboardFocus(false) && !pressed)
         csface::drawKeyboardCue(g, getLocalBounds().toFloat(), 5.0f, csface::cueScale(*this));
 }
 
 bool DragHandle::keyPressed(const juce::KeyPress& key)
 {
-    if (!showCue)
-    {
-        showCue = true;
-        repaint();
-    }
-
     if (key == juce::KeyPress::escapeKey && rack.dragging())
     {
         rack.cancelDrag();
@@ -72,9 +72,8 @@ bool DragHandle::keyPressed(const juce::KeyPress& key)
     return false;
 }
 
-void DragHandle::focusGained(FocusChangeType cause)
+void DragHandle::focusGained(FocusChangeType)
 {
-    showCue = cause == focusChangedByTabKey;
     repaint();
 }
 

@@ -27,7 +27,7 @@ private:
     int section;
     RackReorder& rack;
     bool tookFocus = false;
-    bool showCue = false;
+    bool pressed = false; // the cue hides while the grip is held
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DragHandle)
 };

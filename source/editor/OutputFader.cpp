@@ -19,6 +19,7 @@ OutputFader::OutputFader(DesignSpace& designSpace, juce::AudioProcessorValueTree
     slider.setLookAndFeel(&look);
     slider.setSliderSnapsToMousePosition(false);
     slider.setWantsKeyboardFocus(true);
+    slider.setMouseClickGrabsKeyboardFocus(false);
     slider.setMouseCursor(juce::MouseCursor::PointingHandCursor);
     slider.setTitle("Fader");
     slider.setDescription("Fader");
@@ -85,11 +86,6 @@ void OutputFader::paint(juce::Graphics& g) const
 
 void OutputFader::Slider::mouseDown(const juce::MouseEvent& e)
 {
-    if (showCue)
-    {
-        showCue = false;
-        repaint();
-    }
     virtualY = lastMouseY = e.position.y;
     juce::Slider::mouseDown(e);
 }
@@ -105,31 +101,14 @@ void OutputFader::Slider::mouseDrag(const juce::MouseEvent& e)
     juce::Slider::mouseDrag(e.withNewPosition(juce::Point<float>(e.position.x, virtualY)));
 }
 
-bool OutputFader::Slider::showsCue() const
-{
-    return showCue && hasKeyboardFocus(false);
-}
-
 // The cue is drawn with the cap round the slot, inside the slider's area, so
 // repainting the slider repaints it.
-void OutputFader::Slider::focusGained(FocusChangeType cause)
+void OutputFader::Slider::focusGained(FocusChangeType)
 {
-    showCue = cause == focusChangedByTabKey;
     repaint();
 }
 
 void OutputFader::Slider::focusLost(FocusChangeType)
 {
     repaint();
-}
-
-bool OutputFader::Slider::keyPressed(const juce::KeyPress& key)
-{
-    // A key on a fader focused by a click shows where the keys go.
-    if (!showCue)
-    {
-        showCue = true;
-        repaint();
-    }
-    return juce::Slider::keyPressed(key);
 }

@@ -12,20 +12,18 @@ class OutputFader
 {
 public:
     // The fader's slider, with fine dragging while Shift is held. It shows
-    // the keyboard cue (drawn with the cap) after Tab or a key, never after
-    // a click.
+    // the keyboard cue (drawn with the cap) while it has the focus, which a
+    // click never gives it.
     struct Slider : juce::Slider
     {
         float virtualY = 0.0f;
         float lastMouseY = 0.0f;
-        bool showCue = false;
 
         void mouseDown(const juce::MouseEvent& e) override;
         void mouseDrag(const juce::MouseEvent& e) override;
-        bool showsCue() const;
+        bool showsCue() const { return hasKeyboardFocus(false); }
         void focusGained(FocusChangeType cause) override;
         void focusLost(FocusChangeType cause) override;
-        bool keyPressed(const juce::KeyPress& key) override;
     };
 
     OutputFader(DesignSpace& space, juce::AudioProcessorValueTreeState& state);

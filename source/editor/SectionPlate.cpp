@@ -25,6 +25,9 @@ SectionPlate::SectionPlate(DesignSpace& designSpace, RackReorder& rack, int sect
     setTitle(word + " section");
     setDescription(word + " section of the strip");
     setFocusContainerType(FocusContainerType::focusContainer);
+    // A click on the plate itself (its face, its logo) focuses nothing; the
+    // framework would hand the focus to the grip, unseen.
+    setMouseClickGrabsKeyboardFocus(false);
 
     vy::markControlParameter(handle, state.getParameter(tarnwick::params::order.id));
 

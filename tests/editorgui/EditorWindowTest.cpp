@@ -1,17 +1,10 @@
 #include "EditorTestAccess.h"
 #include "PluginEditor.h"
+#include "WindowChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
-namespace
-{
-bool haveDisplay()
-{
-    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
-}
-} // namespace
+using guitest::haveDisplay;
 
 struct EditorWindow : ::testing::Test
 {
@@ -127,41 +120,6 @@ TEST_F(EditorWindow, FocusedKnobLightsTheLcdOnlyWhenItsValueChanges)
     EXPECT_EQ(p.lcdLabel(), "ratio");
 }
 
-TEST_F(EditorWindow, GripShowsTheCueAfterKeysNeverAfterAClick)
-{
-    editor->addToDesktop(0);
-    editor->setVisible(true);
-    auto p = EditorTestAccess(*editor);
-    auto& grip = p.plate(0).getHandle();
-    auto cuePixels = [&]
-    {
-        juce::Image image(juce::Image::ARGB, grip.getWidth(), grip.getHeight(), true);
-        juce::Graphics g(image);
-        grip.paint(g);
-        int n = 0;
-        for (int y = 0; y < image.getHeight(); ++y)
-            for (int x = 0; x < image.getWidth(); ++x)
-                n += image.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
-        return n;
-    };
-
-    const auto at = juce::Point<float>(4.0f, 4.0f);
-    const auto now = juce::Time::getCurrentTime();
-    grip.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
-                                    juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &grip, &grip,
-                                    now, at, now, 1, false));
-    if (!grip.hasKeyboardFocus(false))
-    {
-        editor->getRack().cancelDrag();
-        GTEST_SKIP() << "the window manager gave no focus";
-    }
-    EXPECT_EQ(cuePixels(), 0); // a click never shows the cue
-    editor->getRack().cancelDrag();
-
-    grip.keyPressed(juce::KeyPress('x')); // any key shows it
-    EXPECT_GT(cuePixels(), 0);
-}
-
 TEST_F(EditorWindow, TabRingsTheKnobsAndTheFaderInTheAccentColour)
 {
     editor->addToDesktop(0);
@@ -171,54 +129,25 @@ TEST_F(EditorWindow, TabRingsTheKnobsAndTheFaderInTheAccentColour)
     ASSERT_NE(peer, nullptr);
     auto& knob = p.inputKnob();
     auto& fader = p.fader();
-    auto accentPixels = [&](juce::Component& c)
-    {
-        juce::Image image(juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
-        {
-            juce::Graphics g(image);
-            editor->paintEntireComponent(g, true);
-        }
-        const auto area = editor->getLocalArea(c.getParentComponent(), c.getBounds());
-        int n = 0;
-        for (int y = area.getY(); y < area.getBottom(); ++y)
-            for (int x = area.getX(); x < area.getRight(); ++x)
-            {
-                const auto c = image.getPixelAt(x, y);
-                const auto a = vy::colours::accent;
-                n += std::abs(c.getRed() - a.getRed()) + std::abs(c.getGreen() - a.getGreen())
-                             + std::abs(c.getBlue() - a.getBlue())
-                         < 40
-                       ? 1
-                       : 0;
-            }
-        return n;
-    };
+    auto accentPixels = [&](juce::Component& c) { return guitest::accentPixels(*editor, c); };
     const juce::KeyPress tab(juce::KeyPress::tabKey), backTab(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
 
-    // Focus given directly (as a click gives it) shows nothing; Tab away and
-    // back shows the ring.
+    // Nothing focused shows nothing; Tab away and back shows the ring.
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent())
+        focused->giveAwayKeyboardFocus();
+    const int quiet = accentPixels(knob);
     knob.slider.grabKeyboardFocus();
     if (!knob.slider.hasKeyboardFocus(false))
         GTEST_SKIP() << "the window manager gave no focus";
-    const int quiet = accentPixels(knob);
-    EXPECT_FALSE(knob.showsCue());
     peer->handleKeyPress(tab);
     peer->handleKeyPress(backTab);
     ASSERT_TRUE(knob.slider.hasKeyboardFocus(false));
     EXPECT_TRUE(knob.showsCue());
     EXPECT_GT(accentPixels(knob), quiet + 40);
 
-    // A click hides it again.
-    const auto at = juce::Point<float>((float) knob.getWidth() / 2.0f, (float) knob.getHeight() / 2.0f);
-    const auto now = juce::Time::getCurrentTime();
-    knob.mouseDown(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
-                                    juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &knob.slider,
-                                    &knob.slider, now, at, now, 1, false));
-    EXPECT_FALSE(knob.showsCue());
-
     // The fader, last in the order, is reached by Tab too.
-    fader.grabKeyboardFocus();
     const int faderQuiet = accentPixels(fader);
+    fader.grabKeyboardFocus();
     peer->handleKeyPress(backTab);
     peer->handleKeyPress(tab);
     ASSERT_TRUE(fader.hasKeyboardFocus(false));

@@ -5,6 +5,7 @@
 #include <Colours.h>
 #include <Knob.h>
 #include <LookAndFeel.h>
+#include <ValueText.h>
 
 #include <gtest/gtest.h>
 
@@ -317,5 +318,60 @@ TEST(ValueWindowPaint, FramedBoxWithoutSkinAndNothingWithPanelArt)
 
     window.setSize(0, 20); // narrower than the outline's inset
     EXPECT_NO_FATAL_FAILURE(window.createComponentSnapshot({ 0, 0, 1, 20 }, true, 1.0f));
+}
+// A value too long for its window is drawn lower, never past the window's
+// ends: in a glyph sheet's lettering, and in the body font.
+TEST(ValueWindowPaint, LongValuesFitTheWindow)
+{
+    // A sheet of three 5 x 10 cells, "-1.", each its own colour.
+    const std::vector<juce::Colour> cells{ juce::Colours::red, juce::Colours::lime, juce::Colours::blue };
+    FixtureArt art;
+    art.addJson("art_json", R"({"glyphs": {"order": "-1."}})").add("glyphs1x_png", kittest::stripBytes(5, 10, cells));
+    const vy::ArtStore store(art.source());
+    const auto skin = store.makeSkin();
+    ASSERT_NE(skin.glyphs, nullptr);
+
+    vy::ValueWindow window("Mix");
+    window.skin = &skin;
+    window.setSize(60, 20);
+    window.setText("-1.11111111111", {}); // 14 glyphs, 87 px at the window's own text height
+
+    // Painted with room on both sides, so ink past either end would show.
+    constexpr int margin = 40;
+    juce::Image image(juce::Image::ARGB, 60 + 2 * margin, 20, true);
+    {
+        juce::Graphics g(image);
+        g.setOrigin(margin, 0);
+        window.paint(g);
+    }
+    auto isGlyph = [&](juce::Colour c)
+    {
+        for (const auto& cell : cells)
+            if (c.getAlpha() > 0 && std::abs(c.getRed() - cell.getRed()) + std::abs(c.getGreen() - cell.getGreen())
+                                            + std::abs(c.getBlue() - cell.getBlue())
+                                        < 60)
+                return true;
+        return false;
+    };
+    int inside = 0, outside = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (isGlyph(image.getPixelAt(x, y)))
+                ++(x >= margin && x < margin + 60 ? inside : outside);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 50);
+
+    // The font's width does not scale exactly with its height: the fitted
+    // area still holds the whole text.
+    const juce::Rectangle<float> area(3.6f, 3.8f, 52.8f, 12.4f);
+    for (const juce::String text : { "-12.345678901 dB", "1.0", "20000.000001 Hz" })
+    {
+        SCOPED_TRACE(text);
+        const auto fitted = vy::fitValueText(vy::Skin{}, text, area, 1.0f);
+        EXPECT_LE(vy::LookAndFeel::bodyFont(fitted.getHeight()).getStringWidthFloat(text), area.getWidth());
+        EXPECT_EQ(fitted.getCentre(), area.getCentre());
+        EXPECT_FLOAT_EQ(fitted.getWidth(), area.getWidth());
+    }
+    EXPECT_EQ(vy::fitValueText(vy::Skin{}, "1.0", area, 1.0f), area); // a short value keeps its height
 }
 } // namespace

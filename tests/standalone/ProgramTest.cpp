@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgramRun.h"
+#include "editor/LayoutTable.h"
 
 namespace settings = vy::standalone::settings;
 using namespace vy::standalone::test;
@@ -46,25 +47,6 @@ TEST_P(WindowlessRun, startsProcessesAndQuitsInOrderOnASignal)
 INSTANTIATE_TEST_SUITE_P(Signals, WindowlessRun, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
-TEST(WindowedRun, showsTheWindowAndStoresItsPositionAtQuit)
-{
-    const auto& display = vy::standalone::test::originalDisplay();
-    if (display.empty())
-        GTEST_SKIP() << "no display given to the tests";
-
-    TestHome home;
-    Program program(home, display);
-    ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
-    EXPECT_EQ(program.stop(SIGTERM), 0);
-
-    EXPECT_TRUE(home.storedValue(settings::windowX).has_value());
-    EXPECT_TRUE(home.storedValue(settings::windowY).has_value());
-    EXPECT_TRUE(home.storedValue(settings::filterState).has_value());
-    EXPECT_TRUE(home.storedValue(settings::audioSetup).has_value());
-    EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("1"));
-}
-// A saved MIDI input that the stand-in sequencer shows as present, and whose
 // port opens after a delay or never; the program runs windowless and is told
 // to quit once its audio runs (and, when asked, once the probe answered).
 struct SlowDeviceCase
@@ -161,21 +143,17 @@ TEST(SettingsNotWritable, windowlessRunSaysSoOnceOnStandardError)
 }
 
 
-TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
+// The program's main window once it has settled: its X id and its geometry
+// (xdotool's X, Y, WIDTH and HEIGHT). Other tests may have windows of their
+// own on the display: only this program's window counts.
+struct ShownWindow
 {
-    const auto& display = vy::standalone::test::originalDisplay();
-    if (display.empty())
-        GTEST_SKIP() << "no display given to the tests";
-    if (! runOnDisplay(display, { "xdotool", "version" }))
-        GTEST_SKIP() << "needs xdotool";
+    juce::String id;
+    juce::StringPairArray geometry;
+};
 
-    TestHome home;
-    Program program(home, display);
-    ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
-
-    // Other tests may have windows of their own on the display: only this
-    // program's window counts, and it is raised before the click.
+std::optional<ShownWindow> settledWindow(const Program& program, const std::string& display)
+{
     std::optional<juce::String> found;
     const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs;
     while (! found && juce::Time::getMillisecondCounterHiRes() < end)
@@ -185,7 +163,8 @@ TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
         if (! found)
             juce::Thread::sleep(50);
     }
-    ASSERT_TRUE(found.has_value());
+    if (! found)
+        return std::nullopt;
     auto window = juce::StringArray::fromLines(*found)[0];
     // The window may still be placed or resized just after it shows: its
     // geometry counts once two readings 100 ms apart agree. It has a wait of
@@ -203,23 +182,116 @@ TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
                                                            juce::String(program.id()), "--name", "^Tarnwick$" }))
                 window = juce::StringArray::fromLines(*again)[0];
     }
-    ASSERT_TRUE(geometry.has_value());
-    juce::StringPairArray values;
+    if (! geometry)
+        return std::nullopt;
+    ShownWindow shown { window, {} };
     for (const auto& line : juce::StringArray::fromLines(*geometry))
-        values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+        shown.geometry.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+    return shown;
+}
+
+
+// The program on the display the tests were given.
+class WindowedRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (display.empty())
+            GTEST_SKIP() << "no display given to the tests";
+    }
+
+    // Starts the program and finds its settled window, for tests that work
+    // it with xdotool (skipped without it).
+    void startWithWindow()
+    {
+        if (! runOnDisplay(display, { "xdotool", "version" }))
+            GTEST_SKIP() << "needs xdotool";
+        program = std::make_unique<Program>(home, display);
+        ASSERT_TRUE(program->started());
+        ASSERT_TRUE(program->waitUntilProcessing()) << log();
+        window = settledWindow(*program, display);
+        ASSERT_TRUE(window.has_value());
+    }
+
+    juce::String log() const { return home.folder().getChildFile("program.log").loadFileAsString(); }
+
+    const std::string& display = vy::standalone::test::originalDisplay();
+    TestHome home;
+    std::unique_ptr<Program> program;
+    std::optional<ShownWindow> window;
+};
+
+TEST_F(WindowedRun, showsTheWindowAndStoresItsPositionAtQuit)
+{
+    program = std::make_unique<Program>(home, display);
+    ASSERT_TRUE(program->started());
+    ASSERT_TRUE(program->waitUntilProcessing()) << log();
+    EXPECT_EQ(program->stop(SIGTERM), 0);
+
+    EXPECT_TRUE(home.storedValue(settings::windowX).has_value());
+    EXPECT_TRUE(home.storedValue(settings::windowY).has_value());
+    EXPECT_TRUE(home.storedValue(settings::filterState).has_value());
+    EXPECT_TRUE(home.storedValue(settings::audioSetup).has_value());
+    EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("1"));
+}
+TEST_F(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithWindow());
+    if (IsSkipped())
+        return;
+    const auto& values = window->geometry;
 
     // The close button is the right-most of the title bar: 26 px high under
     // the 4 px resizable border, its right edge 4 px in from the border.
     const int width = values["WIDTH"].getIntValue();
     ASSERT_GT(width, 100);
-    ASSERT_TRUE(runOnDisplay(display, { "xdotool", "windowraise", window, "mousemove", "--window", window,
+    ASSERT_TRUE(runOnDisplay(display, { "xdotool", "windowraise", window->id, "mousemove", "--window", window->id,
                                         juce::String(width - 20), "17", "click", "1" }));
-    EXPECT_EQ(program.waitForExit(), 0) << home.folder().getChildFile("program.log").loadFileAsString();
+    EXPECT_EQ(program->waitForExit(), 0) << log();
 
     EXPECT_EQ(home.storedValue(settings::windowX), values["X"]);
     EXPECT_EQ(home.storedValue(settings::windowY), values["Y"]);
     const auto xml = storedStateXml(home);
     ASSERT_NE(xml, nullptr);
     EXPECT_TRUE(xml->hasTagName("STATE"));
+}
+
+// A user's clicks with real pointer and key events: a knob, then a press and
+// release on the Gate plate's grip, then the Down arrow. The press leaves no
+// focus behind, so the key moves no section and the order stored at quit is
+// still the first.
+TEST_F(WindowedRun, aClickOnAGripLeavesNoFocusForTheArrowKeys)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithWindow());
+    if (IsSkipped())
+        return;
+
+    // The editor fills the window inside its 4 px border, below the title bar
+    // and the notice strips, at the scale its width gives the design canvas.
+    const int width = window->geometry["WIDTH"].getIntValue(), height = window->geometry["HEIGHT"].getIntValue();
+    const float scale = (float) (width - 8) / 634.0f;
+    const float top = (float) (height - 4) - 840.0f * scale;
+    ASSERT_GT(top, 0.0f);
+    auto at = [&](const char* name)
+    {
+        const auto centre = tarnwick::tableRect(name).getCentre();
+        return juce::StringArray { juce::String(juce::roundToInt(4.0f + centre.x * scale)),
+                                   juce::String(juce::roundToInt(top + centre.y * scale)) };
+    };
+    const auto knob = at("knobInput"), grip = at("gripGate");
+    ASSERT_TRUE(runOnDisplay(display, { "xdotool", "windowraise", window->id, "mousemove", "--window", window->id,
+                                        knob[0], knob[1], "click", "1", "mousemove", "--window", window->id, grip[0],
+                                        grip[1], "mousedown", "1", "mouseup", "1", "key", "Down" }));
+    juce::Thread::sleep(300);
+    ASSERT_TRUE(runOnDisplay(display, { "xdotool", "windowraise", window->id, "mousemove", "--window", window->id,
+                                        juce::String(width - 20), "17", "click", "1" }));
+    EXPECT_EQ(program->waitForExit(), 0) << log();
+
+    const auto xml = storedStateXml(home);
+    ASSERT_NE(xml, nullptr);
+    auto* order = xml->getChildByAttribute("id", "order");
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->getDoubleAttribute("value", -1.0), 0.0);
 }
 } // namespace

@@ -2,16 +2,23 @@
 # windows under Xvfb get the label "window" beside their own. Only these get
 # a second run when the first fails (tools/suite.sh); every other test counts
 # on its first run.
+#
+# They also run one at a time: a shown window takes the display's keyboard
+# focus and the program's runs move its one pointer (xdotool), so a test that
+# presses keys or clicks would otherwise find the focus or the pointer in
+# another test's window.
 foreach(test IN LISTS tarnwick_editorgui_tests_TESTS)
-    set_tests_properties("${test}" PROPERTIES LABELS "editorgui;window")
+    set_tests_properties("${test}" PROPERTIES LABELS "editorgui;window" RESOURCE_LOCK x_display)
 endforeach()
 foreach(test IN LISTS tarnwick_standalone_window_tests_TESTS)
-    set_tests_properties("${test}" PROPERTIES LABELS "standalone;window")
+    set_tests_properties("${test}" PROPERTIES LABELS "standalone;window" RESOURCE_LOCK x_display)
 endforeach()
 foreach(test IN LISTS tarnwick_standalone_tests_TESTS)
-    # (and the black-box runs that drive the program's window on a display
-    # of their own)
-    if(test MATCHES "^WindowedRun\\.|^(Files|Saves|Starts)/(LoadingABadFile|SavingThatCannotComplete|SaveDialog)\\.|^LostDisplay\\.")
+    # The black-box runs that drive the program's window: those on the
+    # tests' display take its lock, those on a display of their own need not.
+    if(test MATCHES "^WindowedRun\\.")
+        set_tests_properties("${test}" PROPERTIES LABELS "standalone;window" RESOURCE_LOCK x_display)
+    elseif(test MATCHES "^(Files|Saves|Starts)/(LoadingABadFile|SavingThatCannotComplete|SaveDialog)\\.|^LostDisplay\\.")
         set_tests_properties("${test}" PROPERTIES LABELS "standalone;window")
     endif()
 endforeach()

@@ -94,10 +94,13 @@ public:
         selector.setSkin(skin, "selector");
         addAndMakeVisible(selector);
 
+        // On and Off are the two sides of one switch: the lit one names the
+        // state it is in.
         for (auto* button : { &onButton, &offButton })
         {
             button->skin = skin;
             button->setClickingTogglesState(true);
+            button->setRadioGroupId(onOffGroup, juce::dontSendNotification);
             addAndMakeVisible(button);
         }
         onButton.setToggleState(true, juce::dontSendNotification);
@@ -137,7 +140,7 @@ public:
         lane.setBounds(row("Lane, with two marks", 20));
         centredLane.setBounds(row("Lane, centred", 20));
         selector.setBounds(row("Selector (click cycles)", 26).withWidth(120));
-        auto buttons = row("Art buttons: on, off with lettering", 30);
+        auto buttons = row("Art buttons: one switch, On or Off", 30);
         onButton.setBounds(buttons.removeFromLeft(70));
         offButton.setBounds(buttons.withTrimmedLeft(8).withWidth(70));
         group.setBounds(row("Button group on a choice parameter", 30));
@@ -145,6 +148,8 @@ public:
     }
 
 private:
+    static constexpr int onOffGroup = 1;
+
     juce::String title;
     juce::OwnedArray<vy::Lamp> lamps;
     vy::Lane lane, centredLane;
