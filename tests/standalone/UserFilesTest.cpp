@@ -23,10 +23,10 @@ constexpr int loadEntry = 3;
 // A windowed run on an X server of the test's own, with a stand-in for zenity
 // first on the PATH: it notes its working folder and arguments, one a line,
 // and answers with the path the test put into its answer file.
-class WindowedRun
+class OwnDisplayRun
 {
 public:
-    explicit WindowedRun(const TestHome& h) : home(h)
+    explicit OwnDisplayRun(const TestHome& h) : home(h)
     {
         auto bin = home.folder().getChildFile("bin");
         bin.createDirectory();
@@ -136,7 +136,7 @@ TEST_P(LoadingABadFile, isRefusedWithAWarningAndTheProgramStaysResponsive)
         GTEST_SKIP() << "needs Xvfb and xdotool";
 
     TestHome home;
-    WindowedRun run(home);
+    OwnDisplayRun run(home);
     ASSERT_TRUE(run.ready()) << programLog(home);
     // A runaway read ends in an allocation failure, not in the test machine's
     // memory.
@@ -198,7 +198,7 @@ TEST_P(SavingThatCannotComplete, warnsAndLeavesTheFolderAsItWas)
     // instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     TestHome home;
-    WindowedRun run(home);
+    OwnDisplayRun run(home);
     const auto& c = GetParam();
     const auto folder = home.folder().getChildFile("Documents");
     const auto target = folder.getChildFile("warm.tws");
@@ -266,7 +266,7 @@ TEST_P(SaveDialog, opensInTheFolderOfTheLastFile)
         GTEST_SKIP() << "needs Xvfb and xdotool";
 
     TestHome home;
-    WindowedRun run(home);
+    OwnDisplayRun run(home);
     if (juce::String(GetParam().lastFile).isNotEmpty())
     {
         const auto last = home.folder().getChildFile(GetParam().lastFile);
@@ -302,7 +302,7 @@ TEST(LostDisplay, savesEverythingAndEndsCleanly)
         GTEST_SKIP() << "needs Xvfb and xdotool";
 
     TestHome home;
-    WindowedRun run(home);
+    OwnDisplayRun run(home);
     ASSERT_TRUE(run.ready()) << programLog(home);
     ASSERT_FALSE(home.storedValue(settings::audioSetup).has_value());
 
