@@ -276,7 +276,7 @@ TEST_P(SlowMidiDevice, neverFreezesOrCrashesAndQuitsSavingEverything)
                                                << log.loadFileAsString() << home.settingsFile().loadFileAsString();
     if (c.quitAfterAnswer)
     {
-        ASSERT_TRUE(pumpUntilTrue([&] { return seqEvents(log).contains("connected"); }));
+        ASSERT_TRUE(pumpUntilTrue([&] { return seqEvents(log).contains("connected Slow Keys"); }));
     }
 
     EXPECT_EQ(program.stop(SIGTERM), 0) << home.folder().getChildFile("program.log").loadFileAsString();
@@ -288,7 +288,7 @@ TEST_P(SlowMidiDevice, neverFreezesOrCrashesAndQuitsSavingEverything)
     EXPECT_EQ(events.indexOf("second-client"), -1) << events.joinIntoString(" ");
     int connects = 0;
     for (const auto& e : events)
-        connects += e == "connect" ? 1 : 0;
+        connects += e == "connect Slow Keys" ? 1 : 0;
     EXPECT_EQ(connects, 1) << events.joinIntoString(" ");
 
     const auto xml = storedStateXml(home);
