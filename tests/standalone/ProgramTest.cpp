@@ -12,6 +12,7 @@
 #include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "Settings.h"
 #include "TestSupport.h"
@@ -29,9 +30,12 @@ constexpr int exitTimeoutMs = 20000;
 class Program
 {
 public:
-    Program(const TestHome& home, const std::string& display, const std::vector<std::string>& extraEnv = {})
+    // Without a sound card, ALSA lists no device at all.
+    Program(const TestHome& home, const std::string& display, const std::vector<std::string>& extraEnv = {},
+            bool soundCard = true)
     {
-        home.folder().getChildFile(".asoundrc").replaceWithText("pcm.!default { type null }\n");
+        if (soundCard)
+            home.folder().getChildFile(".asoundrc").replaceWithText("pcm.!default { type null }\n");
 
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e)
@@ -405,4 +409,142 @@ TEST(WindowedRun, theCloseButtonStoresTheStateAndPositionAndQuits)
     ASSERT_NE(xml, nullptr);
     EXPECT_TRUE(xml->hasTagName("STATE"));
 }
+
+// A display of its own, of a chosen size, for one test.
+class PrivateScreen
+{
+public:
+    explicit PrivateScreen(const std::string& size)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        std::string screen = size + "x24";
+        char* argv[] = { const_cast<char*>("Xvfb"), const_cast<char*>("-displayfd"), const_cast<char*>("3"),
+                         const_cast<char*>("-screen"), const_cast<char*>("0"), screen.data(),
+                         const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr };
+        if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+
+        // The server writes its display number once it is ready.
+        char number[16] = {};
+        size_t got = 0;
+        while (pid > 0 && got < sizeof number - 1)
+        {
+            const auto n = read(fds[0], number + got, sizeof number - 1 - got);
+            if (n <= 0)
+                break;
+            got += (size_t) n;
+            if (number[got - 1] == '\n')
+                break;
+        }
+        close(fds[0]);
+        if (got > 0)
+            display = ":" + juce::String(number).trim().toStdString();
+    }
+
+    ~PrivateScreen()
+    {
+        if (pid > 0)
+        {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+
+    std::string display;
+
+private:
+    pid_t pid = -1;
+};
+
+// The window's geometry as xdotool reads it: x, y, width, height.
+std::optional<juce::Rectangle<int>> windowGeometry(const std::string& display, const juce::String& window)
+{
+    const auto text = runOnDisplay(display, { "xdotool", "getwindowgeometry", "--shell", window });
+    if (! text)
+        return std::nullopt;
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines(*text))
+        values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+    return juce::Rectangle<int>(values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
+                                values["HEIGHT"].getIntValue());
+}
+
+struct SmallScreenCase
+{
+    const char* name;
+    bool soundCard; // without one, a strip says so
+};
+
+class SmallScreen : public ::testing::TestWithParam<SmallScreenCase>
+{
+};
+
+// A laptop's screen, the input muted and a saved MIDI input that never
+// answers: every strip the run brings must leave the whole window on the
+// screen, the editor giving up what room the strips need.
+TEST_P(SmallScreen, keepsTheWholeWindowOnTheScreenWhateverStripsShow)
+{
+    PrivateScreen screen("1366x768");
+    if (screen.display.empty())
+        GTEST_SKIP() << "needs Xvfb";
+    if (! runOnDisplay(screen.display, { "xdotool", "version" }))
+        GTEST_SKIP() << "needs xdotool";
+
+    TestHome home;
+    {
+        auto file = settings::open(settings::makeOptions());
+        file->setValue(settings::audioSetup, "<DEVICESETUP><MIDIINPUT name=\"Dead Pads\" identifier=\"20-0\"/></DEVICESETUP>");
+    }
+    const auto log = home.folder().getChildFile("seq.log");
+    Program program(home, screen.display,
+                    { "LD_PRELOAD=" TARNWICK_SEQ_SHIM, "TARNWICK_SEQ_LOG=" + log.getFullPathName().toStdString(),
+                      "TARNWICK_SEQ_DEVICES=Dead Pads=hang" },
+                    GetParam().soundCard);
+    ASSERT_TRUE(program.started());
+
+    std::optional<juce::String> found;
+    ASSERT_TRUE(pumpUntilTrue([&]
+                              {
+                                  found = runOnDisplay(screen.display, { "xdotool", "search", "--onlyvisible", "--name", "^Tarnwick$" });
+                                  return found.has_value();
+                              }));
+    const auto window = juce::StringArray::fromLines(*found)[0];
+    ASSERT_TRUE(pumpUntilTrue([&] { return seqEvents(log).contains("connect Dead Pads"); }));
+
+    // Every reading until the device note has changed the window (it shows
+    // after a second), and for a while after.
+    const juce::Rectangle<int> area(0, 0, 1366, 768);
+    const auto first = windowGeometry(screen.display, window);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(area.contains(*first)) << first->toString();
+    auto last = first;
+    pumpUntilTrue([&]
+                  {
+                      last = windowGeometry(screen.display, window);
+                      EXPECT_TRUE(last && area.contains(*last)) << (last ? last->toString() : "none");
+                      return ! last || *last != *first;
+                  });
+    for (int i = 0; i < 5; ++i)
+    {
+        juce::Thread::sleep(100);
+        last = windowGeometry(screen.display, window);
+        EXPECT_TRUE(last && area.contains(*last)) << (last ? last->toString() : "none");
+    }
+    EXPECT_NE(last, first);
+
+    EXPECT_EQ(program.stop(SIGTERM), 0) << home.folder().getChildFile("program.log").loadFileAsString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Laptop, SmallScreen,
+                         ::testing::Values(SmallScreenCase { "withSoundCard", true },
+                                           SmallScreenCase { "withoutSoundCard", false }),
+                         [](const auto& info) { return std::string(info.param.name); });
 } // namespace
