@@ -483,6 +483,8 @@ struct SmallScreenCase
     bool soundCard; // without one, a strip says so
 };
 
+void PrintTo(const SmallScreenCase& c, std::ostream* os) { *os << c.name; }
+
 class SmallScreen : public ::testing::TestWithParam<SmallScreenCase>
 {
 };
