@@ -109,15 +109,20 @@ protected:
         return count > 4;
     }
 
-    // A real click on the row's tick box.
+    // A real click on the row's tick box. Other tests may have windows of
+    // their own on the display: the dialog is raised first.
     static bool clickTickBox(juce::ListBox& list, int row)
     {
         const int h = list.getRowHeight();
         const auto point = list.localPointToGlobal(list.getRowPosition(row, true).getTopLeft() + juce::Point<int>(h * 6 / 10, h / 2));
+        auto* peer = list.getPeer();
+        if (peer == nullptr)
+            return false;
+        const auto window = juce::String((juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle());
         juce::ChildProcess xdotool;
         // (Not "--sync": it waits for ever when the pointer is there already.)
-        return xdotool.start(juce::StringArray { "xdotool", "mousemove", juce::String(point.x), juce::String(point.y),
-                                                 "click", "1" })
+        return xdotool.start(juce::StringArray { "xdotool", "windowraise", window, "mousemove", juce::String(point.x),
+                                                 juce::String(point.y), "click", "1" })
                && xdotool.waitForProcessToFinish(10000) && xdotool.getExitCode() == 0;
     }
 
