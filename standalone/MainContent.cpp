@@ -130,7 +130,7 @@ void Content::squeezeEditor()
 {
     const auto area = owner.userArea();
     auto* limits = editor->getConstrainer();
-    if (area.isEmpty() || limits == nullptr || chosenEditorSize.isEmpty())
+    if (area.isEmpty() || limits == nullptr || ! editor->isResizable() || chosenEditorSize.isEmpty())
         return;
 
     const auto border = owner.decorationBorder();
