@@ -109,10 +109,21 @@ protected:
         return count > 4;
     }
 
+    // Tests beside this one may type into windows of their own: a click here
+    // takes neither the keyboard focus nor the front from them.
+    static void leaveTheFocusAlone(juce::Component& c)
+    {
+        c.setMouseClickGrabsKeyboardFocus(false);
+        c.setBroughtToFrontOnMouseClick(false);
+        for (auto* child : c.getChildren())
+            leaveTheFocusAlone(*child);
+    }
+
     // A real click on the row's tick box. Other tests may have windows of
     // their own on the display: the dialog is raised first.
     static bool clickTickBox(juce::ListBox& list, int row)
     {
+        leaveTheFocusAlone(*list.getTopLevelComponent());
         const int h = list.getRowHeight();
         const auto point = list.localPointToGlobal(list.getRowPosition(row, true).getTopLeft() + juce::Point<int>(h * 6 / 10, h / 2));
         auto* peer = list.getPeer();
