@@ -19,6 +19,16 @@ int main(int argc, char** argv)
         setenv("LD_PRELOAD", preload.c_str(), 1);
         execv("/proc/self/exe", argv);
     }
+    else if (const std::string shim = TARNWICK_SEQ_SHIM; std::strncmp(preloaded, shim.c_str(), shim.size()) == 0)
+    {
+        // Loaded now; the programs the tests start (xdotool) go without it.
+        std::string rest = preloaded + shim.size();
+        rest.erase(0, rest.find_first_not_of(' '));
+        if (rest.empty())
+            unsetenv("LD_PRELOAD");
+        else
+            setenv("LD_PRELOAD", rest.c_str(), 1);
+    }
 
     ::testing::InitGoogleTest(&argc, argv);
     // The framework installs its X error handlers only in an application.
