@@ -135,7 +135,11 @@ void MidiInputList::refresh(bool listAgain)
                                           [](const Row& a, const Row& b) { return a.state == b.state; });
     rows = std::move(fresh);
     if (! sameDevices)
+    {
         updateContent();
+        if (onDevicesChanged)
+            onDevicesChanged();
+    }
     if (! sameStates)
         repaint();
 }

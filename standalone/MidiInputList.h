@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 #include "MidiRestorer.h"
@@ -32,6 +33,9 @@ public:
     int getTickX() const { return getRowHeight(); }
 
     void flip(int row);
+
+    // Called when devices came or went, so that the owner can make room.
+    std::function<void()> onDevicesChanged;
 
     void paint(juce::Graphics& g) override;
 

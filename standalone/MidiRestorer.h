@@ -42,6 +42,7 @@ public:
 
     // The devices switched on by keeping their probe's open device.
     std::vector<midi::Device> keptInputs() const;
+    midi::Device keptOutput() const;
 
     enum class InputState
     {
@@ -57,7 +58,6 @@ public:
     InputState stateOf(const std::string& identifier) const;
     // Opens an input off the message thread, or closes it.
     void setInputOn(const midi::Device& present, bool on);
-    midi::Device keptOutput() const;
 
     // Passes the messages of the kept inputs on while a target is set.
     struct Forwarder : juce::MidiInputCallback

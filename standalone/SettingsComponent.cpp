@@ -20,6 +20,7 @@ PluginHolder::SettingsComponent::SettingsComponent(PluginHolder& holder, int max
     addAndMakeVisible(midiInputs);
     midiInputsLabel.setJustificationType(juce::Justification::topRight);
     midiInputsLabel.attachToComponent(&midiInputs, true);
+    midiInputs.onDevicesChanged = [this] { setToRecommendedSize(); };
     if (owner.feedbackPossible)
     {
         addAndMakeVisible(muteToggle);

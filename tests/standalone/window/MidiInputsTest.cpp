@@ -190,6 +190,23 @@ TEST_F(MidiInputsTest, anInputTheRestorerOpenedShowsTickedAndUntickingItClosesIt
     EXPECT_EQ(countOf("connect Fast Keys"), 1);
 }
 
+TEST_F(MidiInputsTest, anInputPluggedInWhileTheDialogIsOpenAppearsWithRoomForIt)
+{
+    devices("Fast Keys=0,Other Keys=0");
+    openDevicesAndSettings();
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getModel()->getNumRows(), 2);
+
+    setenv("TARNWICK_SEQ_DEVICES", "Fast Keys=0,Other Keys=0,New Keys=0", 1);
+    ASSERT_TRUE(pumpUntil([&] { return list->getModel()->getNumRows() == 3; }, waitMs));
+    EXPECT_EQ(rowName(*list, 2), "New Keys");
+    // Every row shows, inside the dialog.
+    EXPECT_EQ(list->getHeight(), 3 * list->getRowHeight() + 2);
+    EXPECT_LE(list->getBottom(), settingsDialog->getContentComponent()->getHeight());
+    EXPECT_EQ(settingsDialog->getHeight(), settingsDialog->getContentComponent()->getHeight());
+}
+
 TEST_F(MidiInputsTest, switchingOnASlowInputKeepsTheWindowAnsweringAndOpensItOnce)
 {
     if (! haveXdotool())
