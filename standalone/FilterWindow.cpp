@@ -39,7 +39,11 @@ FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHold
     if (auto* editor = holder->processor->getActiveEditor())
         setResizable(editor->isResizable(), false);
 
+    // Fitted to the room before it is placed, and again on the display it
+    // was placed on.
+    getMainContent()->fitToRoom();
     placeWindow();
+    getMainContent()->fitToRoom();
 }
 
 FilterWindow::~FilterWindow()
@@ -82,17 +86,43 @@ juce::BorderSize<int> FilterWindow::DecoratorConstrainer::getAdditionalBorder() 
     if (content == nullptr)
         return {};
 
-    auto& window = content->owner;
-    juce::BorderSize<int> border;
-    if (auto* peer = window.getPeer())
-        if (const auto frame = peer->getFrameSizeIfPresent())
-            border = *frame;
+    const auto border = content->owner.decorationBorder();
+    return { border.getTop() + content->stripHeight(), border.getLeft(), border.getBottom(), border.getRight() };
+}
 
-    const auto decoration = window.getContentComponentBorder();
-    return { border.getTop() + decoration.getTop() + content->stripHeight(),
-             border.getLeft() + decoration.getLeft(),
-             border.getBottom() + decoration.getBottom(),
-             border.getRight() + decoration.getRight() };
+juce::BorderSize<int> FilterWindow::nativeFrame() const
+{
+    if (auto* peer = getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            return *frame;
+    return {};
+}
+
+juce::BorderSize<int> FilterWindow::decorationBorder()
+{
+    const auto border = nativeFrame();
+    const auto decoration = getContentComponentBorder();
+    return { border.getTop() + decoration.getTop(), border.getLeft() + decoration.getLeft(),
+             border.getBottom() + decoration.getBottom(), border.getRight() + decoration.getRight() };
+}
+
+juce::Rectangle<int> FilterWindow::userArea() const
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getBounds());
+    return display != nullptr ? display->userArea : juce::Rectangle<int>();
+}
+
+void FilterWindow::keepOnScreen()
+{
+    const auto area = userArea();
+    if (area.isEmpty() || isFullScreen() || isMinimised())
+        return;
+
+    // The window manager's frame has to fit as well.
+    const auto frame = nativeFrame();
+    const auto outer = frame.addedTo(getBounds());
+    setTopLeftPosition(clampInto(outer.getX(), area.getX(), area.getWidth(), outer.getWidth()) + frame.getLeft(),
+                       clampInto(outer.getY(), area.getY(), area.getHeight(), outer.getHeight()) + frame.getTop());
 }
 
 void FilterWindow::placeWindow()

@@ -47,6 +47,15 @@ public:
     // The content, or null while there is none.
     MainContentComponent* getMainContent() const;
 
+    // The native frame, title bar and window border around the content.
+    juce::BorderSize<int> decorationBorder();
+
+    // The user area of the display the window is on; empty without one.
+    juce::Rectangle<int> userArea() const;
+
+    // Moves the window back inside its display's user area where it fits.
+    void keepOnScreen();
+
     std::unique_ptr<PluginHolder> holder;
     juce::TextButton optionsButton { "Options" };
     DecoratorConstrainer constrainer;
@@ -55,6 +64,7 @@ private:
     void buttonClicked(juce::Button*) override;
     void createContent();
     void placeWindow();
+    juce::BorderSize<int> nativeFrame() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilterWindow)
 };

@@ -41,6 +41,7 @@ Content::MainContentComponent(FilterWindow& window)
 
     if (editor != nullptr)
     {
+        chosenEditorSize = editor->getLocalBounds();
         editor->addComponentListener(this);
         {
             const juce::ScopedValueSetter<bool> following(followingEditor, true);
@@ -109,11 +110,43 @@ void Content::noticesChanged()
     muteStrip.setVisible(showMuteStrip);
     noteStrip.setVisible(showDeviceNote);
 
-    // The window follows, since it resizes to fit its content.
+    fitToRoom();
+}
+
+void Content::fitToRoom()
+{
     if (editor != nullptr)
+    {
+        squeezeEditor();
+        // The window follows, since it resizes to fit its content.
         fitToEditor();
+    }
 
     handleResized();
+    owner.keepOnScreen();
+}
+
+void Content::squeezeEditor()
+{
+    const auto area = owner.userArea();
+    auto* limits = editor->getConstrainer();
+    if (area.isEmpty() || limits == nullptr || ! editor->isResizable() || chosenEditorSize.isEmpty())
+        return;
+
+    const auto border = owner.decorationBorder();
+    const auto room = juce::Rectangle<int>(area.getWidth() - border.getLeftAndRight(),
+                                           area.getHeight() - border.getTopAndBottom() - stripHeight())
+                          .toFloat()
+                          .transformedBy(editor->getTransform().inverted());
+    const float scale = juce::jmin(1.0f, room.getWidth() / (float) chosenEditorSize.getWidth(),
+                                   room.getHeight() / (float) chosenEditorSize.getHeight());
+
+    auto bounds = editor->getBounds().withSize(juce::roundToInt((float) chosenEditorSize.getWidth() * scale),
+                                               juce::roundToInt((float) chosenEditorSize.getHeight() * scale));
+    limits->checkBounds(bounds, editor->getBounds(), {}, false, false, false, false);
+
+    const juce::ScopedValueSetter<bool> squeezing(squeezingEditor, true);
+    editor->setSize(bounds.getWidth(), bounds.getHeight());
 }
 
 void Content::resized() { handleResized(); }
@@ -149,7 +182,11 @@ void Content::componentMovedOrResized(juce::Component&, bool, bool)
     // resizing the editor.
     const juce::ScopedValueSetter<bool> following(followingEditor, true);
     if (editor != nullptr)
+    {
+        if (! squeezingEditor)
+            chosenEditorSize = editor->getLocalBounds();
         fitToEditor();
+    }
 }
 
 void Content::valueChanged(juce::Value&) { noticesChanged(); }

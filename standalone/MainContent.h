@@ -47,6 +47,11 @@ public:
     void noticesChanged();
     void handleResized();
 
+    // Gives the editor the size it last chose, or less (in proportion, not
+    // below its limits) where the screen has no room for it and the strips;
+    // then sizes the window around it and keeps it on the screen.
+    void fitToRoom();
+
     // The height the shown strips add above the editor.
     int stripHeight() const;
 
@@ -66,6 +71,10 @@ public:
     bool showMuteStrip = false;
     bool showDeviceNote = false;
     bool followingEditor = false;
+    // The editor's size as it or the user last chose it; it only gives up
+    // room on the screen to the strips while they show.
+    juce::Rectangle<int> chosenEditorSize;
+    bool squeezingEditor = false;
 
 private:
     void valueChanged(juce::Value&) override;
@@ -74,6 +83,7 @@ private:
 
     // Sizes the content to the editor's bounds plus the shown strips.
     void fitToEditor();
+    void squeezeEditor();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainContentComponent)
 };

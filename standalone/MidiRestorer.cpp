@@ -96,7 +96,7 @@ bool MidiRestorer::keep(const midi::Item& item, std::shared_ptr<void>& handle)
             outputDevice = device;
         }
     }
-    else if (! deviceManager.isMidiInputDeviceEnabled(id))
+    else if (stateOf(item.openId) != InputState::on)
     {
         auto input = std::static_pointer_cast<juce::MidiInput>(handle);
         input->start();
@@ -131,6 +131,48 @@ std::vector<midi::Device> MidiRestorer::keptInputs() const
 }
 
 midi::Device MidiRestorer::keptOutput() const { return outputDevice; }
+
+std::vector<midi::Device> MidiRestorer::presentInputs()
+{
+    if (! logic.probeLive())
+        listed = toDevices(juce::MidiInput::getAvailableDevices());
+    return listed.empty() ? logic.available : listed;
+}
+
+MidiRestorer::InputState MidiRestorer::stateOf(const std::string& identifier) const
+{
+    const auto isKept = [&](const KeptInput& kept) { return kept.device.identifier == identifier; };
+    if (std::any_of(inputs.begin(), inputs.end(), isKept) || deviceManager.isMidiInputDeviceEnabled(toJuce(identifier)))
+        return InputState::on;
+
+    switch (logic.stateOf(identifier))
+    {
+        case midi::Restorer::State::opening: return InputState::opening;
+        case midi::Restorer::State::silent: return InputState::silent;
+        case midi::Restorer::State::idle: break;
+    }
+    return InputState::off;
+}
+
+void MidiRestorer::setInputOn(const midi::Device& present, bool on)
+{
+    if (on)
+    {
+        if (stateOf(present.identifier) == InputState::off)
+            logic.request(present);
+    }
+    else
+    {
+        inputs.erase(std::remove_if(inputs.begin(), inputs.end(), [&](const KeptInput& kept)
+                                    { return kept.device.identifier == present.identifier; }),
+                     inputs.end());
+        if (deviceManager.isMidiInputDeviceEnabled(toJuce(present.identifier)))
+            deviceManager.setMidiInputDeviceEnabled(toJuce(present.identifier), false);
+        logic.withdraw(present.identifier);
+    }
+
+    updateTimer();
+}
 
 void MidiRestorer::updateTimer()
 {

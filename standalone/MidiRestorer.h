@@ -18,9 +18,8 @@ namespace vy::standalone
 // A device is opened once, on its probe's thread, and that open device is the
 // one kept: asking the device manager to switch it on would open it a second
 // time on the message thread, where a slow device freezes the window and one
-// that hangs freezes it for good. The device manager only learns of a device
-// that the user switches on in the settings; the kept one is then let go, so
-// that no message arrives twice.
+// that hangs freezes it for good. The inputs that the user switches on or off
+// in the settings go the same way, through probes of their own.
 class MidiRestorer : private juce::Timer, private juce::ChangeListener
 {
 public:
@@ -45,6 +44,21 @@ public:
     std::vector<midi::Device> keptInputs() const;
     midi::Device keptOutput() const;
 
+    enum class InputState
+    {
+        off,
+        opening,
+        silent, // its open has not answered within the limit
+        on
+    };
+
+    // The MIDI inputs present: listed afresh unless a live probe is inside
+    // the framework's MIDI layer, else as last listed.
+    std::vector<midi::Device> presentInputs();
+    InputState stateOf(const std::string& identifier) const;
+    // Opens an input off the message thread, or closes it.
+    void setInputOn(const midi::Device& present, bool on);
+
     // Passes the messages of the kept inputs on while a target is set.
     struct Forwarder : juce::MidiInputCallback
     {
@@ -66,6 +80,7 @@ private:
     std::vector<KeptInput> inputs;
     midi::Device outputDevice;
     std::shared_ptr<juce::MidiOutput> output;
+    std::vector<midi::Device> listed;
 
 public:
     midi::Restorer logic;

@@ -4,17 +4,23 @@ namespace vy::standalone
 {
 PluginHolder::SettingsComponent::SettingsComponent(PluginHolder& holder, int maxInputs, int maxOutputs)
     : owner(holder),
-      // The MIDI lists list and open devices: not while a probe may be doing
-      // the same on its own thread.
-      deviceSelector(holder.deviceManager, 0, maxInputs, 0, maxOutputs, ! holder.midiProbeRunning(),
+      // The framework's MIDI input list opens devices on the message thread:
+      // the holder's own list takes its place. Its output list lists devices:
+      // not while a probe may be doing the same on its own thread.
+      deviceSelector(holder.deviceManager, 0, maxInputs, 0, maxOutputs, false,
                      holder.processor != nullptr && holder.processor->producesMidi() && ! holder.midiProbeRunning(),
-                     true, false)
+                     true, false),
+      midiInputs(holder.restorer.get())
 {
     setOpaque(true);
     muteToggle.setClickingTogglesState(true);
     muteToggle.getToggleStateValue().referTo(owner.shouldMuteInput);
 
     addAndMakeVisible(deviceSelector);
+    addAndMakeVisible(midiInputs);
+    midiInputsLabel.setJustificationType(juce::Justification::topRight);
+    midiInputsLabel.attachToComponent(&midiInputs, true);
+    midiInputs.onDevicesChanged = [this] { setToRecommendedSize(); };
     if (owner.feedbackPossible)
     {
         addAndMakeVisible(muteToggle);
@@ -42,7 +48,18 @@ void PluginHolder::SettingsComponent::resized()
         r.removeFromTop(juce::jmin(space, r.getHeight()));
     }
 
-    deviceSelector.setBounds(r);
+    // The list takes the place of the selector's own, below its audio part.
+    deviceSelector.setBounds(r.withTrimmedBottom(juce::jmin(midiInputsHeight(), r.getHeight())));
+    const int item = deviceSelector.getItemHeight();
+    midiInputs.setBounds(proportionOfWidth(0.35f), deviceSelector.getBottom() - item + item / 4, proportionOfWidth(0.6f),
+                         midiInputsHeight() - item / 4);
+}
+
+int PluginHolder::SettingsComponent::midiInputsHeight()
+{
+    const int item = deviceSelector.getItemHeight();
+    midiInputs.setRowHeight(juce::jmin(22, item));
+    return midiInputs.getBestHeight(item * 8) + item / 4;
 }
 
 void PluginHolder::SettingsComponent::childBoundsChanged(juce::Component* child)
@@ -55,6 +72,6 @@ void PluginHolder::SettingsComponent::setToRecommendedSize()
 {
     const int item = deviceSelector.getItemHeight();
     const int extra = owner.feedbackPossible ? item + (item >> 1) : 0;
-    setSize(getWidth(), deviceSelector.getHeight() + extra);
+    setSize(getWidth(), deviceSelector.getHeight() + extra + midiInputsHeight());
 }
 } // namespace vy::standalone

@@ -2,13 +2,15 @@
 
 #include <juce_audio_utils/juce_audio_utils.h>
 
+#include "MidiInputList.h"
 #include "PluginHolder.h"
 
 namespace vy::standalone
 {
 // The audio and MIDI settings dialog's content: the framework's device
-// selector and, where a microphone could feed the speakers, the input-mute
-// toggle bound to the holder's mute choice.
+// selector, the MIDI inputs (the holder's own list, which opens devices off
+// the message thread) and, where a microphone could feed the speakers, the
+// input-mute toggle bound to the holder's mute choice.
 class PluginHolder::SettingsComponent : public juce::Component
 {
 public:
@@ -26,8 +28,13 @@ public:
     juce::Label muteLabel { "Feedback Loop:", "Feedback Loop:" };
     juce::ToggleButton muteToggle { "Mute audio input" };
     bool resizing = false;
+    MidiInputList midiInputs;
+    juce::Label midiInputsLabel { {}, "Active MIDI inputs:" };
 
 private:
+    // The height of the MIDI input list and the gap above it.
+    int midiInputsHeight();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SettingsComponent)
 };
 } // namespace vy::standalone

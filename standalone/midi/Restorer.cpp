@@ -54,18 +54,22 @@ void Restorer::start(const std::vector<Device>& savedInputs, const Device& outpu
 
 void Restorer::startNext()
 {
-    if (queue.empty())
-    {
-        probe = nullptr;
+    probe = nullptr;
+    if (queue.empty() || probeLive())
         return;
-    }
 
     current = queue.front();
     queue.erase(queue.begin());
+    currentWanted = true;
 
-    probe = std::make_shared<Probe>();
     slow = false;
     startMs = host.now ? host.now() : 0.0;
+    probe = launch(current);
+}
+
+std::shared_ptr<Restorer::Probe> Restorer::launch(const Item& item)
+{
+    auto started = std::make_shared<Probe>();
     outstanding().fetch_add(1);
 
     // The task owns copies of everything it touches, so it may outlive the
@@ -73,7 +77,7 @@ void Restorer::startNext()
     // outstanding: once the count is 0 the program may run its static
     // destructors, and closing a device after that would touch a framework
     // that is already gone.
-    auto task = [p = probe, item = current, open = host.open]() mutable
+    auto task = [p = started, item, open = host.open]() mutable
     {
         {
             auto handle = open ? open(item) : std::shared_ptr<void> {};
@@ -89,58 +93,220 @@ void Restorer::startNext()
         host.spawn(std::move(task));
     else
         std::thread(std::move(task)).detach();
+
+    return started;
 }
 
 bool Restorer::tick()
 {
-    if (probe == nullptr)
-        return false;
-
-    if (probe->done.load(std::memory_order_acquire))
+    if (probe != nullptr)
     {
-        if (audioReady)
+        if (probe->done.load(std::memory_order_acquire))
         {
-            // A slow device that came up after all leaves the note; one whose
-            // open failed stays in it, since it really was skipped.
-            if (switchOn() && slow)
+            if (audioReady)
             {
-                silent.erase(std::remove(silent.begin(), silent.end(), current.name), silent.end());
-                updateNote();
-            }
+                // A slow device that came up after all (or that the user no
+                // longer wants) leaves the note; one whose open failed stays
+                // in it, since it really was skipped.
+                const bool wantedIt = currentWanted;
+                if ((switchOn() || ! wantedIt) && slow)
+                    answeredAfterLimit(current.name);
 
-            startNext();
+                startNext();
+            }
+        }
+        else if (! slow && passedLimit(startMs, current.name))
+        {
+            slow = true;
         }
     }
-    else if (! slow && (host.now ? host.now() : 0.0) - startMs > slowAfterMs)
-    {
-        slow = true;
-        if (std::find(silent.begin(), silent.end(), current.name) == silent.end())
-            silent.push_back(current.name);
-        updateNote();
-    }
 
-    return probe != nullptr;
+    pollRequests();
+
+    // The queue waits while another probe is live, and behind a silent one.
+    if (probe == nullptr)
+        startNext();
+
+    return probing();
+}
+
+bool Restorer::passedLimit(double since, const std::string& name)
+{
+    if ((host.now ? host.now() : 0.0) - since <= slowAfterMs)
+        return false;
+
+    if (std::find(silent.begin(), silent.end(), name) == silent.end())
+        silent.push_back(name);
+    updateNote();
+    return true;
+}
+
+void Restorer::answeredAfterLimit(const std::string& name)
+{
+    silent.erase(std::remove(silent.begin(), silent.end(), name), silent.end());
+    updateNote();
 }
 
 bool Restorer::switchOn()
 {
-    auto& handle = probe->handle;
-    const bool ok = handle != nullptr && host.enable && host.enable(current, handle);
+    const bool ok = currentWanted && answered(current, probe->handle);
+    probe->handle = nullptr;
+    probe = nullptr;
+    return ok;
+}
+
+bool Restorer::answered(const Item& item, std::shared_ptr<void>& handle)
+{
+    const bool ok = handle != nullptr && host.enable && host.enable(item, handle);
 
     if (ok)
     {
-        if (current.isOutput)
+        if (item.isOutput)
             savedOutput = {};
         else
         {
-            const Device done { current.name, current.identifier };
+            const Device done { item.name, item.identifier };
             wanted.erase(std::remove(wanted.begin(), wanted.end(), done), wanted.end());
         }
     }
 
     handle = nullptr;
-    probe = nullptr;
     return ok;
+}
+
+void Restorer::pollRequests()
+{
+    for (auto r = requests.begin(); r != requests.end();)
+    {
+        if (r->probe == nullptr)
+        {
+            ++r;
+            continue;
+        }
+
+        if (r->probe->done.load(std::memory_order_acquire))
+        {
+            if (audioReady)
+            {
+                const bool ok = r->wanted && answered(r->item, r->probe->handle);
+                r->probe->handle = nullptr;
+                if ((ok || ! r->wanted) && r->slow)
+                    answeredAfterLimit(r->item.name);
+                r = requests.erase(r);
+                continue;
+            }
+        }
+        else if (! r->slow && passedLimit(r->startMs, r->item.name))
+        {
+            r->slow = true;
+        }
+        ++r;
+    }
+
+    // One live probe at a time; a silent one keeps no request waiting.
+    for (auto& r : requests)
+    {
+        if (probeLive())
+            break;
+        if (r.probe == nullptr)
+        {
+            r.startMs = host.now ? host.now() : 0.0;
+            r.probe = launch(r.item);
+        }
+    }
+}
+
+bool Restorer::probeLive() const
+{
+    const auto live = [](const std::shared_ptr<Probe>& p, bool isSlow)
+    { return p != nullptr && ! isSlow && ! p->done.load(std::memory_order_acquire); };
+
+    if (live(probe, slow))
+        return true;
+    return std::any_of(requests.begin(), requests.end(), [&](const Request& r) { return live(r.probe, r.slow); });
+}
+
+void Restorer::request(const Device& present)
+{
+    const auto& id = present.identifier;
+    if (probe != nullptr && ! current.isOutput && current.openId == id)
+    {
+        currentWanted = true;
+        return;
+    }
+
+    for (auto& r : requests)
+        if (r.item.openId == id)
+        {
+            r.wanted = true;
+            return;
+        }
+
+    // A saved device still waiting in the queue goes ahead of it, and is
+    // switched on as the saved device.
+    Item item { present.name, id, id, false };
+    for (auto q = queue.begin(); q != queue.end(); ++q)
+        if (! q->isOutput && q->openId == id)
+        {
+            item = *q;
+            queue.erase(q);
+            updateNote(); // fewer wait behind
+            break;
+        }
+
+    Request r;
+    r.item = item;
+    requests.push_back(std::move(r));
+    pollRequests();
+}
+
+void Restorer::withdraw(const std::string& openId)
+{
+    const auto forget = [this](const Item& item)
+    { wanted.erase(std::remove(wanted.begin(), wanted.end(), Device { item.name, item.identifier }), wanted.end()); };
+
+    if (probe != nullptr && ! current.isOutput && current.openId == openId)
+    {
+        currentWanted = false;
+        forget(current);
+    }
+
+    for (auto q = queue.begin(); q != queue.end();)
+        if (! q->isOutput && q->openId == openId)
+        {
+            forget(*q);
+            q = queue.erase(q);
+        }
+        else
+            ++q;
+
+    // A request not yet started is dropped; a started one lets go of its
+    // device when it answers.
+    requests.erase(std::remove_if(requests.begin(), requests.end(), [&](const Request& r)
+                                  { return r.item.openId == openId && r.probe == nullptr; }),
+                   requests.end());
+    for (auto& r : requests)
+        if (r.item.openId == openId)
+        {
+            r.wanted = false;
+            forget(r.item);
+        }
+}
+
+Restorer::State Restorer::stateOf(const std::string& openId) const
+{
+    if (probe != nullptr && ! current.isOutput && current.openId == openId)
+        return ! currentWanted ? State::idle : slow ? State::silent : State::opening;
+
+    for (const auto& r : requests)
+        if (r.item.openId == openId && r.wanted)
+            return r.slow ? State::silent : State::opening;
+
+    for (const auto& q : queue)
+        if (! q.isOutput && q.openId == openId)
+            return State::opening;
+
+    return State::idle;
 }
 
 void Restorer::updateNote()

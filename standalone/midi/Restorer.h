@@ -56,6 +56,24 @@ public:
 
     static constexpr double slowAfterMs = 1000.0;
 
+    // An input the user switched on: opened on a probe of its own, beside
+    // the queue, so that a device hanging in the queue keeps no other waiting.
+    struct Request
+    {
+        Item item;
+        std::shared_ptr<Probe> probe; // null until started
+        double startMs = 0.0;
+        bool slow = false;
+        bool wanted = true; // false: the device is let go when it answers
+    };
+
+    enum class State
+    {
+        idle,    // nothing asked for the device
+        opening, // queued, or its probe is out and under the limit
+        silent   // its probe passed the limit and has not answered
+    };
+
     explicit Restorer(Host hooks);
 
     // Queues the saved devices that are present and starts the first probe.
@@ -64,7 +82,19 @@ public:
     // One poll while a probe is out. Returns whether a probe is out afterwards.
     bool tick();
 
-    bool probing() const { return probe != nullptr; }
+    // Whether there is anything left to poll for.
+    bool probing() const { return probe != nullptr || ! queue.empty() || ! requests.empty(); }
+
+    // Whether a probe is out that has neither answered nor passed the limit.
+    // The framework's MIDI layer is not safe to enter from two threads while
+    // its client may come and go; a probe blocked in a device's open keeps
+    // that client alive, so once it is silent others may go in beside it.
+    bool probeLive() const;
+
+    // The user switches a present input on or off (message thread).
+    void request(const Device& present);
+    void withdraw(const std::string& openId);
+    State stateOf(const std::string& openId) const;
 
     // Probe threads started and not yet returned from their open call.
     static std::atomic<int>& outstanding();
@@ -80,10 +110,17 @@ public:
     bool slow = false;
     double startMs = 0.0;
     std::vector<std::string> silent;
+    bool currentWanted = true; // false: the user switched it off meanwhile
+    std::vector<Request> requests;
 
 private:
     void startNext();
+    std::shared_ptr<Probe> launch(const Item& item);
     bool switchOn(); // whether the device is on
+    bool answered(const Item& item, std::shared_ptr<void>& handle);
+    bool passedLimit(double startMs, const std::string& name);
+    void answeredAfterLimit(const std::string& name);
+    void pollRequests();
     void updateNote();
 };
 

@@ -98,7 +98,11 @@ TEST_F(OptionsTest, settingsDialogHasTheMuteToggleBoundToTheMuteChoice)
 
     const int item = content.deviceSelector.getItemHeight();
     EXPECT_EQ(content.getWidth(), 500);
-    EXPECT_EQ(content.getHeight(), content.deviceSelector.getHeight() + item + item / 2);
+    // The MIDI inputs sit below the selector's audio part, in its column.
+    EXPECT_EQ(content.midiInputs.getBounds(),
+              juce::Rectangle<int>(175, content.deviceSelector.getBottom() - item + item / 4, 300,
+                                   content.midiInputs.getBestHeight(item * 8)));
+    EXPECT_EQ(content.getHeight(), content.midiInputs.getBottom() + item);
     EXPECT_TRUE(content.muteToggle.isVisible());
     EXPECT_EQ(content.muteToggle.getY(), item / 2);
     EXPECT_EQ(content.muteToggle.getX(), (int) (0.35f * 500.0f));
@@ -113,20 +117,19 @@ TEST_F(OptionsTest, settingsDialogHasTheMuteToggleBoundToTheMuteChoice)
     EXPECT_TRUE(content.muteToggle.getToggleState());
 }
 
-TEST_F(OptionsTest, whileAProbeMayBeInTheMidiLayerTheSettingsListNoMidiDevices)
+TEST_F(OptionsTest, theMidiInputsAreListedEvenWhileAProbeIsInTheMidiLayer)
 {
     holder->openDevices();
-    {
-        PluginHolder::SettingsComponent content(*holder, 2, 2);
-        EXPECT_NE(content.deviceSelector.getMidiInputSelectorListBox(), nullptr);
-    }
 
     // A probe thread still in a device's open call.
     auto& outstanding = vy::standalone::midi::Restorer::outstanding();
     outstanding.fetch_add(1);
     {
         PluginHolder::SettingsComponent content(*holder, 2, 2);
+        // The framework's list would open a device on the message thread.
         EXPECT_EQ(content.deviceSelector.getMidiInputSelectorListBox(), nullptr);
+        EXPECT_TRUE(content.midiInputs.isVisible());
+        EXPECT_EQ(content.midiInputsLabel.getText(), "Active MIDI inputs:");
     }
     outstanding.fetch_sub(1);
 }

@@ -221,7 +221,7 @@ inline std::optional<juce::String> runOnDisplay(const std::string& display, juce
 class PrivateDisplay
 {
 public:
-    PrivateDisplay()
+    explicit PrivateDisplay(const std::string& size = "1280x1024")
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -235,8 +235,9 @@ public:
         posix_spawn_file_actions_adddup2(&actions, writeEnd, 3);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::string screen = size + "x24";
         char* argv[] = { (char*) "Xvfb", (char*) "-displayfd", (char*) "3", (char*) "-screen", (char*) "0",
-                         (char*) "1280x1024x24", (char*) "-nolisten", (char*) "tcp", nullptr };
+                         screen.data(), (char*) "-nolisten", (char*) "tcp", nullptr };
         if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ) != 0)
             pid = -1;
         posix_spawn_file_actions_destroy(&actions);

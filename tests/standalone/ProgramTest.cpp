@@ -89,7 +89,7 @@ TEST_P(SlowMidiDevice, neverFreezesOrCrashesAndQuitsSavingEverything)
                                                << log.loadFileAsString() << home.settingsFile().loadFileAsString();
     if (c.quitAfterAnswer)
     {
-        ASSERT_TRUE(pumpUntilTrue([&] { return seqEvents(log).contains("connected"); }));
+        ASSERT_TRUE(pumpUntilTrue([&] { return seqEvents(log).contains("connected Slow Keys"); }));
     }
 
     EXPECT_EQ(program.stop(SIGTERM), 0) << home.folder().getChildFile("program.log").loadFileAsString();
@@ -101,7 +101,7 @@ TEST_P(SlowMidiDevice, neverFreezesOrCrashesAndQuitsSavingEverything)
     EXPECT_EQ(events.indexOf("second-client"), -1) << events.joinIntoString(" ");
     int connects = 0;
     for (const auto& e : events)
-        connects += e == "connect" ? 1 : 0;
+        connects += e == "connect Slow Keys" ? 1 : 0;
     EXPECT_EQ(connects, 1) << events.joinIntoString(" ");
 
     const auto xml = storedStateXml(home);
@@ -294,4 +294,90 @@ TEST_F(WindowedRun, aClickOnAGripLeavesNoFocusForTheArrowKeys)
     ASSERT_NE(order, nullptr);
     EXPECT_EQ(order->getDoubleAttribute("value", -1.0), 0.0);
 }
+
+// The window's geometry as xdotool reads it: x, y, width, height.
+std::optional<juce::Rectangle<int>> windowGeometry(const std::string& display, const juce::String& window)
+{
+    const auto text = runOnDisplay(display, { "xdotool", "getwindowgeometry", "--shell", window });
+    if (! text)
+        return std::nullopt;
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines(*text))
+        values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+    return juce::Rectangle<int>(values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
+                                values["HEIGHT"].getIntValue());
+}
+
+struct SmallScreenCase
+{
+    const char* name;
+    bool soundCard; // without one, a strip says so
+};
+
+void PrintTo(const SmallScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class SmallScreen : public ::testing::TestWithParam<SmallScreenCase>
+{
+};
+
+// A laptop's screen, the input muted and a saved MIDI input that never
+// answers: every strip the run brings must leave the whole window on the
+// screen, the editor giving up what room the strips need.
+TEST_P(SmallScreen, keepsTheWholeWindowOnTheScreenWhateverStripsShow)
+{
+    PrivateDisplay screen("1366x768");
+    if (screen.name().empty())
+        GTEST_SKIP() << "needs Xvfb";
+    if (! runOnDisplay(screen.name(), { "xdotool", "version" }))
+        GTEST_SKIP() << "needs xdotool";
+
+    TestHome home;
+    {
+        auto file = settings::open(settings::makeOptions());
+        file->setValue(settings::audioSetup, "<DEVICESETUP><MIDIINPUT name=\"Dead Pads\" identifier=\"20-0\"/></DEVICESETUP>");
+    }
+    const auto log = home.folder().getChildFile("seq.log");
+    Program program(home, screen.name(),
+                    { "LD_PRELOAD=" TARNWICK_SEQ_SHIM, "TARNWICK_SEQ_LOG=" + log.getFullPathName().toStdString(),
+                      "TARNWICK_SEQ_DEVICES=Dead Pads=hang" },
+                    GetParam().soundCard);
+    ASSERT_TRUE(program.started());
+
+    std::optional<juce::String> found;
+    ASSERT_TRUE(pumpUntilTrue([&]
+                              {
+                                  found = runOnDisplay(screen.name(), { "xdotool", "search", "--onlyvisible", "--name", "^Tarnwick$" });
+                                  return found.has_value();
+                              }));
+    const auto window = juce::StringArray::fromLines(*found)[0];
+    ASSERT_TRUE(pumpUntilTrue([&] { return seqEvents(log).contains("connect Dead Pads"); }));
+
+    // Every reading until the device note has changed the window (it shows
+    // after a second), and for a while after.
+    const juce::Rectangle<int> area(0, 0, 1366, 768);
+    const auto first = windowGeometry(screen.name(), window);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(area.contains(*first)) << first->toString();
+    auto last = first;
+    pumpUntilTrue([&]
+                  {
+                      last = windowGeometry(screen.name(), window);
+                      EXPECT_TRUE(last && area.contains(*last)) << (last ? last->toString() : "none");
+                      return ! last || *last != *first;
+                  });
+    for (int i = 0; i < 5; ++i)
+    {
+        juce::Thread::sleep(100);
+        last = windowGeometry(screen.name(), window);
+        EXPECT_TRUE(last && area.contains(*last)) << (last ? last->toString() : "none");
+    }
+    EXPECT_NE(last, first);
+
+    EXPECT_EQ(program.stop(SIGTERM), 0) << home.folder().getChildFile("program.log").loadFileAsString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Laptop, SmallScreen,
+                         ::testing::Values(SmallScreenCase { "withSoundCard", true },
+                                           SmallScreenCase { "withoutSoundCard", false }),
+                         [](const auto& info) { return std::string(info.param.name); });
 } // namespace

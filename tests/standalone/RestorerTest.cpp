@@ -171,6 +171,77 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario { "outputEnableFailsKept", {}, { synth }, {}, synth, {}, {}, { "s" }, 0, 200, { "s" }, { "s@0" }, {}, {}, synth, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The user switches inputs on while the restorer's first device hangs: a
+// request runs beside the silent probe, takes its device out of the queue,
+// and never starts a second probe for a device already on its way.
+TEST(RestorerRequests, runBesideASilentProbeAndTakeTheirDeviceOutOfTheQueue)
+{
+    const int before = Restorer::outstanding().load();
+    double now = 0.0;
+    std::vector<std::function<void()>> tasks; // in the order the probes started
+    std::vector<std::string> opened, enabled, notes;
+
+    vy::standalone::midi::Host host;
+    host.listInputs = [] { return std::vector<Device> { a, b, c }; };
+    host.open = [&](const Item& item) -> std::shared_ptr<void>
+    {
+        opened.push_back(item.openId);
+        return std::make_shared<int>(1);
+    };
+    host.spawn = [&](std::function<void()> task) { tasks.push_back(std::move(task)); };
+    host.enable = [&](const Item& item, std::shared_ptr<void>&)
+    {
+        enabled.push_back(item.openId);
+        return true;
+    };
+    host.note = [&](const std::string& text) { notes.push_back(text); };
+    host.now = [&] { return now; };
+    {
+        Restorer restorer(host);
+        restorer.audioReady = true;
+        restorer.start({ a, b, c }, {});
+        ASSERT_EQ(tasks.size(), 1u); // "a", which never answers
+
+        // While "a" is live, a request waits: one live probe at a time.
+        restorer.request(c);
+        EXPECT_EQ(tasks.size(), 1u);
+        EXPECT_EQ(restorer.stateOf("c"), Restorer::State::opening);
+
+        for (now = 0.0; now <= 1100.0; now += 20.0)
+            restorer.tick();
+        EXPECT_EQ(restorer.stateOf("a"), Restorer::State::silent);
+        ASSERT_EQ(tasks.size(), 2u); // "c", beside the silent "a"
+        EXPECT_EQ(notes.back(), "MIDI device \"A\" did not answer, so it was skipped (1 more waits behind). Unplug it and "
+                                "plug back in, then restart the app.");
+
+        // Asked again, the hanging device gets no second probe.
+        restorer.request(a);
+        tasks[1]();
+        restorer.tick();
+        EXPECT_EQ(tasks.size(), 2u);
+        EXPECT_EQ(opened, std::vector<std::string> { "c" });
+        EXPECT_EQ(enabled, std::vector<std::string> { "c" });
+        EXPECT_EQ(restorer.stateOf("c"), Restorer::State::idle);
+        EXPECT_EQ(restorer.wanted, (std::vector<Device> { a, b })); // "b" still waits behind "a"
+
+        // Switched off while it hangs: nothing is switched on when it
+        // answers, and it leaves the note.
+        restorer.withdraw("a");
+        EXPECT_EQ(restorer.stateOf("a"), Restorer::State::idle);
+        tasks[0]();
+        restorer.tick();
+        EXPECT_EQ(enabled, std::vector<std::string> { "c" });
+        EXPECT_EQ(notes.back(), "");
+        ASSERT_EQ(tasks.size(), 3u); // now "b"
+        tasks[2]();
+        restorer.tick();
+        EXPECT_EQ(enabled, (std::vector<std::string> { "c", "b" }));
+        EXPECT_TRUE(restorer.wanted.empty());
+        EXPECT_FALSE(restorer.probing());
+    }
+    EXPECT_EQ(Restorer::outstanding().load(), before);
+}
+
 struct NoteCase
 {
     std::vector<std::string> silent;

@@ -1,15 +1,21 @@
 /* A stand-in for the ALSA sequencer, preloaded into the standalone program by
- * its black-box tests: it shows one MIDI device, "Slow Keys", whose port
- * connection (the slow part of opening a real device) takes a chosen time or
- * never answers, and it records misuse of the sequencer:
+ * its black-box tests: it shows MIDI devices whose port connection (the slow
+ * part of opening a real device) takes a chosen time or never answers, and it
+ * records misuse of the sequencer:
  *
+ *   TARNWICK_SEQ_DEVICES        the devices, "name=ms" separated by commas,
+ *                               where ms is the time each connection to that
+ *                               device takes, or "hang" for never; device i
+ *                               (from 0) is client 20 + i, port 0. Unset: one
+ *                               device, "Slow Keys", timed by the next two.
  *   TARNWICK_SEQ_OPEN_DELAY_MS  each port connection takes this long
  *   TARNWICK_SEQ_HANG_FROM      the n-th connection (1-based) and all later
  *                               ones never answer
- *   TARNWICK_SEQ_LOG            file that gets one line per event: "connect",
- *                               "connected", "overlap" (two threads inside the
- *                               sequencer calls at once) and "second-client"
- *                               (a second sequencer client while one lives)
+ *   TARNWICK_SEQ_LOG            file that gets one line per event: "connect
+ *                               <name>", "connected <name>", "overlap" (two
+ *                               threads inside the sequencer calls at once)
+ *                               and "second-client" (a second sequencer
+ *                               client while one lives)
  */
 #define _GNU_SOURCE
 #include <alsa/asoundlib.h>
@@ -21,8 +27,40 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { fakeClient = 20, fakePort = 0 };
-static const char* const fakeName = "Slow Keys";
+enum { fakeClient = 20, fakePort = 0, maxDevices = 8, hangs = -1 };
+
+struct Device
+{
+    char name[64];
+    int delayMs; /* or hangs */
+};
+
+/* The devices as the environment describes them; read on every call, so a
+ * test may change them while the program runs. */
+static int readDevices(struct Device* devices)
+{
+    const char* text = getenv("TARNWICK_SEQ_DEVICES");
+    if (text == NULL)
+    {
+        strcpy(devices[0].name, "Slow Keys");
+        devices[0].delayMs = 0;
+        return 1;
+    }
+
+    int n = 0;
+    while (*text != '\0' && n < maxDevices)
+    {
+        const char* end = strchr(text, ',');
+        const size_t length = end != NULL ? (size_t) (end - text) : strlen(text);
+        const char* equals = memchr(text, '=', length);
+        const size_t nameLength = equals != NULL ? (size_t) (equals - text) : length;
+        struct Device* d = &devices[n++];
+        snprintf(d->name, sizeof d->name, "%.*s", (int) nameLength, text);
+        d->delayMs = equals == NULL ? 0 : strncmp(equals + 1, "hang", 4) == 0 ? hangs : atoi(equals + 1);
+        text += length + (end != NULL ? 1 : 0);
+    }
+    return n;
+}
 
 struct FakeSeq
 {
@@ -36,7 +74,7 @@ static atomic_int connections;
 static atomic_int nextPort;
 static atomic_int nextClientId = 128;
 
-static void logLine(const char* text)
+static void logLine(const char* text, const char* name)
 {
     const char* path = getenv("TARNWICK_SEQ_LOG");
     if (path == NULL)
@@ -44,8 +82,8 @@ static void logLine(const char* text)
     const int fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
-    char line[64];
-    const int n = snprintf(line, sizeof line, "%s\n", text);
+    char line[128];
+    const int n = name != NULL ? snprintf(line, sizeof line, "%s %s\n", text, name) : snprintf(line, sizeof line, "%s\n", text);
     if (n > 0)
         (void) !write(fd, line, (size_t) n);
     close(fd);
@@ -54,7 +92,7 @@ static void logLine(const char* text)
 static void enter(void)
 {
     if (atomic_fetch_add(&busy, 1) > 0)
-        logLine("overlap");
+        logLine("overlap", NULL);
 }
 
 static void leave(void) { atomic_fetch_sub(&busy, 1); }
@@ -81,7 +119,7 @@ int snd_seq_open(snd_seq_t** handle, const char* name, int streams, int mode)
     (void) name; (void) streams; (void) mode;
     enter();
     if (atomic_fetch_add(&liveClients, 1) > 0)
-        logLine("second-client");
+        logLine("second-client", NULL);
     struct FakeSeq* seq = calloc(1, sizeof *seq);
     seq->id = atomic_fetch_add(&nextClientId, 1);
     if (pipe2(seq->pipeFds, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -118,14 +156,23 @@ int snd_seq_system_info(snd_seq_t* handle, snd_seq_system_info_t* info)
     return 0;
 }
 
-int snd_seq_system_info_get_cur_clients(const snd_seq_system_info_t* info) { (void) info; return 1; }
+int snd_seq_system_info_get_cur_clients(const snd_seq_system_info_t* info)
+{
+    (void) info;
+    struct Device devices[maxDevices];
+    return readDevices(devices);
+}
 
 int snd_seq_query_next_client(snd_seq_t* handle, snd_seq_client_info_t* info)
 {
     (void) handle;
     enter();
     struct ClientFields* fields = (struct ClientFields*) info;
-    const int result = fields->client < fakeClient ? (fields->client = fakeClient, 0) : -2;
+    struct Device devices[maxDevices];
+    const int last = fakeClient + readDevices(devices) - 1;
+    const int result = fields->client < fakeClient ? (fields->client = fakeClient, 0)
+                       : fields->client < last     ? (fields->client += 1, 0)
+                                                   : -2;
     leave();
     return result;
 }
@@ -140,7 +187,7 @@ int snd_seq_query_next_port(snd_seq_t* handle, snd_seq_port_info_t* info)
     (void) handle;
     enter();
     struct PortFields* fields = (struct PortFields*) info;
-    const int result = fields->client == fakeClient && fields->port < fakePort ? (fields->port = fakePort, 0) : -2;
+    const int result = fields->client >= fakeClient && fields->port < fakePort ? (fields->port = fakePort, 0) : -2;
     leave();
     return result;
 }
@@ -151,7 +198,13 @@ unsigned int snd_seq_port_info_get_capability(const snd_seq_port_info_t* info)
     return SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ | SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE;
 }
 
-const char* snd_seq_port_info_get_name(const snd_seq_port_info_t* info) { (void) info; return fakeName; }
+const char* snd_seq_port_info_get_name(const snd_seq_port_info_t* info)
+{
+    static __thread struct Device devices[maxDevices];
+    const int n = readDevices(devices);
+    const int i = ((const struct PortFields*) info)->client - fakeClient;
+    return i >= 0 && i < n ? devices[i].name : "";
+}
 int snd_seq_port_info_get_port(const snd_seq_port_info_t* info) { return ((const struct PortFields*) info)->port; }
 
 int snd_seq_create_simple_port(snd_seq_t* handle, const char* name, unsigned int caps, unsigned int type)
@@ -171,31 +224,36 @@ int snd_seq_delete_simple_port(snd_seq_t* handle, int port)
     return 0;
 }
 
-static int connect(void)
+static int connect(int client)
 {
     enter();
-    logLine("connect");
-    const int n = atomic_fetch_add(&connections, 1) + 1;
+    struct Device devices[maxDevices];
+    const int n = readDevices(devices);
+    const int i = client - fakeClient;
+    const char* name = i >= 0 && i < n ? devices[i].name : "?";
+    logLine("connect", name);
+    const int count = atomic_fetch_add(&connections, 1) + 1;
     const int hangFrom = envInt("TARNWICK_SEQ_HANG_FROM", 0);
-    if (hangFrom > 0 && n >= hangFrom)
+    const int delayMs = i >= 0 && i < n && devices[i].delayMs != 0 ? devices[i].delayMs : envInt("TARNWICK_SEQ_OPEN_DELAY_MS", 0);
+    if ((hangFrom > 0 && count >= hangFrom) || delayMs == hangs)
         for (;;)
             sleepMs(1000);
-    sleepMs(envInt("TARNWICK_SEQ_OPEN_DELAY_MS", 0));
-    logLine("connected");
+    sleepMs(delayMs);
+    logLine("connected", name);
     leave();
     return 0;
 }
 
 int snd_seq_connect_from(snd_seq_t* handle, int myport, int client, int port)
 {
-    (void) handle; (void) myport; (void) client; (void) port;
-    return connect();
+    (void) handle; (void) myport; (void) port;
+    return connect(client);
 }
 
 int snd_seq_connect_to(snd_seq_t* handle, int myport, int client, int port)
 {
-    (void) handle; (void) myport; (void) client; (void) port;
-    return connect();
+    (void) handle; (void) myport; (void) port;
+    return connect(client);
 }
 
 /* The framework's input thread polls the client and reads its events: a pipe

@@ -166,6 +166,72 @@ TEST_F(StripsTest, theWindowGrowsAndShrinksWithTheNotices)
     expectHeights(0);
 }
 
+// Where the window sits before every strip shows: as tall as the screen's
+// user area, or at its opening size with its bottom on the area's bottom.
+struct RoomCase
+{
+    const char* name;
+    bool asTallAsTheScreen;
+};
+
+void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
+
+class StripsRoom : public StripsTest, public ::testing::WithParamInterface<RoomCase>
+{
+};
+
+TEST_P(StripsRoom, theEditorGivesTheStripsRoomOnTheScreenAndTakesItBackWhenTheyGo)
+{
+    auto window = makeWindow(false, {});
+    auto& holder = *window->holder;
+    auto& content = *window->getMainContent();
+    auto& editor = *content.editor;
+    const auto area = userArea();
+
+    if (GetParam().asTallAsTheScreen)
+        window->setBoundsConstrained(window->getBounds().withY(area.getY()).withHeight(area.getHeight()));
+    else
+        window->setTopLeftPosition(window->getX(), area.getBottom() - window->getHeight());
+    const auto chosen = editor.getBounds();
+    const auto before = window->getBounds();
+    ASSERT_TRUE(area.contains(before)) << before.toString();
+
+    holder.noAudioDevice = true;
+    holder.shouldMuteInput = true;
+    holder.noteText = note;
+    ASSERT_TRUE(pumpUntil([&] { return content.stripHeight() == 100; }, 2000));
+    EXPECT_TRUE(area.contains(window->getBounds())) << window->getBounds().toString();
+    EXPECT_EQ(window->getHeight(), editor.getHeight() + decoration(*window) + 100);
+
+    const int room = area.getHeight() - decoration(*window) - 100;
+    if (chosen.getHeight() > room)
+    {
+        // Smaller in proportion, to within a pixel of rounding.
+        EXPECT_EQ(editor.getHeight(), room);
+        EXPECT_NEAR((double) editor.getWidth(), chosen.getWidth() * (double) room / chosen.getHeight(), 1.0);
+        EXPECT_EQ(window->getY(), area.getY());
+    }
+    else
+    {
+        EXPECT_EQ(editor.getBounds().getWidth(), chosen.getWidth());
+        EXPECT_EQ(editor.getBounds().getHeight(), chosen.getHeight());
+        EXPECT_EQ(window->getBottom(), area.getBottom());
+    }
+
+    holder.noAudioDevice = false;
+    holder.shouldMuteInput = false;
+    holder.noteText = juce::String();
+    ASSERT_TRUE(pumpUntil([&] { return content.stripHeight() == 0; }, 2000));
+    EXPECT_EQ(editor.getWidth(), chosen.getWidth());
+    EXPECT_EQ(editor.getHeight(), chosen.getHeight());
+    EXPECT_EQ(window->getHeight(), before.getHeight());
+    EXPECT_TRUE(area.contains(window->getBounds())) << window->getBounds().toString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screen, StripsRoom,
+                         ::testing::Values(RoomCase { "asTallAsTheScreen", true }, RoomCase { "atTheBottom", false }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The colour of one pixel of a strip painted on its own.
 juce::Colour pixel(juce::Component& strip, int x, int y)
 {

@@ -1,0 +1,146 @@
+#include "MidiInputList.h"
+
+#include <algorithm>
+
+namespace vy::standalone
+{
+namespace
+{
+// Devices come and go rarely: the list is read again once a second, the
+// states of its rows every tick.
+constexpr int ticksPerListing = 10;
+} // namespace
+
+MidiInputList::MidiInputList(MidiRestorer* restorerToUse) : juce::ListBox({}, nullptr), restorer(restorerToUse)
+{
+    setModel(this);
+    setOutlineThickness(1);
+    setTitle("Active MIDI inputs");
+    refresh(true);
+    startTimer(refreshMs);
+}
+
+int MidiInputList::getBestHeight(int preferredHeight)
+{
+    const int extra = getOutlineThickness() * 2;
+    return juce::jmax(getRowHeight() * 2 + extra, juce::jmin(getRowHeight() * getNumRows() + extra, preferredHeight));
+}
+
+juce::String MidiInputList::rowText(int row) const
+{
+    if (! juce::isPositiveAndBelow(row, (int) rows.size()))
+        return {};
+
+    const auto& r = rows[(size_t) row];
+    auto text = juce::String::fromUTF8(r.device.name.c_str());
+    if (r.state == MidiRestorer::InputState::opening)
+        text << openingText;
+    else if (r.state == MidiRestorer::InputState::silent)
+        text << silentText;
+    return text;
+}
+
+bool MidiInputList::isRowOn(int row) const
+{
+    return juce::isPositiveAndBelow(row, (int) rows.size()) && rows[(size_t) row].state == MidiRestorer::InputState::on;
+}
+
+void MidiInputList::flip(int row)
+{
+    if (restorer == nullptr || ! juce::isPositiveAndBelow(row, (int) rows.size()))
+        return;
+
+    // A device on its way (or hanging) counts as switched on: clicking it
+    // again gives up on it rather than opening it a second time.
+    const auto& r = rows[(size_t) row];
+    restorer->setInputOn(r.device, r.state == MidiRestorer::InputState::off);
+    refresh(false);
+}
+
+void MidiInputList::paint(juce::Graphics& g)
+{
+    juce::ListBox::paint(g);
+
+    if (rows.empty())
+    {
+        g.setColour(juce::Colours::grey);
+        g.setFont(0.5f * (float) getRowHeight());
+        g.drawText(TRANS(noInputsText), 0, 0, getWidth(), getHeight() / 2, juce::Justification::centred, true);
+    }
+}
+
+int MidiInputList::getNumRows() { return (int) rows.size(); }
+
+void MidiInputList::paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    if (! juce::isPositiveAndBelow(row, (int) rows.size()))
+        return;
+
+    if (selected)
+        g.fillAll(findColour(juce::TextEditor::highlightColourId).withMultipliedAlpha(0.3f));
+
+    const bool on = isRowOn(row);
+    const auto x = getTickX();
+    const auto tickW = (float) height * 0.75f;
+    getLookAndFeel().drawTickBox(g, *this, (float) x - tickW, ((float) height - tickW) * 0.5f, tickW, tickW, on, true,
+                                 true, false);
+
+    g.setColour(findColour(juce::ListBox::textColourId, true).withMultipliedAlpha(on ? 1.0f : 0.6f));
+    g.setFont((float) height * 0.6f);
+    g.drawFittedText(rowText(row), x + 5, 0, width - x - 5, height, juce::Justification::centredLeft, 1, 0.9f);
+}
+
+void MidiInputList::listBoxItemClicked(int row, const juce::MouseEvent& e)
+{
+    selectRow(row);
+    if (e.x < getTickX())
+        flip(row);
+}
+
+void MidiInputList::listBoxItemDoubleClicked(int row, const juce::MouseEvent&) { flip(row); }
+
+void MidiInputList::returnKeyPressed(int row) { flip(row); }
+
+juce::String MidiInputList::getNameForRow(int row) { return rowText(row); }
+
+void MidiInputList::timerCallback()
+{
+    const bool listAgain = ++ticksSinceListing >= ticksPerListing;
+    if (listAgain)
+        ticksSinceListing = 0;
+    refresh(listAgain);
+}
+
+void MidiInputList::refresh(bool listAgain)
+{
+    if (restorer == nullptr)
+        return;
+
+    std::vector<midi::Device> devices;
+    if (listAgain)
+        devices = restorer->presentInputs();
+    else
+        for (const auto& r : rows)
+            devices.push_back(r.device);
+
+    std::vector<Row> fresh;
+    for (const auto& d : devices)
+        fresh.push_back({ d, restorer->stateOf(d.identifier) });
+
+    const bool sameDevices = fresh.size() == rows.size()
+                             && std::equal(fresh.begin(), fresh.end(), rows.begin(),
+                                           [](const Row& a, const Row& b) { return a.device == b.device; });
+    const bool sameStates = sameDevices
+                            && std::equal(fresh.begin(), fresh.end(), rows.begin(),
+                                          [](const Row& a, const Row& b) { return a.state == b.state; });
+    rows = std::move(fresh);
+    if (! sameDevices)
+    {
+        updateContent();
+        if (onDevicesChanged)
+            onDevicesChanged();
+    }
+    if (! sameStates)
+        repaint();
+}
+} // namespace vy::standalone

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+#include "MidiRestorer.h"
+
+namespace vy::standalone
+{
+// The settings' list of MIDI inputs, each with a tick box that shows whether
+// the input is open. Switching one on opens it on a probe, off the message
+// thread; while it opens, or when it does not answer, its row says so.
+class MidiInputList : public juce::ListBox, private juce::ListBoxModel, private juce::Timer
+{
+public:
+    static constexpr const char* noInputsText = "(No MIDI inputs available)";
+    static constexpr const char* openingText = " (opening...)";
+    static constexpr const char* silentText = " (not answering)";
+    static constexpr int refreshMs = 100;
+
+    // Without a restorer (the devices are not open yet) the list is empty.
+    explicit MidiInputList(MidiRestorer* restorer);
+
+    // The list's height for its rows, at least two rows, at most the given.
+    int getBestHeight(int preferredHeight);
+
+    // What a row shows: the device's name and, while it opens or does not
+    // answer, a word on that.
+    juce::String rowText(int row) const;
+    bool isRowOn(int row) const;
+    int getTickX() const { return getRowHeight(); }
+
+    void flip(int row);
+
+    // Called when devices came or went, so that the owner can make room.
+    std::function<void()> onDevicesChanged;
+
+    void paint(juce::Graphics& g) override;
+
+private:
+    struct Row
+    {
+        midi::Device device;
+        MidiRestorer::InputState state;
+    };
+
+    int getNumRows() override;
+    void paintListBoxItem(int row, juce::Graphics& g, int width, int height, bool selected) override;
+    void listBoxItemClicked(int row, const juce::MouseEvent& e) override;
+    void listBoxItemDoubleClicked(int row, const juce::MouseEvent&) override;
+    void returnKeyPressed(int row) override;
+    juce::String getNameForRow(int row) override;
+    void timerCallback() override;
+
+    // Reads the states (and the devices, when asked) again; repaints on a
+    // change.
+    void refresh(bool listAgain);
+
+    MidiRestorer* restorer;
+    std::vector<Row> rows;
+    int ticksSinceListing = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MidiInputList)
+};
+} // namespace vy::standalone

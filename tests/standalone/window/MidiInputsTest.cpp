@@ -1,0 +1,276 @@
+// The settings dialog's MIDI inputs against the stand-in sequencer: devices
+// that open at once, slowly or never. The list is found and read as a user
+// sees it (its caption, its rows' names, the tick boxes drawn) and clicked
+// through the display.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "WindowFixture.h"
+
+using vy::standalone::PluginHolder;
+using vy::standalone::test::BoxLeaksIgnored;
+using vy::standalone::test::pumpUntil;
+using vy::standalone::test::WindowTest;
+
+namespace settings = vy::standalone::settings;
+
+namespace
+{
+constexpr int waitMs = 20000;
+
+class MidiInputsTest : public WindowTest
+{
+protected:
+    // Describes the sequencer's devices ("name=ms" or "name=hang", in
+    // client order) and saves the given inputs as the last run's.
+    void devices(const char* list, const juce::StringArray& savedInputs = {})
+    {
+        setenv("TARNWICK_SEQ_DEVICES", list, 1);
+        setenv("TARNWICK_SEQ_LOG", log.getFullPathName().toRawUTF8(), 1);
+        juce::XmlElement setup("DEVICESETUP");
+        for (int i = 0; i < savedInputs.size(); ++i)
+        {
+            auto* input = setup.createNewChildElement("MIDIINPUT");
+            input->setAttribute("name", savedInputs[i]);
+            input->setAttribute("identifier", "20-" + juce::String(i)); // replaced below
+        }
+        // A saved device's identifier is its client in the list.
+        const auto names = juce::StringArray::fromTokens(list, ",", "");
+        for (auto* input : setup.getChildWithTagNameIterator("MIDIINPUT"))
+            for (int i = 0; i < names.size(); ++i)
+                if (names[i].upToFirstOccurrenceOf("=", false, false) == input->getStringAttribute("name"))
+                    input->setAttribute("identifier", juce::String(20 + i) + "-0");
+        file->setValue(settings::audioSetup, &setup);
+    }
+
+    void TearDown() override
+    {
+        settingsDialog = nullptr;
+        holder = nullptr;
+        unsetenv("TARNWICK_SEQ_DEVICES");
+        unsetenv("TARNWICK_SEQ_LOG");
+    }
+
+    void openDevicesAndSettings()
+    {
+        holder = makeHolder();
+        holder->openDevices();
+    }
+
+    // Opens the settings dialog and finds its MIDI input list by its caption.
+    juce::ListBox* showSettings()
+    {
+        {
+            BoxLeaksIgnored ignored;
+            holder->showAudioSettingsDialog();
+            if (! pumpUntil([&] { return holder->settingsDialog != nullptr && holder->settingsDialog->isShowing(); }, waitMs))
+                return nullptr;
+        }
+        settingsDialog = holder->settingsDialog.getComponent();
+        return findList(*settingsDialog);
+    }
+
+    static juce::ListBox* findList(juce::Component& root)
+    {
+        for (auto* child : root.getChildren())
+        {
+            if (auto* label = dynamic_cast<juce::Label*>(child))
+                if (label->getText() == "Active MIDI inputs:")
+                    if (auto* list = dynamic_cast<juce::ListBox*>(label->getAttachedComponent()))
+                        return list;
+            if (auto* list = findList(*child))
+                return list;
+        }
+        return nullptr;
+    }
+
+    static juce::String rowName(juce::ListBox& list, int row) { return list.getModel()->getNameForRow(row); }
+
+    // Whether the row's tick box is drawn with its tick: pixels of the tick
+    // colour inside the box.
+    static bool drawnTicked(juce::ListBox& list, int row)
+    {
+        const auto rowArea = list.getRowPosition(row, true);
+        const int h = list.getRowHeight();
+        const auto image = list.createComponentSnapshot(rowArea, true, 1.0f);
+        const auto tick = list.findColour(juce::ToggleButton::tickColourId);
+        int count = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = h / 4; x < h; ++x)
+            {
+                const auto p = image.getPixelAt(x, y);
+                count += std::abs(p.getRed() - tick.getRed()) < 8 && std::abs(p.getGreen() - tick.getGreen()) < 8
+                                 && std::abs(p.getBlue() - tick.getBlue()) < 8
+                             ? 1
+                             : 0;
+            }
+        return count > 4;
+    }
+
+    // Tests beside this one may type into windows of their own: a click here
+    // takes neither the keyboard focus nor the front from them.
+    static void leaveTheFocusAlone(juce::Component& c)
+    {
+        c.setMouseClickGrabsKeyboardFocus(false);
+        c.setBroughtToFrontOnMouseClick(false);
+        for (auto* child : c.getChildren())
+            leaveTheFocusAlone(*child);
+    }
+
+    // A real click on the row's tick box. Other tests may have windows of
+    // their own on the display: the dialog is raised first.
+    static bool clickTickBox(juce::ListBox& list, int row)
+    {
+        leaveTheFocusAlone(*list.getTopLevelComponent());
+        const int h = list.getRowHeight();
+        const auto point = list.localPointToGlobal(list.getRowPosition(row, true).getTopLeft() + juce::Point<int>(h * 6 / 10, h / 2));
+        auto* peer = list.getPeer();
+        if (peer == nullptr)
+            return false;
+        const auto window = juce::String((juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle());
+        juce::ChildProcess xdotool;
+        // (Not "--sync": it waits for ever when the pointer is there already.)
+        return xdotool.start(juce::StringArray { "xdotool", "windowraise", window, "mousemove", juce::String(point.x),
+                                                 juce::String(point.y), "click", "1" })
+               && xdotool.waitForProcessToFinish(10000) && xdotool.getExitCode() == 0;
+    }
+
+    int countOf(const juce::String& event) const
+    {
+        auto lines = juce::StringArray::fromLines(log.loadFileAsString());
+        int n = 0;
+        for (const auto& line : lines)
+            n += line == event ? 1 : 0;
+        return n;
+    }
+
+    static bool haveXdotool()
+    {
+        juce::ChildProcess probe;
+        return probe.start(juce::StringArray { "xdotool", "version" }) && probe.waitForProcessToFinish(10000)
+               && probe.getExitCode() == 0;
+    }
+
+    juce::File log = home.folder().getChildFile("seq.log");
+    std::unique_ptr<PluginHolder> holder;
+    juce::Component::SafePointer<juce::DialogWindow> settingsDialog;
+};
+
+// Calls back every 10 ms while it lives.
+struct Ticker : juce::Timer
+{
+    explicit Ticker(std::function<void()> f) : onTick(std::move(f)) { startTimer(10); }
+    ~Ticker() override { stopTimer(); }
+    void timerCallback() override { onTick(); }
+    std::function<void()> onTick;
+};
+
+TEST_F(MidiInputsTest, anInputTheRestorerOpenedShowsTickedAndUntickingItClosesIt)
+{
+    devices("Fast Keys=0,Other Keys=0", { "Fast Keys" });
+    openDevicesAndSettings();
+    ASSERT_TRUE(pumpUntil([&] { return countOf("connected Fast Keys") == 1 && ! holder->midiProbeRunning(); }, waitMs));
+
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getModel()->getNumRows(), 2);
+    EXPECT_EQ(rowName(*list, 0), "Fast Keys");
+    EXPECT_EQ(rowName(*list, 1), "Other Keys");
+    EXPECT_TRUE(drawnTicked(*list, 0));
+    EXPECT_FALSE(drawnTicked(*list, 1));
+
+    if (! haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    ASSERT_TRUE(clickTickBox(*list, 0));
+    ASSERT_TRUE(pumpUntil([&] { return ! drawnTicked(*list, 0); }, waitMs));
+    EXPECT_TRUE(holder->restorer->keptInputs().empty());
+    // Closed, not opened again.
+    EXPECT_EQ(countOf("connect Fast Keys"), 1);
+}
+
+TEST_F(MidiInputsTest, anInputPluggedInWhileTheDialogIsOpenAppearsWithRoomForIt)
+{
+    devices("Fast Keys=0,Other Keys=0");
+    openDevicesAndSettings();
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getModel()->getNumRows(), 2);
+
+    setenv("TARNWICK_SEQ_DEVICES", "Fast Keys=0,Other Keys=0,New Keys=0", 1);
+    ASSERT_TRUE(pumpUntil([&] { return list->getModel()->getNumRows() == 3; }, waitMs));
+    EXPECT_EQ(rowName(*list, 2), "New Keys");
+    // Every row shows, inside the dialog.
+    EXPECT_EQ(list->getHeight(), 3 * list->getRowHeight() + 2);
+    EXPECT_LE(list->getBottom(), settingsDialog->getContentComponent()->getHeight());
+    EXPECT_EQ(settingsDialog->getHeight(), settingsDialog->getContentComponent()->getHeight());
+}
+
+TEST_F(MidiInputsTest, switchingOnASlowInputKeepsTheWindowAnsweringAndOpensItOnce)
+{
+    if (! haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    devices("Slow Keys=3000");
+    openDevicesAndSettings();
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getModel()->getNumRows(), 1);
+    EXPECT_FALSE(drawnTicked(*list, 0));
+
+    // Ticks of the message thread's timer between the start of the open and
+    // its end, and what the row and the window's note said meanwhile.
+    int ticksWhileOpening = 0;
+    juce::StringArray said, noted;
+    Ticker ticker([&]
+                  {
+                      if (countOf("connect Slow Keys") == 1 && countOf("connected Slow Keys") == 0)
+                      {
+                          ++ticksWhileOpening;
+                          said.addIfNotAlreadyThere(rowName(*list, 0));
+                          noted.addIfNotAlreadyThere(holder->noteText.toString());
+                      }
+                  });
+
+    ASSERT_TRUE(clickTickBox(*list, 0));
+    ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, 0); }, waitMs));
+    EXPECT_GT(ticksWhileOpening, 0);
+    // Past the limit it is named as the restorer names a device.
+    EXPECT_EQ(said, juce::StringArray("Slow Keys (opening...)", "Slow Keys (not answering)"));
+    EXPECT_TRUE(noted.contains("MIDI device \"Slow Keys\" did not answer, so it was skipped. Unplug it and plug back in, "
+                               "then restart the app."))
+        << noted.joinIntoString("|");
+    EXPECT_EQ(rowName(*list, 0), "Slow Keys");
+    EXPECT_EQ(holder->noteText.toString(), "");
+    EXPECT_EQ(countOf("connect Slow Keys"), 1);
+}
+
+TEST_F(MidiInputsTest, anInputThatNeverAnswersIsShownSoAndTheOthersStayUsable)
+{
+    devices("Dead Pads=hang,Fast Keys=0", { "Dead Pads" });
+    openDevicesAndSettings();
+    // Named in the window's note once past the limit.
+    ASSERT_TRUE(pumpUntil([&] { return holder->noteText.toString().contains("Dead Pads"); }, waitMs));
+
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getModel()->getNumRows(), 2);
+    EXPECT_EQ(rowName(*list, 0), "Dead Pads (not answering)");
+    EXPECT_FALSE(drawnTicked(*list, 0));
+    EXPECT_EQ(rowName(*list, 1), "Fast Keys");
+
+    if (! haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    ASSERT_TRUE(clickTickBox(*list, 1));
+    ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, 1); }, waitMs));
+    EXPECT_EQ(countOf("connect Fast Keys"), 1);
+    EXPECT_EQ(rowName(*list, 0), "Dead Pads (not answering)");
+
+    // Clicking the hanging one again opens nothing more.
+    ASSERT_TRUE(clickTickBox(*list, 0));
+    ASSERT_TRUE(clickTickBox(*list, 0));
+    vy::standalone::test::pumpMessages(200);
+    EXPECT_EQ(countOf("connect Dead Pads"), 1);
+    EXPECT_TRUE(drawnTicked(*list, 1));
+}
+} // namespace
