@@ -143,54 +143,6 @@ TEST(SettingsNotWritable, windowlessRunSaysSoOnceOnStandardError)
 }
 
 
-// The program's main window once it has settled: its X id and its geometry
-// (xdotool's X, Y, WIDTH and HEIGHT). Other tests may have windows of their
-// own on the display: only this program's window counts.
-struct ShownWindow
-{
-    juce::String id;
-    juce::StringPairArray geometry;
-};
-
-std::optional<ShownWindow> settledWindow(const Program& program, const std::string& display)
-{
-    std::optional<juce::String> found;
-    const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs;
-    while (! found && juce::Time::getMillisecondCounterHiRes() < end)
-    {
-        found = runOnDisplay(display, { "xdotool", "search", "--onlyvisible", "--pid", juce::String(program.id()),
-                                        "--name", "^Tarnwick$" });
-        if (! found)
-            juce::Thread::sleep(50);
-    }
-    if (! found)
-        return std::nullopt;
-    auto window = juce::StringArray::fromLines(*found)[0];
-    // The window may still be placed or resized just after it shows: its
-    // geometry counts once two readings 100 ms apart agree. It has a wait of
-    // its own, so a slow start still leaves time to read it, and a window
-    // that cannot be read (one shown again under a new id) is looked up anew.
-    std::optional<juce::String> geometry, previous;
-    const auto settled = juce::Time::getMillisecondCounterHiRes() + 10000.0;
-    while (juce::Time::getMillisecondCounterHiRes() < settled && (! geometry || geometry != previous))
-    {
-        previous = geometry;
-        juce::Thread::sleep(100);
-        geometry = runOnDisplay(display, { "xdotool", "getwindowgeometry", "--shell", window });
-        if (! geometry)
-            if (const auto again = runOnDisplay(display, { "xdotool", "search", "--onlyvisible", "--pid",
-                                                           juce::String(program.id()), "--name", "^Tarnwick$" }))
-                window = juce::StringArray::fromLines(*again)[0];
-    }
-    if (! geometry)
-        return std::nullopt;
-    ShownWindow shown { window, {} };
-    for (const auto& line : juce::StringArray::fromLines(*geometry))
-        shown.geometry.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
-    return shown;
-}
-
-
 // The program on the display the tests were given.
 class WindowedRun : public ::testing::Test
 {

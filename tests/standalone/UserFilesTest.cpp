@@ -14,6 +14,18 @@ using namespace vy::standalone::test;
 
 namespace
 {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitized = true;
+#else
+constexpr bool addressSanitized = false;
+#endif
+#else
+constexpr bool addressSanitized = false;
+#endif
+
 juce::String programLog(const TestHome& home) { return home.folder().getChildFile("program.log").loadFileAsString(); }
 
 // The window's Options menu: how many steps down from its top an entry is.
@@ -49,12 +61,15 @@ public:
             "PATH=" + bin.getFullPathName().toStdString() + ":" + (path != nullptr ? path : "/usr/bin:/bin") });
     }
 
-    // The main window, once it shows and the audio runs.
+    // The main window, once it shows, has settled and the audio runs.
     bool ready()
     {
         if (program == nullptr || ! program->started() || ! program->waitUntilProcessing())
             return false;
-        return pumpUntilTrue([this] { return (window = findWindow("Tarnwick")).isNotEmpty(); });
+        const auto shown = settledWindow(*program, display.name());
+        if (shown)
+            window = shown->id;
+        return shown.has_value();
     }
 
     void answerDialogWith(const juce::String& path) const
@@ -65,7 +80,16 @@ public:
     // Opens the Options menu with the mouse and picks an entry with the keys.
     bool choose(int entry)
     {
-        if (! runOnDisplay(display.name(), { "xdotool", "mousemove", "--window", window, "38", "15", "click", "1" }))
+        // A slow start can still show the window again under a new id: the
+        // click goes to the window as it is found now.
+        const auto clicked = pumpUntilTrue([this]
+        {
+            if (runOnDisplay(display.name(), { "xdotool", "mousemove", "--window", window, "38", "15", "click", "1" }))
+                return true;
+            window = findWindow("Tarnwick");
+            return false;
+        });
+        if (! clicked)
             return false;
         if (! pumpUntilTrue([this] { return findWindow("menu").isNotEmpty(); }))
             return false;
@@ -139,8 +163,10 @@ TEST_P(LoadingABadFile, isRefusedWithAWarningAndTheProgramStaysResponsive)
     OwnDisplayRun run(home);
     ASSERT_TRUE(run.ready()) << programLog(home);
     // A runaway read ends in an allocation failure, not in the test machine's
-    // memory.
-    ASSERT_TRUE(run.program->limit(RLIMIT_AS, rlim_t(4) << 30));
+    // memory. (AddressSanitizer reserves terabytes of address space up front:
+    // a program built with it dies at its next mapping under such a limit.)
+    if (! addressSanitized)
+        ASSERT_TRUE(run.program->limit(RLIMIT_AS, rlim_t(4) << 30));
 
     const auto file = GetParam().make(home);
     run.answerDialogWith(file.getFullPathName());
