@@ -33,7 +33,8 @@ constexpr int saveEntry = 2;
 constexpr int loadEntry = 3;
 
 // A windowed run on an X server of the test's own, with a stand-in for zenity
-// first on the PATH: it notes its working folder and arguments, one a line,
+// first on the PATH: it notes its working folder and arguments, one a line
+// (written aside and renamed, so the test never reads a half-written list),
 // and answers with the path the test put into its answer file.
 class OwnDisplayRun
 {
@@ -43,7 +44,8 @@ public:
         auto bin = home.folder().getChildFile("bin");
         bin.createDirectory();
         bin.getChildFile("zenity").replaceWithText("#!/bin/sh\n"
-                                                   "printf '%s\\n' \"$PWD\" \"$@\" > \"$HOME/zenity.args\"\n"
+                                                   "printf '%s\\n' \"$PWD\" \"$@\" > \"$HOME/zenity.part\"\n"
+                                                   "mv \"$HOME/zenity.part\" \"$HOME/zenity.args\"\n"
                                                    "cat \"$HOME/zenity.answer\" 2>/dev/null\n",
                                                    false, false, "\n");
         bin.getChildFile("zenity").setExecutePermission(true);
