@@ -99,27 +99,8 @@ std::shared_ptr<Restorer::Probe> Restorer::launch(const Item& item)
 
 bool Restorer::tick()
 {
-    if (probe != nullptr)
-    {
-        if (probe->done.load(std::memory_order_acquire))
-        {
-            if (audioReady)
-            {
-                // A slow device that came up after all (or that the user no
-                // longer wants) leaves the note; one whose open failed stays
-                // in it, since it really was skipped.
-                const bool wantedIt = currentWanted;
-                if ((switchOn() || ! wantedIt) && slow)
-                    answeredAfterLimit(current.name);
-
-                startNext();
-            }
-        }
-        else if (! slow && passedLimit(startMs, current.name))
-        {
-            slow = true;
-        }
-    }
+    if (probe != nullptr && settle(current, probe, slow, startMs, currentWanted))
+        startNext();
 
     pollRequests();
 
@@ -128,6 +109,30 @@ bool Restorer::tick()
         startNext();
 
     return probing();
+}
+
+bool Restorer::settle(const Item& item, std::shared_ptr<Probe>& out, bool& isSlow, double since, bool wantedIt)
+{
+    if (! out->done.load(std::memory_order_acquire))
+    {
+        if (! isSlow && passedLimit(since, item.name))
+            isSlow = true;
+        return false;
+    }
+
+    // An answered probe keeps its device open until the audio runs.
+    if (! audioReady)
+        return false;
+
+    const bool on = wantedIt && switchOn(item, out->handle);
+    out->handle = nullptr;
+    out = nullptr;
+    // A slow device that came up after all (or that the user no longer
+    // wants) leaves the note; one whose open failed stays in it, since it
+    // really was skipped.
+    if ((on || ! wantedIt) && isSlow)
+        answeredAfterLimit(item.name);
+    return true;
 }
 
 bool Restorer::passedLimit(double since, const std::string& name)
@@ -147,15 +152,7 @@ void Restorer::answeredAfterLimit(const std::string& name)
     updateNote();
 }
 
-bool Restorer::switchOn()
-{
-    const bool ok = currentWanted && answered(current, probe->handle);
-    probe->handle = nullptr;
-    probe = nullptr;
-    return ok;
-}
-
-bool Restorer::answered(const Item& item, std::shared_ptr<void>& handle)
+bool Restorer::switchOn(const Item& item, std::shared_ptr<void>& handle)
 {
     const bool ok = handle != nullptr && host.enable && host.enable(item, handle);
 
@@ -178,29 +175,10 @@ void Restorer::pollRequests()
 {
     for (auto r = requests.begin(); r != requests.end();)
     {
-        if (r->probe == nullptr)
-        {
+        if (r->probe != nullptr && settle(r->item, r->probe, r->slow, r->startMs, r->wanted))
+            r = requests.erase(r);
+        else
             ++r;
-            continue;
-        }
-
-        if (r->probe->done.load(std::memory_order_acquire))
-        {
-            if (audioReady)
-            {
-                const bool ok = r->wanted && answered(r->item, r->probe->handle);
-                r->probe->handle = nullptr;
-                if ((ok || ! r->wanted) && r->slow)
-                    answeredAfterLimit(r->item.name);
-                r = requests.erase(r);
-                continue;
-            }
-        }
-        else if (! r->slow && passedLimit(r->startMs, r->item.name))
-        {
-            r->slow = true;
-        }
-        ++r;
     }
 
     // One live probe at a time; a silent one keeps no request waiting.

@@ -116,8 +116,11 @@ public:
 private:
     void startNext();
     std::shared_ptr<Probe> launch(const Item& item);
-    bool switchOn(); // whether the device is on
-    bool answered(const Item& item, std::shared_ptr<void>& handle);
+    // Whether the device is on; the probe's handle is released either way.
+    bool switchOn(const Item& item, std::shared_ptr<void>& handle);
+    // One tick of a probe that is out: true once it has answered and was
+    // dealt with (and released), false while it waits.
+    bool settle(const Item& item, std::shared_ptr<Probe>& out, bool& isSlow, double since, bool wantedIt);
     bool passedLimit(double startMs, const std::string& name);
     void answeredAfterLimit(const std::string& name);
     void pollRequests();
