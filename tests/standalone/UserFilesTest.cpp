@@ -168,7 +168,9 @@ TEST_P(LoadingABadFile, isRefusedWithAWarningAndTheProgramStaysResponsive)
     // memory. (AddressSanitizer reserves terabytes of address space up front:
     // a program built with it dies at its next mapping under such a limit.)
     if (! addressSanitized)
+    {
         ASSERT_TRUE(run.program->limit(RLIMIT_AS, rlim_t(4) << 30));
+    }
 
     const auto file = GetParam().make(home);
     run.answerDialogWith(file.getFullPathName());
@@ -183,6 +185,7 @@ TEST_P(LoadingABadFile, isRefusedWithAWarningAndTheProgramStaysResponsive)
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadingABadFile,
     ::testing::Values(BadFile { "characterDevice", [](const TestHome&) { return juce::File("/dev/zero"); } },
+                      BadFile { "folder", [](const TestHome& home) { return home.folder().getChildFile("Documents"); } },
                       BadFile { "namedPipe",
                                 [](const TestHome& home)
                                 {
@@ -294,13 +297,15 @@ TEST_P(SaveDialog, opensInTheFolderOfTheLastFile)
         GTEST_SKIP() << "needs Xvfb and xdotool";
 
     TestHome home;
-    OwnDisplayRun run(home);
+    // Stored before the program starts, which reads its settings once.
     if (juce::String(GetParam().lastFile).isNotEmpty())
     {
         const auto last = home.folder().getChildFile(GetParam().lastFile);
+        last.getParentDirectory().createDirectory();
         last.replaceWithText("x");
         settings::open(settings::makeOptions())->setValue(settings::lastStateFile, last.getFullPathName());
     }
+    OwnDisplayRun run(home);
 
     ASSERT_TRUE(run.ready()) << programLog(home);
     ASSERT_TRUE(run.choose(saveEntry));
