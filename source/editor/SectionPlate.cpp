@@ -79,29 +79,30 @@ void SectionPlate::addPressable(juce::Button& button, juce::Rectangle<float> hit
         // Mouse presses show the art while held; a key press shows it briefly.
         if (!button.hasKeyboardFocus(false) || button.isDown())
             return;
-        pressables[index].pressedUntilMs = juce::Time::getMillisecondCounterHiRes() + 140.0;
+        const double now = juce::Time::getMillisecondCounterHiRes();
+        pressables[index].pressedUntilMs = now + 140.0;
         repaintPressable(pressables[index]);
-        repaintWhenPressEnds(index, 160);
+        repaintWhenPressEnds(index, now + 160.0);
     };
 }
 
-void SectionPlate::repaintWhenPressEnds(size_t index, int delayMs)
+void SectionPlate::repaintWhenPressEnds(size_t index, double dueMs)
 {
+    // The framework's one-shot timers (JUCE 7.0.5) can fire up to a
+    // timer-thread wait early (20 ms and more seen): one that comes before
+    // its time waits again for the rest, so the repaint never falls inside
+    // the art's time or right on its end.
+    const double left = dueMs - juce::Time::getMillisecondCounterHiRes();
     juce::Component::SafePointer<SectionPlate> safe(this);
-    juce::Timer::callAfterDelay(delayMs,
-                                [safe, index]
+    juce::Timer::callAfterDelay(juce::jmax(1, (int) std::ceil(left)),
+                                [safe, index, dueMs]
                                 {
                                     if (safe == nullptr)
                                         return;
-                                    // The framework's one-shot timers (JUCE 7.0.5) can fire up to
-                                    // a timer-thread wait early; a repaint before the art's end
-                                    // would leave the switch drawn pressed.
-                                    const auto& p = safe->pressables[index];
-                                    const double left = p.pressedUntilMs - juce::Time::getMillisecondCounterHiRes();
-                                    if (left > 0.0)
-                                        safe->repaintWhenPressEnds(index, (int) std::ceil(left) + 20);
+                                    if (juce::Time::getMillisecondCounterHiRes() < dueMs)
+                                        safe->repaintWhenPressEnds(index, dueMs);
                                     else
-                                        safe->repaintPressable(p);
+                                        safe->repaintPressable(safe->pressables[index]);
                                 });
 }
 

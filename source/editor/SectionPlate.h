@@ -88,7 +88,7 @@ private:
 
     juce::Rectangle<int> localEnclosing(juce::Rectangle<float> design) const;
     void repaintPressable(const Pressable& p);
-    void repaintWhenPressEnds(size_t index, int delayMs);
+    void repaintWhenPressEnds(size_t index, double dueMs); // dueMs: the millisecond counter's time
     void paintPlate(juce::Graphics& g, float pixelScale);
 
     DragHandle handle;
