@@ -381,3 +381,146 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ClapEditorFollowsTheHost,
                          ::testing::Values(CallbackAnswer { "AtOnce", 0 }, CallbackAnswer { "Late", 1500 },
                                            CallbackAnswer { "Never", -1 }),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace
+{
+// A user's pointer and keys, through the X server to whichever window has
+// the focus (xdotool), while the host runs its loop.
+class UserInput
+{
+public:
+    UserInput(claptest::Rig& r, const HostWindow& h, TarnwickEditor& e) : rig(r), host(h), editor(e) {}
+
+    static bool available()
+    {
+        juce::ChildProcess probe;
+        return probe.start(juce::StringArray { "xdotool", "version" }) && probe.waitForProcessToFinish(10000)
+            && probe.getExitCode() == 0;
+    }
+
+    void click(juce::Component& c, juce::Point<int> local)
+    {
+        const auto at = onScreen(editor.getLocalPoint(&c, local));
+        run({ "mousemove", juce::String(at.x), juce::String(at.y), "click", "1" });
+    }
+
+    void keys(juce::StringArray names)
+    {
+        names.insert(0, "key");
+        run(names);
+    }
+
+private:
+    juce::Point<int> onScreen(juce::Point<int> inEditor) const
+    {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(host.display, reinterpret_cast<Window>(editor.getWindowHandle()),
+                              DefaultRootWindow(host.display), 0, 0, &x, &y, &child);
+        return { x + inEditor.x, y + inEditor.y };
+    }
+
+    void run(juce::StringArray args)
+    {
+        args.insert(0, "xdotool");
+        juce::ChildProcess xdotool;
+        EXPECT_TRUE(xdotool.start(args) && xdotool.waitForProcessToFinish(10000) && xdotool.getExitCode() == 0)
+            << args.joinIntoString(" ");
+        rig.host.pump(150);
+    }
+
+    claptest::Rig& rig;
+    const HostWindow& host;
+    TarnwickEditor& editor;
+};
+
+// Every parameter's value, to see that keys moved none.
+std::vector<float> valuesOf(const juce::AudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (const auto* p : processor.getParameters())
+        values.push_back(p->getValue());
+    return values;
+}
+
+bool aControlHasTheFocus(const TarnwickEditor& editor)
+{
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused != nullptr && editor.isParentOf(focused);
+}
+} // namespace
+
+// The window's activation, as a host gives it, focuses no control, and a
+// click that is not on the focused control takes the focus away: keys after
+// clicks on a knob and a plate move nothing. The keys do reach the editor:
+// Tab, then Up, move Input.
+TEST(ClapEditorFocus, ActivationFocusesNothingAndAClickTakesTheFocusAway)
+{
+    if (! realWindowsAllowed())
+        GTEST_SKIP() << "needs a display and an unchecked build";
+    if (! UserInput::available())
+        GTEST_SKIP() << "needs xdotool";
+
+    struct Activation
+    {
+        const char* name;
+        bool toEditorWindow; // else the host's own window takes the focus
+    };
+    for (const Activation activation : { Activation { "the host's window", false }, Activation { "the editor's window", true } })
+    {
+        SCOPED_TRACE(activation.name);
+        claptest::Rig rig(claptest::inProcessModule());
+        HostWindow host;
+        ASSERT_NE(host.display, nullptr);
+        auto* editor = embed(rig, host);
+        ASSERT_NE(editor, nullptr);
+        EditorTestAccess access(*editor);
+        UserInput user(rig, host, *editor);
+        const auto& processor = claptest::processorOf(rig.instance);
+        auto& plateFace = access.plate(4);
+        const auto faceAt = plateFace.getLocalBounds().getCentre().withX(4);
+        auto& lowGain = access.control("eq_lf_gain");
+
+        const auto activate = [&]
+        {
+            const auto window = activation.toEditorWindow ? reinterpret_cast<Window>(editor->getWindowHandle()) : host.window;
+            XSetInputFocus(host.display, window, RevertToParent, CurrentTime);
+            XSync(host.display, False);
+            rig.host.pump(150);
+        };
+        activate();
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+
+        const auto before = valuesOf(processor);
+        user.click(lowGain, lowGain.getLocalBounds().getCentre());
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        user.keys({ "Up", "Up", "Up" });
+        user.click(plateFace, faceAt);
+        user.keys({ "Down", "Down" });
+        EXPECT_EQ(valuesOf(processor), before);
+
+        auto& input = claptest::parameterOf(rig.instance, "input");
+        const float atStart = input.getValue();
+        user.keys({ "Tab", "Up" });
+        EXPECT_TRUE(access.inputKnob().slider.hasKeyboardFocus(false));
+        const float moved = input.getValue();
+        EXPECT_GT(moved, atStart);
+        user.click(plateFace, faceAt);
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        user.keys({ "Down", "Down" });
+        EXPECT_EQ(input.getValue(), moved);
+
+        // The same after the host took the focus while a control had it.
+        user.keys({ "Tab" });
+        ASSERT_TRUE(access.inputKnob().slider.hasKeyboardFocus(false));
+        XSetInputFocus(host.display, host.window, RevertToParent, CurrentTime);
+        XSync(host.display, False);
+        rig.host.pump(150);
+        user.click(plateFace, faceAt);
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        user.keys({ "Down", "Down" });
+        EXPECT_EQ(input.getValue(), moved);
+
+        guiOf(rig)->destroy(rig.instance.raw());
+    }
+}
