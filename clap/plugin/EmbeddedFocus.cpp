@@ -24,9 +24,9 @@ void EmbeddedFocus::mouseDown(const juce::MouseEvent&)
     auto& kept = focused != nullptr && editor.isParentOf(focused) ? *focused : editor;
     if (peer->getLastFocusedSubcomponent() == &kept)
         return;
-    // The window's memory is what it held at its last deactivation; it is
-    // rewritten by a deactivation with the kept component focused, and that
-    // component is focused again at once.
+    // The window remembers what had the focus when it was last deactivated:
+    // a deactivation with the kept component focused, then an activation,
+    // rewrite that and leave the kept component focused.
     if (focused != &kept)
         kept.grabKeyboardFocus();
     if (! kept.hasKeyboardFocus(false))

@@ -4,13 +4,12 @@
 
 namespace clapwrap
 {
-// The keyboard focus of an editor that is the top component of its own
-// window inside a host's window. Like a window, the editor takes the focus
-// itself when the window is activated, so the framework hands it to no
-// control. And since in a host a click activates the window only after the
-// editor has handled the press, each press leaves the window remembering the
-// focus the press left, not a control focused before it; the window focuses
-// that control again on activation otherwise. Message thread only.
+// Keyboard focus for an editor that is the top component of its own window
+// inside a host's window. Like a window, the editor takes the focus itself
+// when the window is activated, so the framework gives it to no control. In
+// a host a click activates the window only after the press is handled, and
+// activation focuses the control the window remembers again; so each press
+// makes the window remember the focus the press left. Message thread only.
 class EmbeddedFocus : private juce::MouseListener
 {
 public:
