@@ -240,4 +240,40 @@ INSTANTIATE_TEST_SUITE_P(
                                        return quoted(home.settingsFile()) + " cannot be read and cannot be moved aside";
                                    } }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// With a window, the same finding shows at start-up in a strip above the
+// editor, until the user hides it with its "OK"; nothing goes to standard
+// error, now or at quit.
+TEST(SettingsNote, showsInTheWindowAtStartUpUntilTheUserHidesIt)
+{
+    PrivateDisplay display;
+    if (display.name().empty())
+        GTEST_SKIP() << "needs Xvfb";
+    if (! runOnDisplay(display.name(), { "xdotool", "version" }))
+        GTEST_SKIP() << "needs xdotool";
+
+    TestHome home;
+    const auto config = home.folder().getChildFile(".config");
+    config.createDirectory();
+    ::chmod(config.getFullPathName().toRawUTF8(), 0555);
+    Program program(home, display.name(), {}, true, true);
+    ASSERT_TRUE(program.started());
+    const auto shown = settledWindow(program, display.name());
+    ASSERT_TRUE(shown.has_value()) << programLog(home);
+
+    // Below the title bar (30 px with the border) and the input-muted strip
+    // (30 px), the 40 px strip; its "OK" takes its right-most 50 px, 5 px in.
+    const int width = shown->geometry["WIDTH"].getIntValue(), height = shown->geometry["HEIGHT"].getIntValue();
+    ASSERT_TRUE(runOnDisplay(display.name(), { "xdotool", "mousemove", "--window", shown->id, juce::String(width - 34),
+                                               "80", "click", "1" }));
+    EXPECT_TRUE(pumpUntilTrue([&]
+    {
+        const auto now = runOnDisplay(display.name(), { "xdotool", "getwindowgeometry", "--shell", shown->id });
+        return now && now->contains("HEIGHT=" + juce::String(height - 40) + "\n");
+    }));
+
+    EXPECT_EQ(program.stop(SIGTERM), 0);
+    const auto log = programLog(home);
+    EXPECT_FALSE(log.contains("Settings cannot be saved") || log.contains(laterFailure)) << log;
+}
 } // namespace

@@ -29,6 +29,7 @@ constexpr bool addressSanitized = false;
 juce::String programLog(const TestHome& home) { return home.folder().getChildFile("program.log").loadFileAsString(); }
 
 // The window's Options menu: how many steps down from its top an entry is.
+constexpr int settingsEntry = 1;
 constexpr int saveEntry = 2;
 constexpr int loadEntry = 3;
 
@@ -118,12 +119,21 @@ public:
         return juce::StringArray::fromLines(file.loadFileAsString().trimEnd());
     }
 
+    // The window's geometry as xdotool gives it (X, Y, WIDTH, HEIGHT).
+    juce::StringPairArray geometry(const juce::String& title) const
+    {
+        juce::StringPairArray values;
+        if (const auto text = runOnDisplay(display.name(), { "xdotool", "getwindowgeometry", "--shell", findWindow(title) }))
+            for (const auto& line : juce::StringArray::fromLines(*text))
+                values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+        return values;
+    }
+
     const TestHome& home;
     PrivateDisplay display;
     std::unique_ptr<Program> program;
     juce::String window;
 
-private:
     juce::String findWindow(const juce::String& title) const
     {
         // (--all: a window must match both the process and the title.)
@@ -351,6 +361,32 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, FileDialogStart,
                                            DialogStartCase { "loadAfterAFile", loadEntry, "Presets/dark.tws",
                                                              "Presets/dark.tws" }),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The mute choice is written 3 s after it changes, as every other setting is,
+// so that a crash or a power loss keeps it.
+TEST(MuteSwitch, isWrittenSoonAfterItChangesAndSurvivesAKill)
+{
+    if (! canDrive())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+
+    TestHome home;
+    OwnDisplayRun run(home, false, nullptr);
+    ASSERT_TRUE(run.ready()) << programLog(home);
+    ASSERT_TRUE(run.choose(settingsEntry));
+    ASSERT_TRUE(run.shows("Audio/MIDI Settings"));
+
+    // "Mute audio input": its tick box at the left of the toggle, which sits
+    // at 35 % of the dialog's width, half an item (12 px) down, 24 px high.
+    const auto dialog = run.geometry("Audio/MIDI Settings");
+    const int x = dialog["WIDTH"].getIntValue() * 35 / 100 + 12;
+    ASSERT_TRUE(runOnDisplay(run.display.name(), { "xdotool", "mousemove", "--window", run.findWindow("Audio/MIDI Settings"),
+                                                   juce::String(x), "24", "click", "1" }));
+    EXPECT_TRUE(pumpUntilTrue([&] { return home.storedValue(settings::shouldMuteInput) == juce::String("0"); }))
+        << home.settingsFile().loadFileAsString();
+
+    run.program->stop(SIGKILL);
+    EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("0"));
+}
 
 TEST(LostDisplay, savesEverythingAndEndsCleanly)
 {
