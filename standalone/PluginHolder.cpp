@@ -29,6 +29,11 @@ std::unique_ptr<juce::XmlElement> savedDeviceSetup(const juce::PropertySet* sett
     return settings != nullptr ? settings->getXmlValue(settings::audioSetup) : nullptr;
 }
 
+juce::String oneLine(const juce::XmlElement& element)
+{
+    return element.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
 midi::Device deviceFrom(const juce::XmlElement& element, const char* nameAttribute, const char* idAttribute)
 {
     return { element.getStringAttribute(nameAttribute).toStdString(),
@@ -83,7 +88,7 @@ void PluginHolder::saveDeviceSetup()
         return;
 
     const auto setup = deviceSetup();
-    storedSetup = setup->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    storedSetup = oneLine(*setup);
     settings->setValue(settings::audioSetup, setup.get());
     settings->setValue(settings::shouldMuteInput, (bool) shouldMuteInput.getValue());
 }
@@ -140,7 +145,7 @@ void PluginHolder::openDevices()
 
     // Only a change from here on is stored before the quit: a start alone
     // writes nothing.
-    storedSetup = deviceSetup()->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    storedSetup = oneLine(*deviceSetup());
 }
 
 void PluginHolder::init(bool enableAudioInput)
@@ -181,7 +186,7 @@ void PluginHolder::changeListenerCallback(juce::ChangeBroadcaster*)
     noAudioDevice = devicesOpened && deviceManager.getCurrentAudioDevice() == nullptr;
 
     // The restorer exists once the device manager's first setup is done.
-    if (restorer != nullptr && deviceSetup()->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()) != storedSetup)
+    if (restorer != nullptr && oneLine(*deviceSetup()) != storedSetup)
         saveDeviceSetup();
 }
 
