@@ -32,6 +32,7 @@ WindowSettler::WindowSettler(FilterWindow& w) : window(w), backOffMs(firstCheckM
     if (const int fd = watch.descriptor(); fd >= 0)
         juce::LinuxEventLoop::registerFdCallback(fd, [this](int) { watch.dispatch(); });
     followWindow();
+    settledWorkArea = readWorkArea();
     checkSoon(backOffMs);
 }
 
@@ -59,7 +60,7 @@ void WindowSettler::dispatchQueued() const
     });
 }
 
-std::optional<juce::Rectangle<int>> WindowSettler::workArea() const
+std::optional<juce::Rectangle<int>> WindowSettler::readWorkArea() const
 {
     const auto area = watch.workArea();
     if (! area)
@@ -97,7 +98,11 @@ void WindowSettler::check()
     if (! followWindow() || ! window.isVisible() || watch.isIconic())
         return;
 
-    window.settle(std::exchange(desktopChanged, false));
+    // Read once the desktop has kept still for a moment.
+    const bool changed = std::exchange(desktopChanged, false);
+    if (changed)
+        settledWorkArea = readWorkArea();
+    window.settle(changed);
 
     // A request the window manager swallowed is asked for again.
     const auto wanted = toWatch(juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getBounds()));

@@ -26,8 +26,9 @@ public:
 
     // Whether the server has the window mapped (true when it cannot tell).
     bool isOnScreen() const;
-    // The desktop's work area, once the window manager has set one.
-    std::optional<juce::Rectangle<int>> workArea() const;
+    // The desktop's work area, once the window manager has set one and kept
+    // it for a moment: one that comes and goes again is never used.
+    std::optional<juce::Rectangle<int>> workArea() const { return settledWorkArea; }
 
 private:
     void timerCallback() override;
@@ -37,11 +38,13 @@ private:
     bool followWindow();
     // Handles, soon, the events a query left in the queue.
     void dispatchQueued() const;
+    std::optional<juce::Rectangle<int>> readWorkArea() const;
 
     FilterWindow& window;
     XWindowWatch watch;
     int backOffMs;
     bool desktopChanged = false;
+    std::optional<juce::Rectangle<int>> settledWorkArea;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(WindowSettler)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(WindowSettler)
