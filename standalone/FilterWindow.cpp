@@ -114,12 +114,19 @@ juce::Rectangle<int> FilterWindow::userArea() const
         return {};
 
     // The framework leaves out what a panel takes; the window manager's work
-    // area has it. One that is not set yet, or misses the display, is not
-    // used.
+    // area has it. One that is not set yet, or that cannot hold the window at
+    // its smallest (an empty or half-made one), is not used.
     if (settler != nullptr)
         if (const auto work = settler->workArea())
-            if (const auto area = display->userArea.getIntersection(*work); ! area.isEmpty())
+        {
+            const auto area = display->userArea.getIntersection(*work);
+            const auto* limits = constrainer.getWrappedConstrainer();
+            const auto border = constrainer.getAdditionalBorder();
+            const int smallestWidth = (limits != nullptr ? limits->getMinimumWidth() : 1) + border.getLeftAndRight();
+            const int smallestHeight = (limits != nullptr ? limits->getMinimumHeight() : 1) + border.getTopAndBottom();
+            if (area.getWidth() >= smallestWidth && area.getHeight() >= smallestHeight)
                 return area;
+        }
     return display->userArea;
 }
 

@@ -346,8 +346,9 @@ TEST(WorkArea, givesRoomToAPanelWhileItShowsAndTakesItBackWhenItGoes)
 
     const auto setWorkArea = [&](int height)
     {
+        const juce::String width(height > 1 ? 1366 : 1);
         return runOnDisplay(screen.name(), { "xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
-                                             "0,0,1366," + juce::String(height) })
+                                             "0,0," + width + "," + juce::String(height) })
             .has_value();
     };
     ASSERT_TRUE(setWorkArea(768));
@@ -361,6 +362,12 @@ TEST(WorkArea, givesRoomToAPanelWhileItShowsAndTakesItBackWhenItGoes)
     const auto before = windowGeometry(screen.name(), shown->id);
     ASSERT_TRUE(before.has_value());
     ASSERT_GT(before->getBottom(), 668) << before->toString();
+
+    // A work area that cannot be one (a window manager's half-made one) is
+    // not taken: the window stays as it is.
+    ASSERT_TRUE(setWorkArea(1));
+    juce::Thread::sleep(1000);
+    EXPECT_EQ(windowGeometry(screen.name(), shown->id), before);
 
     // A panel 100 px high at the bottom.
     ASSERT_TRUE(setWorkArea(668));
