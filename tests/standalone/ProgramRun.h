@@ -250,10 +250,11 @@ struct ShownWindow
     juce::StringPairArray geometry;
 };
 
-inline std::optional<ShownWindow> settledWindow(const Program& program, const std::string& display)
+inline std::optional<ShownWindow> settledWindow(const Program& program, const std::string& display,
+                                               int timeoutMs = startTimeoutMs)
 {
     std::optional<juce::String> found;
-    const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     while (! found && juce::Time::getMillisecondCounterHiRes() < end)
     {
         found = runOnDisplay(display, { "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String(program.id()),
