@@ -40,7 +40,15 @@ void EditorFocus::mouseDown(const juce::MouseEvent& e)
     auto* pressed = e.originalComponent;
     if (pressed == focused || focused->isParentOf(pressed))
         return;
-    focused->giveAwayKeyboardFocus();
+    // A window that takes the focus itself holds it from here: the window
+    // system then records the window, not the control, as what had the focus
+    // when it is deactivated, and its next activation brings back no focus
+    // that this press took away.
+    auto* window = editor.getTopLevelComponent();
+    if (window != nullptr && window != focused && window->getWantsKeyboardFocus())
+        window->grabKeyboardFocus();
+    else
+        focused->giveAwayKeyboardFocus();
 }
 
 bool EditorFocus::keyPressed(const juce::KeyPress& key, juce::Component*)

@@ -194,6 +194,42 @@ TEST_F(KeyboardFocus, MouseActionsLeaveNoHiddenFocus)
     EXPECT_EQ(focused(), nullptr);
 }
 
+// A window that holds the focus itself, as the standalone window does: a
+// focus that a click took away stays away when the user switches to another
+// window and back, however often. The window system brings back whatever had
+// the focus when the window was last deactivated.
+TEST_F(KeyboardFocus, AClickedAwayFocusStaysAwayThroughTheWindowsNextActivation)
+{
+    host.setWantsKeyboardFocus(true);
+    // The window system's deactivation and activation, as the peer hears of
+    // them when the user switches to another window and back.
+    auto& peer = *host.getPeer();
+    const auto switchAwayAndBack = [&]
+    {
+        peer.handleFocusLoss();
+        peer.handleFocusGain();
+    };
+    auto& knob = access().inputKnob().slider;
+    const auto lcd = editor->toScreenInt(editor->rect(tarnwick::art::rects::lcd)).getCentre();
+
+    input->key(juce::KeyPress::tabKey);
+    ASSERT_TRUE(knob.hasKeyboardFocus(false));
+    switchAwayAndBack();
+    ASSERT_TRUE(knob.hasKeyboardFocus(false)) << "a focus the user gave comes back with the window";
+
+    input->click(*editor, lcd);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        switchAwayAndBack();
+        auto* f = focused();
+        EXPECT_TRUE(f == nullptr || !editor->isParentOf(f)) << f->getTitle();
+    }
+    const double before = knob.getValue();
+    input->key(juce::KeyPress::upKey);
+    EXPECT_EQ(knob.getValue(), before);
+}
+
 // Arrow keys move a knob by the same share of its travel wherever it stands,
 // finer with Shift, coarser with Page Up and Down or Ctrl; a stepped
 // parameter moves one step.
