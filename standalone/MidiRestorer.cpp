@@ -41,40 +41,21 @@ std::vector<midi::Device> toDevices(const juce::Array<juce::MidiDeviceInfo>& inf
     return devices;
 }
 
-void MidiRestorer::Forwarder::handleIncomingMidiMessage(juce::MidiInput* source, const juce::MidiMessage& message)
+MidiRestorer::MidiRestorer(juce::Value& note, juce::MidiInputCallback* target)
+    : noteText(note), midiTarget(target), logic(makeHost())
 {
-    if (auto* t = target.load())
-        t->handleIncomingMidiMessage(source, message);
 }
 
-MidiRestorer::MidiRestorer(juce::AudioDeviceManager& dm, juce::Value& note, juce::MidiInputCallback* midiTarget)
-    : deviceManager(dm), noteText(note), forwarder(std::make_shared<Forwarder>()), logic(makeHost())
-{
-    forwarder->target = midiTarget;
-    deviceManager.addChangeListener(this);
-}
-
-MidiRestorer::~MidiRestorer()
-{
-    stopTimer();
-    deviceManager.removeChangeListener(this);
-    forwarder->target = nullptr;
-}
+MidiRestorer::~MidiRestorer() { stopTimer(); }
 
 midi::Host MidiRestorer::makeHost()
 {
     midi::Host host;
     host.listInputs = [] { return toDevices(juce::MidiInput::getAvailableDevices()); };
-    host.listOutputs = [] { return toDevices(juce::MidiOutput::getAvailableDevices()); };
 
     // Opened, not started: the input delivers nothing until it is kept.
-    host.open = [fwd = forwarder](const midi::Item& item) -> std::shared_ptr<void>
-    {
-        const auto id = toJuce(item.openId);
-        if (item.isOutput)
-            return std::shared_ptr<juce::MidiOutput>(juce::MidiOutput::openDevice(id));
-        return std::shared_ptr<juce::MidiInput>(juce::MidiInput::openDevice(id, fwd.get()));
-    };
+    host.open = [](const midi::Item& item) -> std::shared_ptr<void>
+    { return std::shared_ptr<SequencerInput>(SequencerInput::open(item.openId)); };
 
     host.enable = [this](const midi::Item& item, std::shared_ptr<void>& handle) { return keep(item, handle); };
     host.note = [this](const std::string& text) { noteText.setValue(toJuce(text)); };
@@ -84,42 +65,15 @@ midi::Host MidiRestorer::makeHost()
 
 bool MidiRestorer::keep(const midi::Item& item, std::shared_ptr<void>& handle)
 {
-    const auto id = toJuce(item.openId);
-    const midi::Device device { item.name, item.openId };
-
-    if (item.isOutput)
+    if (stateOf(item.openId) != InputState::on)
     {
-        // The user may have chosen an output in the settings meanwhile.
-        if (deviceManager.getDefaultMidiOutputIdentifier().isEmpty())
-        {
-            output = std::static_pointer_cast<juce::MidiOutput>(handle);
-            outputDevice = device;
-        }
+        auto input = std::static_pointer_cast<SequencerInput>(handle);
+        if (midiTarget != nullptr)
+            input->start(*midiTarget);
+        inputs.push_back({ { item.name, item.openId }, std::move(input) });
     }
-    else if (stateOf(item.openId) != InputState::on)
-    {
-        auto input = std::static_pointer_cast<juce::MidiInput>(handle);
-        input->start();
-        inputs.push_back({ device, std::move(input) });
-    }
-
     handle = nullptr;
     return true;
-}
-
-void MidiRestorer::changeListenerCallback(juce::ChangeBroadcaster*)
-{
-    // A kept device that the user switched on in the settings now has its
-    // own open in the device manager; one switched off there stays off.
-    inputs.erase(std::remove_if(inputs.begin(), inputs.end(), [this](const KeptInput& kept)
-                                { return deviceManager.isMidiInputDeviceEnabled(toJuce(kept.device.identifier)); }),
-                 inputs.end());
-
-    if (output != nullptr && deviceManager.getDefaultMidiOutputIdentifier().isNotEmpty())
-    {
-        output = nullptr;
-        outputDevice = {};
-    }
 }
 
 std::vector<midi::Device> MidiRestorer::keptInputs() const
@@ -130,19 +84,12 @@ std::vector<midi::Device> MidiRestorer::keptInputs() const
     return devices;
 }
 
-midi::Device MidiRestorer::keptOutput() const { return outputDevice; }
-
-std::vector<midi::Device> MidiRestorer::presentInputs()
-{
-    if (! logic.probeLive())
-        listed = toDevices(juce::MidiInput::getAvailableDevices());
-    return listed.empty() ? logic.available : listed;
-}
+std::vector<midi::Device> MidiRestorer::presentInputs() const { return toDevices(juce::MidiInput::getAvailableDevices()); }
 
 MidiRestorer::InputState MidiRestorer::stateOf(const std::string& identifier) const
 {
     const auto isKept = [&](const KeptInput& kept) { return kept.device.identifier == identifier; };
-    if (std::any_of(inputs.begin(), inputs.end(), isKept) || deviceManager.isMidiInputDeviceEnabled(toJuce(identifier)))
+    if (std::any_of(inputs.begin(), inputs.end(), isKept))
         return InputState::on;
 
     switch (logic.stateOf(identifier))
@@ -163,11 +110,10 @@ void MidiRestorer::setInputOn(const midi::Device& present, bool on)
     }
     else
     {
+        // Its own client: closing it waits for no other device.
         inputs.erase(std::remove_if(inputs.begin(), inputs.end(), [&](const KeptInput& kept)
                                     { return kept.device.identifier == present.identifier; }),
                      inputs.end());
-        if (deviceManager.isMidiInputDeviceEnabled(toJuce(present.identifier)))
-            deviceManager.setMidiInputDeviceEnabled(toJuce(present.identifier), false);
         logic.withdraw(present.identifier);
     }
 
@@ -195,7 +141,8 @@ void MidiRestorer::addUnopenedTo(juce::XmlElement& deviceSetup) const
     for (const auto& device : logic.wanted)
         listInput(deviceSetup, device);
 
-    listOutput(deviceSetup, outputDevice);
+    // Never opened: the effect makes no MIDI. Kept as a saved device that
+    // did not open is kept.
     listOutput(deviceSetup, logic.savedOutput);
 }
 } // namespace vy::standalone

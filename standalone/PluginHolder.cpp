@@ -60,7 +60,6 @@ PluginHolder::~PluginHolder()
     if (devicesOpened)
     {
         deviceManager.removeChangeListener(this);
-        deviceManager.removeMidiInputDeviceCallback({}, &player);
         deviceManager.removeAudioCallback(this);
     }
 
@@ -85,11 +84,6 @@ void PluginHolder::closeAudio()
 {
     closing.store(true);
     deviceManager.closeAudioDevice();
-}
-
-bool PluginHolder::midiProbeRunning() const
-{
-    return (restorer != nullptr && restorer->logic.probing()) || midi::Restorer::outstanding().load() > 0;
 }
 
 void PluginHolder::handleCreatePlugin()
@@ -124,10 +118,7 @@ void PluginHolder::openDevices()
     // Linux needs no permission to record, so the devices open at once.
     init(mainBusChannels(*processor, true) > 0);
 
-    // The framework's MIDI layer is not safe to use from two threads at once:
-    // the probes start only once the device manager is done with it.
-    restorer = std::make_unique<MidiRestorer>(deviceManager, noteText, &player);
-    restorer->logic.audioReady = true;
+    restorer = std::make_unique<MidiRestorer>(noteText, &player);
     restorer->logic.start(savedInputs, savedOutput);
     restorer->updateTimer();
 }
@@ -135,7 +126,6 @@ void PluginHolder::openDevices()
 void PluginHolder::init(bool enableAudioInput)
 {
     deviceManager.addAudioCallback(this);
-    deviceManager.addMidiInputDeviceCallback({}, &player);
 
     auto setup = savedDeviceSetup(settings);
     if (settings != nullptr)
@@ -158,8 +148,7 @@ void PluginHolder::init(bool enableAudioInput)
     deviceManager.initialise(enableAudioInput ? mainBusChannels(*processor, true) : 0,
                              mainBusChannels(*processor, false), setup.get(), true, {}, nullptr);
 
-    if (devicesOpened)
-        player.setProcessor(processor.get());
+    player.setProcessor(processor.get());
 
     deviceManager.addChangeListener(this);
     changeListenerCallback(&deviceManager);

@@ -43,10 +43,6 @@ public:
     // over, so from now on each block is skipped at once.
     void closeAudio();
 
-    // Whether a MIDI probe may be inside the framework's MIDI layer: nothing
-    // else may list or open MIDI devices meanwhile.
-    bool midiProbeRunning() const;
-
     // A state file is a few kilobytes; anything far larger is refused unread.
     static constexpr juce::int64 maxStateFileBytes = 1 << 20;
 

@@ -5,11 +5,9 @@ namespace vy::standalone
 PluginHolder::SettingsComponent::SettingsComponent(PluginHolder& holder, int maxInputs, int maxOutputs)
     : owner(holder),
       // The framework's MIDI input list opens devices on the message thread:
-      // the holder's own list takes its place. Its output list lists devices:
-      // not while a probe may be doing the same on its own thread.
+      // the holder's own list takes its place.
       deviceSelector(holder.deviceManager, 0, maxInputs, 0, maxOutputs, false,
-                     holder.processor != nullptr && holder.processor->producesMidi() && ! holder.midiProbeRunning(),
-                     true, false),
+                     holder.processor != nullptr && holder.processor->producesMidi(), true, false),
       midiInputs(holder.restorer.get())
 {
     setOpaque(true);

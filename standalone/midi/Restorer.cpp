@@ -35,39 +35,36 @@ std::atomic<int>& Restorer::outstanding()
 void Restorer::start(const std::vector<Device>& savedInputs, const Device& output)
 {
     savedOutput = output;
-    available = host.listInputs ? host.listInputs() : std::vector<Device> {};
     wanted = savedInputs;
+    const auto available = host.listInputs ? host.listInputs() : std::vector<Device> {};
 
     for (const auto& saved : savedInputs)
         if (const auto* found = findPresent(available, saved); found != nullptr && ! found->identifier.empty())
-            queue.push_back({ saved.name, saved.identifier, found->identifier, false });
+        {
+            Request r;
+            r.item = { saved.name, saved.identifier, found->identifier };
+            r.queued = true;
+            requests.push_back(std::move(r));
+        }
 
-    if (! savedOutput.name.empty() || ! savedOutput.identifier.empty())
-    {
-        const auto outputs = host.listOutputs ? host.listOutputs() : std::vector<Device> {};
-        if (const auto* found = findPresent(outputs, savedOutput); found != nullptr && ! found->identifier.empty())
-            queue.push_back({ savedOutput.name, savedOutput.identifier, found->identifier, true });
-    }
-
-    startNext();
+    startNextInTurn();
 }
 
-void Restorer::startNext()
+void Restorer::startNextInTurn()
 {
-    probe = nullptr;
-    if (queue.empty() || probeLive())
-        return;
+    for (const auto& r : requests)
+        if (r.queued && r.probe != nullptr)
+            return;
 
-    current = queue.front();
-    queue.erase(queue.begin());
-    currentWanted = true;
-
-    slow = false;
-    startMs = host.now ? host.now() : 0.0;
-    probe = launch(current);
+    for (auto& r : requests)
+        if (r.queued)
+        {
+            launch(r);
+            return;
+        }
 }
 
-std::shared_ptr<Restorer::Probe> Restorer::launch(const Item& item)
+void Restorer::launch(Request& r)
 {
     auto started = std::make_shared<Probe>();
     outstanding().fetch_add(1);
@@ -77,7 +74,7 @@ std::shared_ptr<Restorer::Probe> Restorer::launch(const Item& item)
     // outstanding: once the count is 0 the program may run its static
     // destructors, and closing a device after that would touch a framework
     // that is already gone.
-    auto task = [p = started, item, open = host.open]() mutable
+    auto task = [p = started, item = r.item, open = host.open]() mutable
     {
         {
             auto handle = open ? open(item) : std::shared_ptr<void> {};
@@ -89,208 +86,143 @@ std::shared_ptr<Restorer::Probe> Restorer::launch(const Item& item)
         outstanding().fetch_sub(1);
     };
 
+    r.probe = started;
+    r.slow = false;
+    r.startMs = host.now ? host.now() : 0.0;
+
     if (host.spawn)
-        host.spawn(std::move(task));
+        host.spawn(r.item, std::move(task));
     else
         std::thread(std::move(task)).detach();
-
-    return started;
 }
 
 bool Restorer::tick()
 {
-    if (probe != nullptr && settle(current, probe, slow, startMs, currentWanted))
-        startNext();
+    bool answered = false;
+    for (auto r = requests.begin(); r != requests.end();)
+    {
+        if (r->probe != nullptr && settle(*r))
+        {
+            r = requests.erase(r);
+            answered = true;
+        }
+        else
+            ++r;
+    }
 
-    pollRequests();
-
-    // The queue waits while another probe is live, and behind a silent one.
-    if (probe == nullptr)
-        startNext();
+    // The saved devices wait behind a silent one of theirs.
+    if (answered)
+        startNextInTurn();
 
     return probing();
 }
 
-bool Restorer::settle(const Item& item, std::shared_ptr<Probe>& out, bool& isSlow, double since, bool wantedIt)
+bool Restorer::settle(Request& r)
 {
-    if (! out->done.load(std::memory_order_acquire))
+    if (! r.probe->done.load(std::memory_order_acquire))
     {
-        if (! isSlow && passedLimit(since, item.name))
-            isSlow = true;
+        if (! r.slow && (host.now ? host.now() : 0.0) - r.startMs > slowAfterMs)
+        {
+            r.slow = true;
+            if (std::find(silent.begin(), silent.end(), r.item.name) == silent.end())
+                silent.push_back(r.item.name);
+            updateNote();
+        }
         return false;
     }
 
-    // An answered probe keeps its device open until the audio runs.
-    if (! audioReady)
-        return false;
-
-    const bool on = wantedIt && switchOn(item, out->handle);
-    out->handle = nullptr;
-    out = nullptr;
+    const bool on = r.wanted && switchOn(r.item, r.probe->handle);
+    r.probe->handle = nullptr;
+    r.probe = nullptr;
     // A slow device that came up after all (or that the user no longer
     // wants) leaves the note; one whose open failed stays in it, since it
     // really was skipped.
-    if ((on || ! wantedIt) && isSlow)
-        answeredAfterLimit(item.name);
+    if ((on || ! r.wanted) && r.slow)
+    {
+        silent.erase(std::remove(silent.begin(), silent.end(), r.item.name), silent.end());
+        updateNote();
+    }
     return true;
-}
-
-bool Restorer::passedLimit(double since, const std::string& name)
-{
-    if ((host.now ? host.now() : 0.0) - since <= slowAfterMs)
-        return false;
-
-    if (std::find(silent.begin(), silent.end(), name) == silent.end())
-        silent.push_back(name);
-    updateNote();
-    return true;
-}
-
-void Restorer::answeredAfterLimit(const std::string& name)
-{
-    silent.erase(std::remove(silent.begin(), silent.end(), name), silent.end());
-    updateNote();
 }
 
 bool Restorer::switchOn(const Item& item, std::shared_ptr<void>& handle)
 {
     const bool ok = handle != nullptr && host.enable && host.enable(item, handle);
-
     if (ok)
-    {
-        if (item.isOutput)
-            savedOutput = {};
-        else
-        {
-            const Device done { item.name, item.identifier };
-            wanted.erase(std::remove(wanted.begin(), wanted.end(), done), wanted.end());
-        }
-    }
-
+        forget(item);
     handle = nullptr;
     return ok;
 }
 
-void Restorer::pollRequests()
+void Restorer::forget(const Item& item)
 {
-    for (auto r = requests.begin(); r != requests.end();)
-    {
-        if (r->probe != nullptr && settle(r->item, r->probe, r->slow, r->startMs, r->wanted))
-            r = requests.erase(r);
-        else
-            ++r;
-    }
-
-    // One live probe at a time; a silent one keeps no request waiting.
-    for (auto& r : requests)
-    {
-        if (probeLive())
-            break;
-        if (r.probe == nullptr)
-        {
-            r.startMs = host.now ? host.now() : 0.0;
-            r.probe = launch(r.item);
-        }
-    }
-}
-
-bool Restorer::probeLive() const
-{
-    const auto live = [](const std::shared_ptr<Probe>& p, bool isSlow)
-    { return p != nullptr && ! isSlow && ! p->done.load(std::memory_order_acquire); };
-
-    if (live(probe, slow))
-        return true;
-    return std::any_of(requests.begin(), requests.end(), [&](const Request& r) { return live(r.probe, r.slow); });
+    const Device saved { item.name, item.identifier };
+    wanted.erase(std::remove(wanted.begin(), wanted.end(), saved), wanted.end());
 }
 
 void Restorer::request(const Device& present)
 {
-    const auto& id = present.identifier;
-    if (probe != nullptr && ! current.isOutput && current.openId == id)
-    {
-        currentWanted = true;
-        return;
-    }
-
     for (auto& r : requests)
-        if (r.item.openId == id)
+        if (r.item.openId == present.identifier)
         {
             r.wanted = true;
+            // A saved device still waiting its turn goes ahead, and is
+            // switched on as the saved device.
+            if (r.probe == nullptr)
+            {
+                r.queued = false;
+                launch(r);
+                updateNote(); // fewer wait behind
+            }
             return;
         }
 
-    // A saved device still waiting in the queue goes ahead of it, and is
-    // switched on as the saved device.
-    Item item { present.name, id, id, false };
-    for (auto q = queue.begin(); q != queue.end(); ++q)
-        if (! q->isOutput && q->openId == id)
-        {
-            item = *q;
-            queue.erase(q);
-            updateNote(); // fewer wait behind
-            break;
-        }
-
     Request r;
-    r.item = item;
+    r.item = { present.name, present.identifier, present.identifier };
     requests.push_back(std::move(r));
-    pollRequests();
+    launch(requests.back());
 }
 
 void Restorer::withdraw(const std::string& openId)
 {
-    const auto forget = [this](const Item& item)
-    { wanted.erase(std::remove(wanted.begin(), wanted.end(), Device { item.name, item.identifier }), wanted.end()); };
-
-    if (probe != nullptr && ! current.isOutput && current.openId == openId)
+    // One waiting its turn is dropped; one out lets go of its device when it
+    // answers.
+    for (auto r = requests.begin(); r != requests.end();)
     {
-        currentWanted = false;
-        forget(current);
-    }
-
-    for (auto q = queue.begin(); q != queue.end();)
-        if (! q->isOutput && q->openId == openId)
+        if (r->item.openId != openId)
         {
-            forget(*q);
-            q = queue.erase(q);
+            ++r;
+            continue;
         }
+        forget(r->item);
+        if (r->probe == nullptr)
+            r = requests.erase(r);
         else
-            ++q;
-
-    // A request not yet started is dropped; a started one lets go of its
-    // device when it answers.
-    requests.erase(std::remove_if(requests.begin(), requests.end(), [&](const Request& r)
-                                  { return r.item.openId == openId && r.probe == nullptr; }),
-                   requests.end());
-    for (auto& r : requests)
-        if (r.item.openId == openId)
         {
-            r.wanted = false;
-            forget(r.item);
+            r->wanted = false;
+            ++r;
         }
+    }
 }
 
 Restorer::State Restorer::stateOf(const std::string& openId) const
 {
-    if (probe != nullptr && ! current.isOutput && current.openId == openId)
-        return ! currentWanted ? State::idle : slow ? State::silent : State::opening;
-
     for (const auto& r : requests)
         if (r.item.openId == openId && r.wanted)
             return r.slow ? State::silent : State::opening;
-
-    for (const auto& q : queue)
-        if (! q.isOutput && q.openId == openId)
-            return State::opening;
-
     return State::idle;
+}
+
+size_t Restorer::waitingTurn() const
+{
+    return (size_t) std::count_if(requests.begin(), requests.end(),
+                                  [](const Request& r) { return r.queued && r.probe == nullptr; });
 }
 
 void Restorer::updateNote()
 {
     if (host.note)
-        host.note(silentNote(silent, queue.size()));
+        host.note(silentNote(silent, waitingTurn()));
 }
 
 std::string silentNote(const std::vector<std::string>& silentNames, size_t waiting)

@@ -25,20 +25,19 @@ struct Device
 // One open request.
 struct Item
 {
-    std::string name;       // as saved
-    std::string identifier; // as saved
-    std::string openId;     // the identifier of the present device that matched
-    bool isOutput = false;
+    std::string name;       // as saved, or as listed when the user asked
+    std::string identifier; // as saved, or as listed when the user asked
+    std::string openId;     // the identifier of the present device to open
 };
 
 struct Host
 {
     std::function<std::vector<Device>()> listInputs;
-    std::function<std::vector<Device>()> listOutputs;
     // Runs on the probe thread; returns the opened device, or null.
     std::function<std::shared_ptr<void>(const Item&)> open;
-    // Runs a probe task; when empty, each task gets its own detached thread.
-    std::function<void(std::function<void()>)> spawn;
+    // Runs the probe task for the item; when empty, each task gets its own
+    // detached thread.
+    std::function<void(const Item&, std::function<void()>)> spawn;
     // Message thread: switches the device on; may release the probe's handle.
     std::function<bool(const Item&, std::shared_ptr<void>& handle)> enable;
     std::function<void(const std::string&)> note;
@@ -56,40 +55,25 @@ public:
 
     static constexpr double slowAfterMs = 1000.0;
 
-    // An input the user switched on: opened on a probe of its own, beside
-    // the queue, so that a device hanging in the queue keeps no other waiting.
-    struct Request
-    {
-        Item item;
-        std::shared_ptr<Probe> probe; // null until started
-        double startMs = 0.0;
-        bool slow = false;
-        bool wanted = true; // false: the device is let go when it answers
-    };
-
     enum class State
     {
         idle,    // nothing asked for the device
-        opening, // queued, or its probe is out and under the limit
+        opening, // waiting, or its probe is out and under the limit
         silent   // its probe passed the limit and has not answered
     };
 
     explicit Restorer(Host hooks);
 
-    // Queues the saved devices that are present and starts the first probe.
+    // Queues the saved inputs that are present and starts the first probe.
+    // The saved output is only kept, to be written back: the effect makes no
+    // MIDI.
     void start(const std::vector<Device>& savedInputs, const Device& savedOutput);
 
     // One poll while a probe is out. Returns whether a probe is out afterwards.
     bool tick();
 
     // Whether there is anything left to poll for.
-    bool probing() const { return probe != nullptr || ! queue.empty() || ! requests.empty(); }
-
-    // Whether a probe is out that has neither answered nor passed the limit.
-    // The framework's MIDI layer is not safe to enter from two threads while
-    // its client may come and go; a probe blocked in a device's open keeps
-    // that client alive, so once it is silent others may go in beside it.
-    bool probeLive() const;
+    bool probing() const { return ! requests.empty(); }
 
     // The user switches a present input on or off (message thread).
     void request(const Device& present);
@@ -100,30 +84,35 @@ public:
     static std::atomic<int>& outstanding();
 
     Host host;
-    bool audioReady = false;
-    std::vector<Device> available;
     std::vector<Device> wanted;
     Device savedOutput;
-    std::vector<Item> queue;
-    Item current;
-    std::shared_ptr<Probe> probe;
-    bool slow = false;
-    double startMs = 0.0;
-    std::vector<std::string> silent;
-    bool currentWanted = true; // false: the user switched it off meanwhile
-    std::vector<Request> requests;
 
 private:
-    void startNext();
-    std::shared_ptr<Probe> launch(const Item& item);
+    // A device to open. The saved ones wait in saved order and are probed one
+    // at a time; one the user asked for is probed at once, beside them.
+    struct Request
+    {
+        Item item;
+        bool queued = false;          // one of the saved ones, probed in turn
+        std::shared_ptr<Probe> probe; // null while it waits its turn
+        double startMs = 0.0;
+        bool slow = false;  // its probe passed the limit
+        bool wanted = true; // false: the device is let go when it answers
+    };
+
+    std::vector<Request> requests;
+    std::vector<std::string> silent;
+
+    void launch(Request& r);
+    // Starts the next saved request unless one of them is out.
+    void startNextInTurn();
+    // One tick of a started request: true once it has answered and was dealt
+    // with (and released), false while it waits.
+    bool settle(Request& r);
     // Whether the device is on; the probe's handle is released either way.
     bool switchOn(const Item& item, std::shared_ptr<void>& handle);
-    // One tick of a probe that is out: true once it has answered and was
-    // dealt with (and released), false while it waits.
-    bool settle(const Item& item, std::shared_ptr<Probe>& out, bool& isSlow, double since, bool wantedIt);
-    bool passedLimit(double startMs, const std::string& name);
-    void answeredAfterLimit(const std::string& name);
-    void pollRequests();
+    void forget(const Item& item);
+    size_t waitingTurn() const;
     void updateNote();
 };
 

@@ -160,7 +160,6 @@ TEST_F(HolderTest, savedMidiDevicesAreLeftToTheRestorerAndWrittenBackWhenNotOpen
     ASSERT_NE(holder->restorer, nullptr);
     EXPECT_EQ(holder->restorer->logic.wanted, (std::vector<vy::standalone::midi::Device> { { "Keys", "keys-id" } }));
     EXPECT_FALSE(holder->restorer->isPolling()); // nothing present to probe
-    EXPECT_TRUE(holder->restorer->logic.audioReady);
     EXPECT_FALSE(holder->shouldMuteInput.getValue()); // read again when opening
 
     holder = nullptr;

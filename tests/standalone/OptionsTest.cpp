@@ -116,21 +116,4 @@ TEST_F(OptionsTest, settingsDialogHasTheMuteToggleBoundToTheMuteChoice)
     holder->shouldMuteInput = true;
     EXPECT_TRUE(content.muteToggle.getToggleState());
 }
-
-TEST_F(OptionsTest, theMidiInputsAreListedEvenWhileAProbeIsInTheMidiLayer)
-{
-    holder->openDevices();
-
-    // A probe thread still in a device's open call.
-    auto& outstanding = vy::standalone::midi::Restorer::outstanding();
-    outstanding.fetch_add(1);
-    {
-        PluginHolder::SettingsComponent content(*holder, 2, 2);
-        // The framework's list would open a device on the message thread.
-        EXPECT_EQ(content.deviceSelector.getMidiInputSelectorListBox(), nullptr);
-        EXPECT_TRUE(content.midiInputs.isVisible());
-        EXPECT_EQ(content.midiInputsLabel.getText(), "Active MIDI inputs:");
-    }
-    outstanding.fetch_sub(1);
-}
 } // namespace

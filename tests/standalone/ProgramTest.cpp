@@ -94,11 +94,10 @@ TEST_P(SlowMidiDevice, neverFreezesOrCrashesAndQuitsSavingEverything)
 
     EXPECT_EQ(program.stop(SIGTERM), 0) << home.folder().getChildFile("program.log").loadFileAsString();
 
-    // The device was opened once, by its probe, and never by two threads at
-    // once or through a second sequencer client.
+    // The device was opened once, by its probe, and no call on a sequencer
+    // client ever waited behind another thread's.
     const auto events = seqEvents(log);
     EXPECT_EQ(events.indexOf("overlap"), -1) << events.joinIntoString(" ");
-    EXPECT_EQ(events.indexOf("second-client"), -1) << events.joinIntoString(" ");
     int connects = 0;
     for (const auto& e : events)
         connects += e == "connect Slow Keys" ? 1 : 0;

@@ -23,13 +23,11 @@ struct Scenario
 {
     const char* name;
     std::vector<Device> presentInputs;
-    std::vector<Device> presentOutputs;
     std::vector<Device> savedInputs;
     Device savedOutput;
     std::map<std::string, double> answerAfterMs; // by open id; absent: at once
     std::set<std::string> openFails;
     std::set<std::string> enableFails;
-    double audioReadyAtMs;
     double runMs;
 
     std::vector<std::string> probed;  // open ids, in the order their probes started
@@ -59,18 +57,17 @@ struct World
     {
         vy::standalone::midi::Host host;
         host.listInputs = [this] { return s.presentInputs; };
-        host.listOutputs = [this] { return s.presentOutputs; };
         host.open = [this](const Item& item) -> std::shared_ptr<void>
         {
             if (s.openFails.count(item.openId) > 0)
                 return nullptr;
             return std::make_shared<int>(1);
         };
-        host.spawn = [this](std::function<void()> task)
+        host.spawn = [this](const Item& item, std::function<void()> task)
         {
             EXPECT_FALSE(pending) << "a second probe started while one was out";
             pending = std::move(task);
-            pendingId = restorer.current.openId;
+            pendingId = item.openId;
             pendingSince = now;
             probed.push_back(pendingId);
         };
@@ -91,7 +88,6 @@ struct World
         restorer.start(s.savedInputs, s.savedOutput);
         for (now = 0.0; now <= s.runMs; now += vy::standalone::MidiRestorer::tickMs)
         {
-            restorer.audioReady = now >= s.audioReadyAtMs;
             const auto delay = s.answerAfterMs.count(pendingId) > 0 ? s.answerAfterMs.at(pendingId) : 0.0;
             if (pending && now - pendingSince >= delay)
                 std::exchange(pending, nullptr)();
@@ -135,46 +131,44 @@ const Device a { "A", "a" }, b { "B", "b" }, c { "C", "c" }, synth { "Synth", "s
 INSTANTIATE_TEST_SUITE_P(
     Table, RestorerScenario,
     ::testing::Values(
-        Scenario { "noSavedDevices", { a }, { synth }, {}, {}, {}, {}, {}, 0, 200, {}, {}, {}, {}, {}, false },
-        Scenario { "inputByIdentifier", { a }, {}, { a }, {}, {}, {}, {}, 0, 200, { "a" }, { "a@0" }, {}, {}, {}, false },
-        Scenario { "identifierChangedNameMatches", { { "A", "a2" } }, {}, { a }, {}, {}, {}, {}, 0, 200,
+        Scenario { "noSavedDevices", { a }, {}, {}, {}, {}, {}, 200, {}, {}, {}, {}, {}, false },
+        Scenario { "inputByIdentifier", { a }, { a }, {}, {}, {}, {}, 200, { "a" }, { "a@0" }, {}, {}, {}, false },
+        Scenario { "identifierChangedNameMatches", { { "A", "a2" } }, { a }, {}, {}, {}, {}, 200,
                    { "a2" }, { "a2@0" }, {}, {}, {}, false },
-        Scenario { "identifierBeforeName", { { "A", "x" }, { "Other", "a" } }, {}, { a }, {}, {}, {}, {}, 0, 200,
+        Scenario { "identifierBeforeName", { { "A", "x" }, { "Other", "a" } }, { a }, {}, {}, {}, {}, 200,
                    { "a" }, { "a@0" }, {}, {}, {}, false },
-        Scenario { "missingInputKept", { b }, {}, { a }, {}, {}, {}, {}, 0, 200, {}, {}, {}, { a }, {}, false },
-        Scenario { "presentWithEmptyIdentifierNotProbed", { { "A", "" } }, {}, { { "A", "old" } }, {}, {}, {}, {}, 0, 200,
+        Scenario { "missingInputKept", { b }, { a }, {}, {}, {}, {}, 200, {}, {}, {}, { a }, {}, false },
+        Scenario { "presentWithEmptyIdentifierNotProbed", { { "A", "" } }, { { "A", "old" } }, {}, {}, {}, {}, 200,
                    {}, {}, {}, { { "A", "old" } }, {}, false },
-        Scenario { "oneAtATimeInputsBeforeOutput", { a, b }, { synth }, { a, b }, synth, { { "b", 100 } }, {}, {}, 0, 400,
-                   { "a", "b", "s" }, { "a@0", "b@100", "s@120" }, {}, {}, {}, false },
-        Scenario { "firstOfThreeNeverAnswers", { a, b, c }, {}, { a, b, c }, {}, { { "a", never } }, {}, {}, 0, 3000,
+        Scenario { "oneAtATimeInSavedOrder", { a, b }, { a, b }, {}, { { "b", 100 } }, {}, {}, 400,
+                   { "a", "b" }, { "a@0", "b@100" }, {}, {}, {}, false },
+        Scenario { "firstOfThreeNeverAnswers", { a, b, c }, { a, b, c }, {}, { { "a", never } }, {}, {}, 3000,
                    { "a" }, {}, { "MIDI device \"A\" did not answer, so it was skipped (2 more wait behind). Unplug it and plug back in, then restart the app." },
                    { a, b, c }, {}, true },
-        Scenario { "answersAfter1500", { a }, {}, { a }, {}, { { "a", 1500 } }, {}, {}, 0, 2000,
+        Scenario { "answersAfter1500", { a }, { a }, {}, { { "a", 1500 } }, {}, {}, 2000,
                    { "a" }, { "a@1500" }, { slowA, "" }, {}, {}, false },
         // The note stays true: a slow device that comes up leaves it at once,
         // one that finally fails to open stays named in it.
-        Scenario { "slowFirstComesUpThenTheNext", { a, b }, {}, { a, b }, {}, { { "a", 1500 } }, {}, {}, 0, 2000,
+        Scenario { "slowFirstComesUpThenTheNext", { a, b }, { a, b }, {}, { { "a", 1500 } }, {}, {}, 2000,
                    { "a", "b" }, { "a@1500", "b@1520" },
                    { "MIDI device \"A\" did not answer, so it was skipped (1 more waits behind). Unplug it and plug back in, then restart the app.", "" },
                    {}, {}, false },
-        Scenario { "slowThenFailsStaysInTheNote", { a }, {}, { a }, {}, { { "a", 1500 } }, { "a" }, {}, 0, 2000,
+        Scenario { "slowThenFailsStaysInTheNote", { a }, { a }, {}, { { "a", 1500 } }, { "a" }, {}, 2000,
                    { "a" }, {}, { slowA }, { a }, {}, false },
-        Scenario { "answersAt1000IsNotSlow", { a }, {}, { a }, {}, { { "a", 1000 } }, {}, {}, 0, 1500,
+        Scenario { "answersAt1000IsNotSlow", { a }, { a }, {}, { { "a", 1000 } }, {}, {}, 1500,
                    { "a" }, { "a@1000" }, {}, {}, {}, false },
-        Scenario { "waitsForAudio", { a, b }, {}, { a, b }, {}, {}, {}, {}, 500, 800,
-                   { "a", "b" }, { "a@500", "b@520" }, {}, {}, {}, false },
-        Scenario { "openFails", { a, b }, {}, { a, b }, {}, {}, { "a" }, {}, 0, 200, { "a", "b" }, { "b@20" }, {}, { a }, {}, false },
-        Scenario { "enableFails", { a }, {}, { a }, {}, {}, {}, { "a" }, 0, 200, { "a" }, { "a@0" }, {}, { a }, {}, false },
-        Scenario { "outputRestored", {}, { synth }, {}, synth, {}, {}, {}, 0, 200, { "s" }, { "s@0" }, {}, {}, {}, false },
-        Scenario { "outputByName", {}, { { "Synth", "s9" } }, {}, synth, {}, {}, {}, 0, 200, { "s9" }, { "s9@0" }, {}, {}, {}, false },
-        Scenario { "outputMissingKept", { a }, {}, {}, synth, {}, {}, {}, 0, 200, {}, {}, {}, {}, synth, false },
-        Scenario { "outputEnableFailsKept", {}, { synth }, {}, synth, {}, {}, { "s" }, 0, 200, { "s" }, { "s@0" }, {}, {}, synth, false }),
+        Scenario { "openFails", { a, b }, { a, b }, {}, {}, { "a" }, {}, 200, { "a", "b" }, { "b@20" }, {}, { a }, {}, false },
+        Scenario { "enableFails", { a }, { a }, {}, {}, {}, { "a" }, 200, { "a" }, { "a@0" }, {}, { a }, {}, false },
+        // The effect makes no MIDI: a saved output is never opened, only
+        // kept to be written back.
+        Scenario { "outputKeptNeverOpened", { a }, {}, synth, {}, {}, {}, 200, {}, {}, {}, {}, synth, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The user switches inputs on while the restorer's first device hangs: a
-// request runs beside the silent probe, takes its device out of the queue,
-// and never starts a second probe for a device already on its way.
-TEST(RestorerRequests, runBesideASilentProbeAndTakeTheirDeviceOutOfTheQueue)
+// The user switches inputs on while the restorer's first device hangs: each
+// device opens through a client of its own, so a request is probed at once,
+// beside the hanging one, takes its device out of the queue, and never
+// starts a second probe for a device already on its way.
+TEST(RestorerRequests, runBesideAHangingProbeAndTakeTheirDeviceOutOfTheQueue)
 {
     const int before = Restorer::outstanding().load();
     double now = 0.0;
@@ -188,7 +182,7 @@ TEST(RestorerRequests, runBesideASilentProbeAndTakeTheirDeviceOutOfTheQueue)
         opened.push_back(item.openId);
         return std::make_shared<int>(1);
     };
-    host.spawn = [&](std::function<void()> task) { tasks.push_back(std::move(task)); };
+    host.spawn = [&](const Item&, std::function<void()> task) { tasks.push_back(std::move(task)); };
     host.enable = [&](const Item& item, std::shared_ptr<void>&)
     {
         enabled.push_back(item.openId);
@@ -198,21 +192,20 @@ TEST(RestorerRequests, runBesideASilentProbeAndTakeTheirDeviceOutOfTheQueue)
     host.now = [&] { return now; };
     {
         Restorer restorer(host);
-        restorer.audioReady = true;
         restorer.start({ a, b, c }, {});
         ASSERT_EQ(tasks.size(), 1u); // "a", which never answers
 
-        // While "a" is live, a request waits: one live probe at a time.
+        // While "a" is still under the limit, a request is probed at once.
         restorer.request(c);
-        EXPECT_EQ(tasks.size(), 1u);
+        ASSERT_EQ(tasks.size(), 2u);
         EXPECT_EQ(restorer.stateOf("c"), Restorer::State::opening);
 
         for (now = 0.0; now <= 1100.0; now += 20.0)
             restorer.tick();
         EXPECT_EQ(restorer.stateOf("a"), Restorer::State::silent);
-        ASSERT_EQ(tasks.size(), 2u); // "c", beside the silent "a"
-        EXPECT_EQ(notes.back(), "MIDI device \"A\" did not answer, so it was skipped (1 more waits behind). Unplug it and "
-                                "plug back in, then restart the app.");
+        EXPECT_EQ(restorer.stateOf("c"), Restorer::State::silent);
+        EXPECT_EQ(notes.back(), "MIDI devices \"A\", \"C\" did not answer, so they were skipped (1 more waits behind). "
+                                "Unplug them and plug back in, then restart the app.");
 
         // Asked again, the hanging device gets no second probe.
         restorer.request(a);
@@ -222,6 +215,8 @@ TEST(RestorerRequests, runBesideASilentProbeAndTakeTheirDeviceOutOfTheQueue)
         EXPECT_EQ(opened, std::vector<std::string> { "c" });
         EXPECT_EQ(enabled, std::vector<std::string> { "c" });
         EXPECT_EQ(restorer.stateOf("c"), Restorer::State::idle);
+        EXPECT_EQ(notes.back(), "MIDI device \"A\" did not answer, so it was skipped (1 more waits behind). Unplug it and "
+                                "plug back in, then restart the app.");
         EXPECT_EQ(restorer.wanted, (std::vector<Device> { a, b })); // "b" still waits behind "a"
 
         // Switched off while it hangs: nothing is switched on when it
@@ -274,13 +269,12 @@ INSTANTIATE_TEST_SUITE_P(
 class MidiRestorerTest : public ::testing::Test
 {
 protected:
-    juce::AudioDeviceManager deviceManager;
     juce::Value note { juce::var(juce::String()) };
 };
 
 TEST_F(MidiRestorerTest, addUnopenedToWritesBackWhatWasNeverSwitchedOn)
 {
-    vy::standalone::MidiRestorer restorer(deviceManager, note);
+    vy::standalone::MidiRestorer restorer(note);
     restorer.logic.wanted = { a, { "B", "b" } };
     restorer.logic.savedOutput = synth;
 
@@ -302,7 +296,7 @@ TEST_F(MidiRestorerTest, addUnopenedToWritesBackWhatWasNeverSwitchedOn)
 
 TEST_F(MidiRestorerTest, addUnopenedToKeepsTheDefaultOutputTheManagerNames)
 {
-    vy::standalone::MidiRestorer restorer(deviceManager, note);
+    vy::standalone::MidiRestorer restorer(note);
     restorer.logic.savedOutput = synth;
 
     juce::XmlElement setup("DEVICESETUP");
@@ -322,14 +316,14 @@ TEST_F(MidiRestorerTest, addUnopenedToKeepsTheDefaultOutputTheManagerNames)
 
 TEST_F(MidiRestorerTest, timerPollsWhileAProbeIsOutAndTheNoteReachesTheValue)
 {
-    vy::standalone::MidiRestorer restorer(deviceManager, note);
+    vy::standalone::MidiRestorer restorer(note);
     auto& host = restorer.logic.host;
     double now = 0.0;
     std::function<void()> pending;
     std::vector<std::string> enabled;
     host.listInputs = [] { return std::vector<Device> { a }; };
     host.open = [](const Item&) { return std::make_shared<int>(1); };
-    host.spawn = [&](std::function<void()> task) { pending = std::move(task); };
+    host.spawn = [&](const Item&, std::function<void()> task) { pending = std::move(task); };
     host.enable = [&](const Item& item, std::shared_ptr<void>& handle)
     {
         handle = nullptr;
@@ -342,7 +336,6 @@ TEST_F(MidiRestorerTest, timerPollsWhileAProbeIsOutAndTheNoteReachesTheValue)
     EXPECT_FALSE(restorer.isPolling());
 
     restorer.logic.start({ a }, {});
-    restorer.logic.audioReady = true;
     restorer.updateTimer();
     EXPECT_TRUE(restorer.isPolling());
 
@@ -386,7 +379,6 @@ TEST(RestorerThreads, probeOpensOnItsOwnThreadAndIsCountedUntilItReturns)
     host.now = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
     Restorer restorer(host);
-    restorer.audioReady = true;
     restorer.start({ a }, {});
     EXPECT_EQ(Restorer::outstanding().load(), before + 1);
     EXPECT_TRUE(restorer.tick()); // not answered yet
