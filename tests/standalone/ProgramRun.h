@@ -32,8 +32,10 @@ class Program
 public:
     // The extra variables ("NAME=value") replace inherited ones of the same
     // name. Without the null device the program finds no sound card at all.
+    // The signals in startIgnored are ignored when the program starts, as a
+    // shell's `trap '' INT` leaves them.
     Program(const TestHome& home, const std::string& display, const std::vector<std::string>& extraEnv = {},
-            bool nullSoundCard = true)
+            bool nullSoundCard = true, const std::vector<int>& startIgnored = {})
     {
         if (nullSoundCard)
             home.folder().getChildFile(".asoundrc").replaceWithText("pcm.!default { type null }\n");
@@ -73,9 +75,16 @@ public:
         posix_spawnattr_setsigdefault(&attributes, &quitSignals);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-        char program[] = TARNWICK_PROGRAM;
-        char* argv[] = { program, nullptr };
-        if (posix_spawn(&pid, program, &actions, &attributes, argv, envp.data()) != 0)
+        std::string program = TARNWICK_PROGRAM, shell = "/bin/sh", trap = "trap ''";
+        for (int s : startIgnored)
+            trap += std::string(" ") + sigabbrev_np(s);
+        trap += "; exec \"$0\"";
+        std::vector<char*> argv;
+        if (! startIgnored.empty())
+            argv = { shell.data(), (char*) "-c", trap.data() };
+        argv.push_back(program.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
             pid = -1;
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
@@ -136,6 +145,22 @@ public:
             juce::Thread::sleep(20);
         }
         return false;
+    }
+
+    // Whether the program is still running after the given time.
+    bool runsFor(int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (waitpid(pid, nullptr, WNOHANG) == pid)
+            {
+                exited = true;
+                return false;
+            }
+            juce::Thread::sleep(10);
+        }
+        return true;
     }
 
     // The exit status, or -1 when the program did not end by itself in time or
