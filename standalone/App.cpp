@@ -133,7 +133,7 @@ void App::shutdown()
 
     // A probe thread still blocked in a driver's open call would hang or crash
     // the framework's teardown.
-    if (midi::Restorer::outstanding().load() > 0)
+    if (midi::Opener::outstanding().load() > 0)
         endProcessNow();
 
     if (holder != nullptr)

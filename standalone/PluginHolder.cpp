@@ -74,8 +74,8 @@ void PluginHolder::saveDeviceSetup()
     auto setup = deviceManager.createStateXml();
     if (setup == nullptr)
         setup = std::make_unique<juce::XmlElement>("DEVICESETUP");
-    if (restorer != nullptr)
-        restorer->addUnopenedTo(*setup);
+    if (midiInputs != nullptr)
+        midiInputs->addUnopenedTo(*setup);
     settings->setValue(settings::audioSetup, setup.get());
     settings->setValue(settings::shouldMuteInput, (bool) shouldMuteInput.getValue());
 }
@@ -118,9 +118,8 @@ void PluginHolder::openDevices()
     // Linux needs no permission to record, so the devices open at once.
     init(mainBusChannels(*processor, true) > 0);
 
-    restorer = std::make_unique<MidiRestorer>(noteText, &player);
-    restorer->logic.start(savedInputs, savedOutput);
-    restorer->updateTimer();
+    midiInputs = std::make_unique<MidiInputs>(noteText, &player);
+    midiInputs->start(savedInputs, savedOutput);
 }
 
 void PluginHolder::init(bool enableAudioInput)
@@ -131,7 +130,7 @@ void PluginHolder::init(bool enableAudioInput)
     if (settings != nullptr)
         shouldMuteInput = settings::readMuteChoice(*settings);
 
-    // The restorer opens the saved MIDI devices; the device manager would
+    // The MIDI inputs open the saved devices themselves; the device manager would
     // open them here, on the message thread, where a hanging one blocks.
     if (setup != nullptr)
     {

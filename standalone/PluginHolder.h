@@ -6,7 +6,7 @@
 #include <atomic>
 #include <memory>
 
-#include "MidiRestorer.h"
+#include "MidiInputs.h"
 #include "WarningBox.h"
 
 namespace vy::standalone
@@ -73,7 +73,7 @@ public:
     juce::Value noteText;
     // True while the devices were opened but no audio device runs.
     juce::Value noAudioDevice { juce::var(false) };
-    std::unique_ptr<MidiRestorer> restorer;
+    std::unique_ptr<MidiInputs> midiInputs;
     // The open settings dialog: its device selector uses the device manager,
     // so it must not outlive the holder.
     juce::Component::SafePointer<juce::DialogWindow> settingsDialog;

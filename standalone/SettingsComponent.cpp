@@ -8,7 +8,7 @@ PluginHolder::SettingsComponent::SettingsComponent(PluginHolder& holder, int max
       // the holder's own list takes its place.
       deviceSelector(holder.deviceManager, 0, maxInputs, 0, maxOutputs, false,
                      holder.processor != nullptr && holder.processor->producesMidi(), true, false),
-      midiInputs(holder.restorer.get())
+      midiInputs(holder.midiInputs.get())
 {
     setOpaque(true);
     muteToggle.setClickingTogglesState(true);

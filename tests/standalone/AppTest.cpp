@@ -262,7 +262,7 @@ TEST_F(AppTest, shutdownSavesTheSetupAndFlushesTheFileAtOnce)
 
 TEST_F(AppTest, aProbeStillOutEndsTheProcessOnlyAfterEverythingIsWritten)
 {
-    auto& outstanding = vy::standalone::midi::Restorer::outstanding();
+    auto& outstanding = vy::standalone::midi::Opener::outstanding();
     outstanding.fetch_add(1); // a probe thread stuck in a driver's open call
 
     TestApp app;

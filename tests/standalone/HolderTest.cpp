@@ -146,7 +146,7 @@ TEST_F(HolderTest, destroyingBeforeOpeningLeavesTheSavedSetupAndMuteChoiceAlone)
     EXPECT_EQ(file->getValue(settings::shouldMuteInput), "0");
 }
 
-TEST_F(HolderTest, savedMidiDevicesAreLeftToTheRestorerAndWrittenBackWhenNotOpened)
+TEST_F(HolderTest, savedMidiDevicesAreLeftToTheMidiInputsAndWrittenBackWhenNotOpened)
 {
     file->setValue(settings::audioSetup,
                    "<DEVICESETUP deviceType=\"Fake\" audioOutputDeviceName=\"Fake Device\" defaultMidiOutput=\"Synth\" "
@@ -157,9 +157,8 @@ TEST_F(HolderTest, savedMidiDevicesAreLeftToTheRestorerAndWrittenBackWhenNotOpen
 
     EXPECT_FALSE(holder->deviceManager.isMidiInputDeviceEnabled("keys-id"));
     EXPECT_EQ(holder->deviceManager.getDefaultMidiOutputIdentifier(), "");
-    ASSERT_NE(holder->restorer, nullptr);
-    EXPECT_EQ(holder->restorer->logic.wanted, (std::vector<vy::standalone::midi::Device> { { "Keys", "keys-id" } }));
-    EXPECT_FALSE(holder->restorer->isPolling()); // nothing present to probe
+    ASSERT_NE(holder->midiInputs, nullptr);
+    EXPECT_FALSE(holder->midiInputs->isPolling()); // nothing present to probe
     EXPECT_FALSE(holder->shouldMuteInput.getValue()); // read again when opening
 
     holder = nullptr;
@@ -177,10 +176,10 @@ TEST_F(HolderTest, openingTwiceChangesNothing)
     makeHolder();
     holder->openDevices();
     auto* device = FakeDevice::current;
-    auto* restorer = holder->restorer.get();
+    auto* inputs = holder->midiInputs.get();
     holder->openDevices();
     EXPECT_EQ(FakeDevice::current, device);
-    EXPECT_EQ(holder->restorer.get(), restorer);
+    EXPECT_EQ(holder->midiInputs.get(), inputs);
     EXPECT_TRUE(device->isPlaying());
 }
 

@@ -258,11 +258,11 @@ TEST_F(MidiInputsTest, theLastInputUnpluggedLeavesTheList)
     EXPECT_TRUE(pumpUntil([&] { return list->getModel()->getNumRows() == 0; }, waitMs));
 }
 
-TEST_F(MidiInputsTest, anInputTheRestorerOpenedShowsTickedAndUntickingItClosesIt)
+TEST_F(MidiInputsTest, aSavedInputOpenedShowsTickedAndUntickingItClosesIt)
 {
     devices("Fast Keys=0,Other Keys=0", { "Fast Keys" });
     openDevicesAndSettings();
-    ASSERT_TRUE(pumpUntil([&] { return countOf("connected Fast Keys") == 1 && ! holder->restorer->logic.probing(); }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return countOf("connected Fast Keys") == 1 && ! holder->midiInputs->isPolling(); }, waitMs));
 
     auto* list = showSettings();
     ASSERT_NE(list, nullptr);
@@ -276,7 +276,7 @@ TEST_F(MidiInputsTest, anInputTheRestorerOpenedShowsTickedAndUntickingItClosesIt
         GTEST_SKIP() << "needs xdotool";
     ASSERT_TRUE(clickTickBox(*list, 0));
     ASSERT_TRUE(pumpUntil([&] { return ! drawnTicked(*list, 0); }, waitMs));
-    EXPECT_TRUE(holder->restorer->keptInputs().empty());
+    EXPECT_TRUE(holder->midiInputs->keptInputs().empty());
     // Closed, not opened again.
     EXPECT_EQ(countOf("connect Fast Keys"), 1);
 }
@@ -326,7 +326,7 @@ TEST_F(MidiInputsTest, switchingOnASlowInputKeepsTheWindowAnsweringAndOpensItOnc
     ASSERT_TRUE(clickTickBox(*list, 0));
     ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, 0); }, waitMs));
     EXPECT_GT(ticksWhileOpening, 0);
-    // Past the limit it is named as the restorer names a device.
+    // Past the limit it is named as a saved device is.
     EXPECT_EQ(said, juce::StringArray("Slow Keys (opening...)", "Slow Keys (not answering)"));
     EXPECT_TRUE(noted.contains("MIDI device \"Slow Keys\" did not answer, so it was skipped. Unplug it and plug back in, "
                                "then restart the app."))

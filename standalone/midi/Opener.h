@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-// Re-opens the MIDI devices of the last run without letting a device that
-// hangs in its open call freeze the program: each device is first opened on a
-// detached probe thread, one at a time, and only switched on (on the message
-// thread) once its probe has answered. Plain C++: the framework is reached
+// Opens MIDI inputs without letting a device that hangs in its open call
+// freeze the program: each device is first opened on a detached probe thread
+// and only switched on (on the message thread) once its probe has answered.
+// The inputs of the last run are probed one at a time, in saved order; one
+// the user switches on is probed at once. Plain C++: the framework is reached
 // only through the hooks in Host.
 namespace vy::standalone::midi
 {
@@ -44,7 +45,8 @@ struct Host
     std::function<double()> now; // milliseconds
 };
 
-class Restorer
+// Message thread only, but for the probes' own work.
+class Opener
 {
 public:
     struct Probe
@@ -62,7 +64,7 @@ public:
         silent   // its probe passed the limit and has not answered
     };
 
-    explicit Restorer(Host hooks);
+    explicit Opener(Host hooks);
 
     // Queues the saved inputs that are present and starts the first probe.
     // The saved output is only kept, to be written back: the effect makes no
@@ -80,14 +82,19 @@ public:
     void withdraw(const std::string& openId);
     State stateOf(const std::string& openId) const;
 
+    // The saved inputs not switched on (missing, failed, or never reached),
+    // in saved order, and the saved output, which is never opened.
+    const std::vector<Device>& unopenedInputs() const { return wanted; }
+    const Device& unopenedOutput() const { return savedOutput; }
+
     // Probe threads started and not yet returned from their open call.
     static std::atomic<int>& outstanding();
 
+private:
     Host host;
     std::vector<Device> wanted;
     Device savedOutput;
 
-private:
     // A device to open. The saved ones wait in saved order and are probed one
     // at a time; one the user asked for is probed at once, beside them.
     struct Request

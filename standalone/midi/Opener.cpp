@@ -1,4 +1,4 @@
-#include "midi/Restorer.h"
+#include "midi/Opener.h"
 
 #include <algorithm>
 #include <thread>
@@ -24,15 +24,15 @@ const Device* findPresent(const std::vector<Device>& present, const Device& save
 }
 } // namespace
 
-Restorer::Restorer(Host hooks) : host(std::move(hooks)) {}
+Opener::Opener(Host hooks) : host(std::move(hooks)) {}
 
-std::atomic<int>& Restorer::outstanding()
+std::atomic<int>& Opener::outstanding()
 {
     static std::atomic<int> count { 0 };
     return count;
 }
 
-void Restorer::start(const std::vector<Device>& savedInputs, const Device& output)
+void Opener::start(const std::vector<Device>& savedInputs, const Device& output)
 {
     savedOutput = output;
     wanted = savedInputs;
@@ -50,7 +50,7 @@ void Restorer::start(const std::vector<Device>& savedInputs, const Device& outpu
     startNextInTurn();
 }
 
-void Restorer::startNextInTurn()
+void Opener::startNextInTurn()
 {
     for (const auto& r : requests)
         if (r.queued && r.probe != nullptr)
@@ -64,13 +64,13 @@ void Restorer::startNextInTurn()
         }
 }
 
-void Restorer::launch(Request& r)
+void Opener::launch(Request& r)
 {
     auto started = std::make_shared<Probe>();
     outstanding().fetch_add(1);
 
     // The task owns copies of everything it touches, so it may outlive the
-    // restorer. It lets go of the device before it stops counting as
+    // opener. It lets go of the device before it stops counting as
     // outstanding: once the count is 0 the program may run its static
     // destructors, and closing a device after that would touch a framework
     // that is already gone.
@@ -96,7 +96,7 @@ void Restorer::launch(Request& r)
         std::thread(std::move(task)).detach();
 }
 
-bool Restorer::tick()
+bool Opener::tick()
 {
     bool answered = false;
     for (auto r = requests.begin(); r != requests.end();)
@@ -117,7 +117,7 @@ bool Restorer::tick()
     return probing();
 }
 
-bool Restorer::settle(Request& r)
+bool Opener::settle(Request& r)
 {
     if (! r.probe->done.load(std::memory_order_acquire))
     {
@@ -145,7 +145,7 @@ bool Restorer::settle(Request& r)
     return true;
 }
 
-bool Restorer::switchOn(const Item& item, std::shared_ptr<void>& handle)
+bool Opener::switchOn(const Item& item, std::shared_ptr<void>& handle)
 {
     const bool ok = handle != nullptr && host.enable && host.enable(item, handle);
     if (ok)
@@ -154,13 +154,13 @@ bool Restorer::switchOn(const Item& item, std::shared_ptr<void>& handle)
     return ok;
 }
 
-void Restorer::forget(const Item& item)
+void Opener::forget(const Item& item)
 {
     const Device saved { item.name, item.identifier };
     wanted.erase(std::remove(wanted.begin(), wanted.end(), saved), wanted.end());
 }
 
-void Restorer::request(const Device& present)
+void Opener::request(const Device& present)
 {
     for (auto& r : requests)
         if (r.item.openId == present.identifier)
@@ -183,7 +183,7 @@ void Restorer::request(const Device& present)
     launch(requests.back());
 }
 
-void Restorer::withdraw(const std::string& openId)
+void Opener::withdraw(const std::string& openId)
 {
     // One waiting its turn is dropped; one out lets go of its device when it
     // answers.
@@ -205,7 +205,7 @@ void Restorer::withdraw(const std::string& openId)
     }
 }
 
-Restorer::State Restorer::stateOf(const std::string& openId) const
+Opener::State Opener::stateOf(const std::string& openId) const
 {
     for (const auto& r : requests)
         if (r.item.openId == openId && r.wanted)
@@ -213,13 +213,13 @@ Restorer::State Restorer::stateOf(const std::string& openId) const
     return State::idle;
 }
 
-size_t Restorer::waitingTurn() const
+size_t Opener::waitingTurn() const
 {
     return (size_t) std::count_if(requests.begin(), requests.end(),
                                   [](const Request& r) { return r.queued && r.probe == nullptr; });
 }
 
-void Restorer::updateNote()
+void Opener::updateNote()
 {
     if (host.note)
         host.note(silentNote(silent, waitingTurn()));

@@ -1,4 +1,4 @@
-#include "MidiRestorer.h"
+#include "MidiInputs.h"
 
 #include <algorithm>
 
@@ -41,14 +41,20 @@ std::vector<midi::Device> toDevices(const juce::Array<juce::MidiDeviceInfo>& inf
     return devices;
 }
 
-MidiRestorer::MidiRestorer(juce::Value& note, juce::MidiInputCallback* target)
-    : noteText(note), midiTarget(target), logic(makeHost())
+MidiInputs::MidiInputs(juce::Value& note, juce::MidiInputCallback* target)
+    : noteText(note), midiTarget(target), opener(makeHost())
 {
 }
 
-MidiRestorer::~MidiRestorer() { stopTimer(); }
+MidiInputs::~MidiInputs() { stopTimer(); }
 
-midi::Host MidiRestorer::makeHost()
+void MidiInputs::start(const std::vector<midi::Device>& savedInputs, const midi::Device& savedOutput)
+{
+    opener.start(savedInputs, savedOutput);
+    updateTimer();
+}
+
+midi::Host MidiInputs::makeHost()
 {
     midi::Host host;
     host.listInputs = [] { return toDevices(juce::MidiInput::getAvailableDevices()); };
@@ -63,7 +69,7 @@ midi::Host MidiRestorer::makeHost()
     return host;
 }
 
-bool MidiRestorer::keep(const midi::Item& item, std::shared_ptr<void>& handle)
+bool MidiInputs::keep(const midi::Item& item, std::shared_ptr<void>& handle)
 {
     if (stateOf(item.openId) != InputState::on)
     {
@@ -76,7 +82,7 @@ bool MidiRestorer::keep(const midi::Item& item, std::shared_ptr<void>& handle)
     return true;
 }
 
-std::vector<midi::Device> MidiRestorer::keptInputs() const
+std::vector<midi::Device> MidiInputs::keptInputs() const
 {
     std::vector<midi::Device> devices;
     for (const auto& kept : inputs)
@@ -84,29 +90,29 @@ std::vector<midi::Device> MidiRestorer::keptInputs() const
     return devices;
 }
 
-std::vector<midi::Device> MidiRestorer::presentInputs() const { return toDevices(juce::MidiInput::getAvailableDevices()); }
+std::vector<midi::Device> MidiInputs::presentInputs() const { return toDevices(juce::MidiInput::getAvailableDevices()); }
 
-MidiRestorer::InputState MidiRestorer::stateOf(const std::string& identifier) const
+MidiInputs::InputState MidiInputs::stateOf(const std::string& identifier) const
 {
     const auto isKept = [&](const KeptInput& kept) { return kept.device.identifier == identifier; };
     if (std::any_of(inputs.begin(), inputs.end(), isKept))
         return InputState::on;
 
-    switch (logic.stateOf(identifier))
+    switch (opener.stateOf(identifier))
     {
-        case midi::Restorer::State::opening: return InputState::opening;
-        case midi::Restorer::State::silent: return InputState::silent;
-        case midi::Restorer::State::idle: break;
+        case midi::Opener::State::opening: return InputState::opening;
+        case midi::Opener::State::silent: return InputState::silent;
+        case midi::Opener::State::idle: break;
     }
     return InputState::off;
 }
 
-void MidiRestorer::setInputOn(const midi::Device& present, bool on)
+void MidiInputs::setInputOn(const midi::Device& present, bool on)
 {
     if (on)
     {
         if (stateOf(present.identifier) == InputState::off)
-            logic.request(present);
+            opener.request(present);
     }
     else
     {
@@ -114,35 +120,35 @@ void MidiRestorer::setInputOn(const midi::Device& present, bool on)
         inputs.erase(std::remove_if(inputs.begin(), inputs.end(), [&](const KeptInput& kept)
                                     { return kept.device.identifier == present.identifier; }),
                      inputs.end());
-        logic.withdraw(present.identifier);
+        opener.withdraw(present.identifier);
     }
 
     updateTimer();
 }
 
-void MidiRestorer::updateTimer()
+void MidiInputs::updateTimer()
 {
-    if (logic.probing())
+    if (opener.probing())
         startTimer(tickMs);
     else
         stopTimer();
 }
 
-void MidiRestorer::timerCallback()
+void MidiInputs::timerCallback()
 {
-    logic.tick();
+    opener.tick();
     updateTimer();
 }
 
-void MidiRestorer::addUnopenedTo(juce::XmlElement& deviceSetup) const
+void MidiInputs::addUnopenedTo(juce::XmlElement& deviceSetup) const
 {
     for (const auto& kept : inputs)
         listInput(deviceSetup, kept.device);
-    for (const auto& device : logic.wanted)
+    for (const auto& device : opener.unopenedInputs())
         listInput(deviceSetup, device);
 
     // Never opened: the effect makes no MIDI. Kept as a saved device that
     // did not open is kept.
-    listOutput(deviceSetup, logic.savedOutput);
+    listOutput(deviceSetup, opener.unopenedOutput());
 }
 } // namespace vy::standalone

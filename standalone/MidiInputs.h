@@ -7,32 +7,33 @@
 #include <vector>
 
 #include "SequencerInput.h"
-#include "midi/Restorer.h"
+#include "midi/Opener.h"
 
 namespace vy::standalone
 {
-// The restorer wired to the system's sequencer: lists the MIDI inputs, opens
-// them on probes, each through a sequencer client of its own, keeps the
-// devices its probes opened, shows its note through the holder's note value,
-// and polls on a 20 ms timer while a probe is out.
+// The program's MIDI inputs: lists those present, opens the saved ones and
+// those the user ticks on probes (each through a sequencer client of its
+// own), keeps the devices its probes opened, shows the opener's note through
+// the holder's note value, and polls on a 20 ms timer while a probe is out.
 //
 // A device is opened once, on its probe's thread, and that open device is the
 // one kept: opening it on the message thread, where a slow device freezes the
-// window and one that hangs freezes it for good, never happens. The inputs
-// that the user switches on or off in the settings go the same way, through
-// probes of their own.
-class MidiRestorer : private juce::Timer
+// window and one that hangs freezes it for good, never happens.
+class MidiInputs : private juce::Timer
 {
 public:
     static constexpr int tickMs = 20;
 
-    // The note value must outlive the restorer. Messages from the kept inputs
-    // go to midiTarget (may be null), which must outlive it too.
-    explicit MidiRestorer(juce::Value& noteText, juce::MidiInputCallback* midiTarget = nullptr);
-    ~MidiRestorer() override;
+    // The note value must outlive the inputs. Messages from the kept inputs
+    // go to midiTarget (may be null), which must outlive them too.
+    explicit MidiInputs(juce::Value& noteText, juce::MidiInputCallback* midiTarget = nullptr);
+    ~MidiInputs() override;
 
-    // Polls while a probe is out, stops otherwise.
-    void updateTimer();
+    // Opens the saved inputs that are present, one at a time, and keeps the
+    // saved output to write it back. Called once.
+    void start(const std::vector<midi::Device>& savedInputs, const midi::Device& savedOutput);
+
+    // Whether a probe is out, so that the timer polls.
     bool isPolling() const { return isTimerRunning(); }
 
     // Writes the saved devices that were never switched on, and those kept
@@ -68,12 +69,11 @@ private:
     juce::Value& noteText;
     juce::MidiInputCallback* midiTarget;
     std::vector<KeptInput> inputs;
+    midi::Opener opener;
 
-public:
-    midi::Restorer logic;
-
-private:
     void timerCallback() override;
+    // Polls while a probe is out, stops otherwise.
+    void updateTimer();
     midi::Host makeHost();
     bool keep(const midi::Item& item, std::shared_ptr<void>& handle);
 };

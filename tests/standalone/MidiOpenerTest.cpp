@@ -6,12 +6,12 @@
 #include <set>
 #include <thread>
 
-#include "MidiRestorer.h"
+#include "MidiInputs.h"
 #include "TestSupport.h"
 
 using vy::standalone::midi::Device;
 using vy::standalone::midi::Item;
-using vy::standalone::midi::Restorer;
+using vy::standalone::midi::Opener;
 
 namespace
 {
@@ -40,11 +40,11 @@ struct Scenario
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
-// Runs a restorer against fake devices on a fake 20 ms clock. Probes answer by
+// Runs an opener against fake devices on a fake 20 ms clock. Probes answer by
 // running their task when their delay has passed; one probe at a time.
 struct World
 {
-    explicit World(const Scenario& sc) : s(sc), restorer(makeHost()) {}
+    explicit World(const Scenario& sc) : s(sc), opener(makeHost()) {}
 
     ~World()
     {
@@ -85,13 +85,13 @@ struct World
 
     void run()
     {
-        restorer.start(s.savedInputs, s.savedOutput);
-        for (now = 0.0; now <= s.runMs; now += vy::standalone::MidiRestorer::tickMs)
+        opener.start(s.savedInputs, s.savedOutput);
+        for (now = 0.0; now <= s.runMs; now += vy::standalone::MidiInputs::tickMs)
         {
             const auto delay = s.answerAfterMs.count(pendingId) > 0 ? s.answerAfterMs.at(pendingId) : 0.0;
             if (pending && now - pendingSince >= delay)
                 std::exchange(pending, nullptr)();
-            restorer.tick();
+            opener.tick();
         }
     }
 
@@ -101,17 +101,17 @@ struct World
     std::string pendingId;
     double pendingSince = 0.0;
     std::vector<std::string> probed, enabled, notes;
-    Restorer restorer;
+    Opener opener;
 };
 
-class RestorerScenario : public ::testing::TestWithParam<Scenario>
+class OpenerScenario : public ::testing::TestWithParam<Scenario>
 {
 };
 
-TEST_P(RestorerScenario, probesSwitchesOnAndNotes)
+TEST_P(OpenerScenario, probesSwitchesOnAndNotes)
 {
     const auto& s = GetParam();
-    const int before = Restorer::outstanding().load();
+    const int before = Opener::outstanding().load();
     {
         World world(s);
         world.run();
@@ -119,17 +119,17 @@ TEST_P(RestorerScenario, probesSwitchesOnAndNotes)
         EXPECT_EQ(world.probed, s.probed);
         EXPECT_EQ(world.enabled, s.enabled);
         EXPECT_EQ(world.notes, s.notes);
-        EXPECT_EQ(world.restorer.wanted, s.wanted);
-        EXPECT_EQ(world.restorer.savedOutput, s.savedOutputAfter);
-        EXPECT_EQ(world.restorer.probing(), s.probeOutAtEnd);
+        EXPECT_EQ(world.opener.unopenedInputs(), s.wanted);
+        EXPECT_EQ(world.opener.unopenedOutput(), s.savedOutputAfter);
+        EXPECT_EQ(world.opener.probing(), s.probeOutAtEnd);
     }
-    EXPECT_EQ(Restorer::outstanding().load(), before);
+    EXPECT_EQ(Opener::outstanding().load(), before);
 }
 
 const Device a { "A", "a" }, b { "B", "b" }, c { "C", "c" }, synth { "Synth", "s" };
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RestorerScenario,
+    Table, OpenerScenario,
     ::testing::Values(
         Scenario { "noSavedDevices", { a }, {}, {}, {}, {}, {}, 200, {}, {}, {}, {}, {}, false },
         Scenario { "inputByIdentifier", { a }, { a }, {}, {}, {}, {}, 200, { "a" }, { "a@0" }, {}, {}, {}, false },
@@ -164,13 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario { "outputKeptNeverOpened", { a }, {}, synth, {}, {}, {}, 200, {}, {}, {}, {}, synth, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The user switches inputs on while the restorer's first device hangs: each
+// The user switches inputs on while the opener's first device hangs: each
 // device opens through a client of its own, so a request is probed at once,
 // beside the hanging one, takes its device out of the queue, and never
 // starts a second probe for a device already on its way.
-TEST(RestorerRequests, runBesideAHangingProbeAndTakeTheirDeviceOutOfTheQueue)
+TEST(OpenerRequests, runBesideAHangingProbeAndTakeTheirDeviceOutOfTheQueue)
 {
-    const int before = Restorer::outstanding().load();
+    const int before = Opener::outstanding().load();
     double now = 0.0;
     std::vector<std::function<void()>> tasks; // in the order the probes started
     std::vector<std::string> opened, enabled, notes;
@@ -191,50 +191,50 @@ TEST(RestorerRequests, runBesideAHangingProbeAndTakeTheirDeviceOutOfTheQueue)
     host.note = [&](const std::string& text) { notes.push_back(text); };
     host.now = [&] { return now; };
     {
-        Restorer restorer(host);
-        restorer.start({ a, b, c }, {});
+        Opener opener(host);
+        opener.start({ a, b, c }, {});
         ASSERT_EQ(tasks.size(), 1u); // "a", which never answers
 
         // While "a" is still under the limit, a request is probed at once.
-        restorer.request(c);
+        opener.request(c);
         ASSERT_EQ(tasks.size(), 2u);
-        EXPECT_EQ(restorer.stateOf("c"), Restorer::State::opening);
+        EXPECT_EQ(opener.stateOf("c"), Opener::State::opening);
 
         for (now = 0.0; now <= 1100.0; now += 20.0)
-            restorer.tick();
-        EXPECT_EQ(restorer.stateOf("a"), Restorer::State::silent);
-        EXPECT_EQ(restorer.stateOf("c"), Restorer::State::silent);
+            opener.tick();
+        EXPECT_EQ(opener.stateOf("a"), Opener::State::silent);
+        EXPECT_EQ(opener.stateOf("c"), Opener::State::silent);
         EXPECT_EQ(notes.back(), "MIDI devices \"A\", \"C\" did not answer, so they were skipped (1 more waits behind). "
                                 "Unplug them and plug back in, then restart the app.");
 
         // Asked again, the hanging device gets no second probe.
-        restorer.request(a);
+        opener.request(a);
         tasks[1]();
-        restorer.tick();
+        opener.tick();
         EXPECT_EQ(tasks.size(), 2u);
         EXPECT_EQ(opened, std::vector<std::string> { "c" });
         EXPECT_EQ(enabled, std::vector<std::string> { "c" });
-        EXPECT_EQ(restorer.stateOf("c"), Restorer::State::idle);
+        EXPECT_EQ(opener.stateOf("c"), Opener::State::idle);
         EXPECT_EQ(notes.back(), "MIDI device \"A\" did not answer, so it was skipped (1 more waits behind). Unplug it and "
                                 "plug back in, then restart the app.");
-        EXPECT_EQ(restorer.wanted, (std::vector<Device> { a, b })); // "b" still waits behind "a"
+        EXPECT_EQ(opener.unopenedInputs(), (std::vector<Device> { a, b })); // "b" still waits behind "a"
 
         // Switched off while it hangs: nothing is switched on when it
         // answers, and it leaves the note.
-        restorer.withdraw("a");
-        EXPECT_EQ(restorer.stateOf("a"), Restorer::State::idle);
+        opener.withdraw("a");
+        EXPECT_EQ(opener.stateOf("a"), Opener::State::idle);
         tasks[0]();
-        restorer.tick();
+        opener.tick();
         EXPECT_EQ(enabled, std::vector<std::string> { "c" });
         EXPECT_EQ(notes.back(), "");
         ASSERT_EQ(tasks.size(), 3u); // now "b"
         tasks[2]();
-        restorer.tick();
+        opener.tick();
         EXPECT_EQ(enabled, (std::vector<std::string> { "c", "b" }));
-        EXPECT_TRUE(restorer.wanted.empty());
-        EXPECT_FALSE(restorer.probing());
+        EXPECT_TRUE(opener.unopenedInputs().empty());
+        EXPECT_FALSE(opener.probing());
     }
-    EXPECT_EQ(Restorer::outstanding().load(), before);
+    EXPECT_EQ(Opener::outstanding().load(), before);
 }
 
 struct NoteCase
@@ -265,26 +265,22 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase { { "A", "B", "C" }, 0,
                    "MIDI devices \"A\", \"B\", \"C\" did not answer, so they were skipped. Unplug them and plug back in, then restart the app." }));
 
-// The restorer wired to the framework, with fake devices behind its hooks.
-class MidiRestorerTest : public ::testing::Test
+// The inputs wired to the framework. No device is present here (no
+// sequencer): every saved device is written back as it was saved.
+TEST(MidiInputsWriteBack, whatWasNeverSwitchedOnOnceAndTheOutputUnlessTheManagerNamesOne)
 {
-protected:
     juce::Value note { juce::var(juce::String()) };
-};
-
-TEST_F(MidiRestorerTest, addUnopenedToWritesBackWhatWasNeverSwitchedOn)
-{
-    vy::standalone::MidiRestorer restorer(note);
-    restorer.logic.wanted = { a, { "B", "b" } };
-    restorer.logic.savedOutput = synth;
+    vy::standalone::MidiInputs inputs(note);
+    inputs.start({ a, { "B", "b" } }, synth);
+    EXPECT_FALSE(inputs.isPolling());
 
     juce::XmlElement setup("DEVICESETUP");
     auto* listed = setup.createNewChildElement("MIDIINPUT");
     listed->setAttribute("name", "B (as the device manager names it)");
     listed->setAttribute("identifier", "b");
 
-    restorer.addUnopenedTo(setup);
-    restorer.addUnopenedTo(setup); // a second save adds nothing
+    inputs.addUnopenedTo(setup);
+    inputs.addUnopenedTo(setup); // a second save adds nothing
 
     ASSERT_EQ(setup.getNumChildElements(), 2);
     EXPECT_EQ(setup.getChildElement(0)->getStringAttribute("identifier"), "b");
@@ -292,70 +288,27 @@ TEST_F(MidiRestorerTest, addUnopenedToWritesBackWhatWasNeverSwitchedOn)
     EXPECT_EQ(setup.getChildElement(1)->getStringAttribute("identifier"), "a");
     EXPECT_EQ(setup.getStringAttribute("defaultMidiOutput"), "Synth");
     EXPECT_EQ(setup.getStringAttribute("defaultMidiOutputDevice"), "s");
-}
 
-TEST_F(MidiRestorerTest, addUnopenedToKeepsTheDefaultOutputTheManagerNames)
-{
-    vy::standalone::MidiRestorer restorer(note);
-    restorer.logic.savedOutput = synth;
-
-    juce::XmlElement setup("DEVICESETUP");
-    setup.setAttribute("defaultMidiOutput", "Other");
-    setup.setAttribute("defaultMidiOutputDevice", "o");
-    restorer.addUnopenedTo(setup);
-
-    EXPECT_EQ(setup.getStringAttribute("defaultMidiOutput"), "Other");
-    EXPECT_EQ(setup.getStringAttribute("defaultMidiOutputDevice"), "o");
+    juce::XmlElement named("DEVICESETUP");
+    named.setAttribute("defaultMidiOutput", "Other");
+    named.setAttribute("defaultMidiOutputDevice", "o");
+    inputs.addUnopenedTo(named);
+    EXPECT_EQ(named.getStringAttribute("defaultMidiOutput"), "Other");
+    EXPECT_EQ(named.getStringAttribute("defaultMidiOutputDevice"), "o");
 
     juce::XmlElement nothingSaved("DEVICESETUP");
-    restorer.logic.savedOutput = {};
-    restorer.addUnopenedTo(nothingSaved);
+    vy::standalone::MidiInputs none(note);
+    none.start({}, {});
+    none.addUnopenedTo(nothingSaved);
     EXPECT_EQ(nothingSaved.getNumAttributes(), 0);
     EXPECT_EQ(nothingSaved.getNumChildElements(), 0);
 }
 
-TEST_F(MidiRestorerTest, timerPollsWhileAProbeIsOutAndTheNoteReachesTheValue)
-{
-    vy::standalone::MidiRestorer restorer(note);
-    auto& host = restorer.logic.host;
-    double now = 0.0;
-    std::function<void()> pending;
-    std::vector<std::string> enabled;
-    host.listInputs = [] { return std::vector<Device> { a }; };
-    host.open = [](const Item&) { return std::make_shared<int>(1); };
-    host.spawn = [&](const Item&, std::function<void()> task) { pending = std::move(task); };
-    host.enable = [&](const Item& item, std::shared_ptr<void>& handle)
-    {
-        handle = nullptr;
-        enabled.push_back(item.openId);
-        return true;
-    };
-    host.now = [&] { return now; };
-
-    restorer.updateTimer();
-    EXPECT_FALSE(restorer.isPolling());
-
-    restorer.logic.start({ a }, {});
-    restorer.updateTimer();
-    EXPECT_TRUE(restorer.isPolling());
-
-    now = 1001.0;
-    ASSERT_TRUE(vy::standalone::test::pumpUntil([&] { return note.toString().isNotEmpty(); }, 2000));
-    EXPECT_EQ(note.toString().toStdString(), slowA);
-    EXPECT_TRUE(restorer.isPolling());
-
-    std::exchange(pending, nullptr)();
-    ASSERT_TRUE(vy::standalone::test::pumpUntil([&] { return ! restorer.isPolling(); }, 2000));
-    EXPECT_EQ(enabled, std::vector<std::string> { "a" });
-    EXPECT_EQ(note.toString(), "");
-    EXPECT_TRUE(restorer.logic.wanted.empty());
-}
-
 // Real threads: the open call runs off the calling thread and the probe
 // counts as outstanding exactly while it is in there.
-TEST(RestorerThreads, probeOpensOnItsOwnThreadAndIsCountedUntilItReturns)
+TEST(OpenerThreads, probeOpensOnItsOwnThreadAndIsCountedUntilItReturns)
 {
-    const int before = Restorer::outstanding().load();
+    const int before = Opener::outstanding().load();
     std::promise<void> release;
     auto released = release.get_future().share();
     std::atomic<bool> openedElsewhere { false };
@@ -378,27 +331,27 @@ TEST(RestorerThreads, probeOpensOnItsOwnThreadAndIsCountedUntilItReturns)
     };
     host.now = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
-    Restorer restorer(host);
-    restorer.start({ a }, {});
-    EXPECT_EQ(Restorer::outstanding().load(), before + 1);
-    EXPECT_TRUE(restorer.tick()); // not answered yet
+    Opener opener(host);
+    opener.start({ a }, {});
+    EXPECT_EQ(Opener::outstanding().load(), before + 1);
+    EXPECT_TRUE(opener.tick()); // not answered yet
 
     release.set_value();
     const auto end = juce::Time::getMillisecondCounterHiRes() + 10000;
-    while (restorer.tick() && juce::Time::getMillisecondCounterHiRes() < end)
+    while (opener.tick() && juce::Time::getMillisecondCounterHiRes() < end)
         juce::Thread::sleep(5);
 
-    EXPECT_FALSE(restorer.probing());
+    EXPECT_FALSE(opener.probing());
     EXPECT_TRUE(openedElsewhere.load());
     EXPECT_EQ(enabled, std::vector<std::string> { "a" });
-    while (Restorer::outstanding().load() != before && juce::Time::getMillisecondCounterHiRes() < end)
+    while (Opener::outstanding().load() != before && juce::Time::getMillisecondCounterHiRes() < end)
         juce::Thread::sleep(1);
-    EXPECT_EQ(Restorer::outstanding().load(), before);
+    EXPECT_EQ(Opener::outstanding().load(), before);
 }
 
-TEST(RestorerThreads, probeOutlivingTheRestorerClosesItsDeviceBeforeItStopsCounting)
+TEST(OpenerThreads, probeOutlivingTheRestorerClosesItsDeviceBeforeItStopsCounting)
 {
-    const int before = Restorer::outstanding().load();
+    const int before = Opener::outstanding().load();
     std::promise<void> release;
     auto released = release.get_future().share();
     std::promise<int> closedWithCount;
@@ -413,20 +366,20 @@ TEST(RestorerThreads, probeOutlivingTheRestorerClosesItsDeviceBeforeItStopsCount
             return std::shared_ptr<int>(new int(1), [&closedWithCount](int* p)
             {
                 delete p;
-                closedWithCount.set_value(Restorer::outstanding().load());
+                closedWithCount.set_value(Opener::outstanding().load());
             });
         };
-        Restorer restorer(host);
-        restorer.start({ a }, {});
-    } // the restorer goes; the probe thread is left as the device's only owner
+        Opener opener(host);
+        opener.start({ a }, {});
+    } // the opener goes; the probe thread is left as the device's only owner
 
     release.set_value();
     ASSERT_EQ(closed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(closed.get(), before + 1);
 
     const auto end = juce::Time::getMillisecondCounterHiRes() + 10000;
-    while (Restorer::outstanding().load() != before && juce::Time::getMillisecondCounterHiRes() < end)
+    while (Opener::outstanding().load() != before && juce::Time::getMillisecondCounterHiRes() < end)
         juce::Thread::sleep(1);
-    EXPECT_EQ(Restorer::outstanding().load(), before);
+    EXPECT_EQ(Opener::outstanding().load(), before);
 }
 } // namespace
