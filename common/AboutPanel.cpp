@@ -1,6 +1,7 @@
 #include "AboutPanel.h"
 
 #include "AsioNotice.h"
+#include "ButtonKeys.h"
 #include "Colours.h"
 #include "ProductInfo.h"
 
@@ -56,13 +57,9 @@ bool EditorBase::AboutPanel::keyPressed(const juce::KeyPress& key)
         close();
         return true;
     }
-    if (key == juce::KeyPress::spaceKey)
-        for (auto* button : { &linkButton, &closeButton })
-            if (button->hasKeyboardFocus(false))
-            {
-                button->triggerClick();
-                return true;
-            }
+    for (auto* button : { &linkButton, &closeButton })
+        if (button->hasKeyboardFocus(false) && clickOnKey(*button, key))
+            return true;
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "ArtImage.h"
 #include "ArtStore.h"
 #include "Colours.h"
+#include "LookAndFeel.h"
 #include "ValueText.h"
 
 namespace vy
@@ -11,6 +12,8 @@ ArtButton::ArtButton(const juce::String& title) : juce::TextButton(title)
 {
     setTitle(title);
     setDescription(title);
+    // Focus comes from the keyboard only, where the ring shows it.
+    setMouseClickGrabsKeyboardFocus(false);
 }
 
 void ArtButton::setLetteringFrame(int frame, int frames)
@@ -34,7 +37,12 @@ void ArtButton::paintButton(juce::Graphics& g, bool highlighted, bool down)
     const int frames = juce::jmax(1, skin->manifest.frames("button", 2));
     const int frame = juce::jmin(down || on ? 1 : (highlighted && frames > 2 ? 2 : 0), frames - 1);
     skin->button->drawFrame(g, bounds, pixelScale, frame, frames);
+    paintLettering(g, bounds, pixelScale, on);
+    LookAndFeel::drawFocusRing(g, *this);
+}
 
+void ArtButton::paintLettering(juce::Graphics& g, juce::Rectangle<float> bounds, float pixelScale, bool on)
+{
     if (letteringFrame >= 0 && letteringFrames > 0 && skin->store != nullptr)
         if (const auto* words = skin->store->find("words"))
             if (words->drawFrame(g, bounds, pixelScale, letteringFrame, letteringFrames))

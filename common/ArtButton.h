@@ -20,5 +20,8 @@ public:
     const Skin* skin = nullptr;
     int letteringFrame = -1;
     int letteringFrames = 0;
+
+private:
+    void paintLettering(juce::Graphics&, juce::Rectangle<float> bounds, float pixelScale, bool on);
 };
 } // namespace vy

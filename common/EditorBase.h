@@ -23,6 +23,8 @@ public:
     public:
         LogoBadge();
         void paintButton(juce::Graphics&, bool highlighted, bool down) override;
+        // Space presses it as Return does, like every other button of an editor.
+        bool keyPressed(const juce::KeyPress&) override;
 
         const Skin* skin = nullptr;
     };

@@ -54,6 +54,9 @@ Knob::Knob(juce::AudioProcessorValueTreeState& state, const juce::String& parame
     showTextBox();
     slider.setTitle(name);
     slider.setDescription(name);
+    // Focus comes from the keyboard only, where it shows: a click would
+    // leave a focus behind that a key could act on unseen.
+    slider.setMouseClickGrabsKeyboardFocus(false);
     addAndMakeVisible(slider);
 
     markControlParameter(*this, state.getParameter(parameterId));
@@ -93,6 +96,8 @@ void Knob::styleTextBox()
         {
             box->setFont(LookAndFeel::bodyFont(14.0f));
             box->setJustificationType(juce::Justification::centred);
+            // A click on the box would hand the focus up to the slider.
+            box->setMouseClickGrabsKeyboardFocus(false);
         }
 }
 

@@ -1,5 +1,6 @@
 #include "ArtImage.h"
 #include "ArtStore.h"
+#include "ButtonKeys.h"
 #include "Colours.h"
 #include "EditorBase.h"
 #include "ProductInfo.h"
@@ -7,6 +8,11 @@
 namespace vy
 {
 EditorBase::LogoBadge::LogoBadge() : juce::Button(makerName()) {}
+
+bool EditorBase::LogoBadge::keyPressed(const juce::KeyPress& key)
+{
+    return clickOnKey(*this, key) || juce::Button::keyPressed(key);
+}
 
 void EditorBase::LogoBadge::paintButton(juce::Graphics& g, bool highlighted, bool down)
 {

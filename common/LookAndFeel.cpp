@@ -23,6 +23,13 @@ juce::Rectangle<float> nonNegative(float x, float y, float w, float h)
 {
     return { x, y, juce::jmax(0.0f, w), juce::jmax(0.0f, h) };
 }
+
+// A control's body: its bounds less 1 px on every side.
+juce::Rectangle<float> controlBody(const juce::Component& control)
+{
+    const auto bounds = control.getLocalBounds().toFloat();
+    return nonNegative(bounds.getX() + 1.0f, bounds.getY() + 1.0f, bounds.getWidth() - 2.0f, bounds.getHeight() - 2.0f);
+}
 } // namespace
 
 LookAndFeel::LookAndFeel()
@@ -58,9 +65,7 @@ juce::Font LookAndFeel::bodyFont(float height) { return juce::Font(height, juce:
 void LookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour&, bool highlighted,
                                        bool down)
 {
-    const auto bounds = button.getLocalBounds().toFloat();
-    const auto area =
-        nonNegative(bounds.getX() + 1.0f, bounds.getY() + 1.0f, bounds.getWidth() - 2.0f, bounds.getHeight() - 2.0f);
+    const auto area = controlBody(button);
     const bool on = button.getToggleState();
 
     bool drawn = false;
@@ -85,13 +90,20 @@ void LookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button, 
         g.drawRoundedRectangle(area, 6.0f, 1.0f);
     }
 
-    // A button that holds the keyboard focus shows it, in a colour that
-    // reads on its body, lit or not.
-    if (button.hasKeyboardFocus(false))
-    {
-        g.setColour(on ? colours::text : colours::accent);
-        g.drawRoundedRectangle(area.reduced(1.5f), 5.0f, 2.0f);
-    }
+    drawFocusRing(g, button);
+}
+
+void LookAndFeel::drawFocusRing(juce::Graphics& g, juce::Component& control, bool lit)
+{
+    if (!control.hasKeyboardFocus(false))
+        return;
+    g.setColour(lit ? colours::text : colours::accent);
+    g.drawRoundedRectangle(controlBody(control).reduced(1.5f), 5.0f, 2.0f);
+}
+
+void LookAndFeel::drawFocusRing(juce::Graphics& g, juce::Button& button)
+{
+    drawFocusRing(g, button, button.getToggleState());
 }
 
 void LookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool highlighted, bool down)

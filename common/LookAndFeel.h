@@ -23,6 +23,12 @@ public:
                           float endAngle, juce::Slider&) override;
     juce::Label* createSliderTextBox(juce::Slider&) override;
 
+    // The ring a control shows while it holds the keyboard focus, in a
+    // colour that reads on its body, lit or not; also for controls drawn by
+    // their art or by another look-and-feel. A button is lit while it is on.
+    static void drawFocusRing(juce::Graphics&, juce::Component&, bool lit);
+    static void drawFocusRing(juce::Graphics&, juce::Button&);
+
     static juce::Font titleFont(float height);
     static juce::Font bodyFont(float height);
 

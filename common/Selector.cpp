@@ -3,6 +3,7 @@
 #include "ArtImage.h"
 #include "ArtStore.h"
 #include "Colours.h"
+#include "LookAndFeel.h"
 
 namespace vy
 {
@@ -33,6 +34,22 @@ Selector::Selector(const juce::String& title, Mode m) : mode(m)
 {
     setTitle(title);
     setDescription(title);
+    keepFocusFromClicks();
+}
+
+void Selector::lookAndFeelChanged()
+{
+    juce::ComboBox::lookAndFeelChanged();
+    keepFocusFromClicks();
+}
+
+void Selector::keepFocusFromClicks()
+{
+    // Focus comes from the keyboard only, where the ring shows it; a click
+    // on the text box (rebuilt with each look-and-feel) would hand it up.
+    setMouseClickGrabsKeyboardFocus(false);
+    for (auto* child : getChildren())
+        child->setMouseClickGrabsKeyboardFocus(false);
 }
 
 void Selector::setSkin(const Skin* newSkin, const juce::String& newArtName)
@@ -75,8 +92,12 @@ void Selector::paint(juce::Graphics& g)
         const int frames = juce::jmax(1, skin->manifest.frames(artName, juce::jmax(1, getNumItems())));
         const int frame = juce::jmin(juce::jmax(0, getSelectedItemIndex()), frames - 1);
         if (art->drawFrame(g, getLocalBounds().toFloat(), skin->pixelScale(g), frame, frames))
+        {
+            LookAndFeel::drawFocusRing(g, *this, false);
             return;
+        }
     }
     juce::ComboBox::paint(g);
+    LookAndFeel::drawFocusRing(g, *this, false);
 }
 } // namespace vy

@@ -25,9 +25,13 @@ public:
 
     void mouseDown(const juce::MouseEvent&) override;
     void paint(juce::Graphics&) override;
+    void lookAndFeelChanged() override;
 
     const Skin* skin = nullptr;
     juce::String artName{ "selector" };
     Mode mode = Mode::popup;
+
+private:
+    void keepFocusFromClicks();
 };
 } // namespace vy

@@ -85,8 +85,6 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
         knob.setValueWindowEnabled(false);
         knob.slider.setHelpText(help);
         knob.slider.setWantsKeyboardFocus(true);
-        // Focus comes from the keyboard only, where the ring shows it.
-        knob.slider.setMouseClickGrabsKeyboardFocus(false);
         knob.slider.setMouseCursor(juce::MouseCursor::PointingHandCursor);
         vy::setDefaultReturn(knob.slider, processor.apvts.getParameter(id));
     };

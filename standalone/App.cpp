@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "DisplayLoss.h"
+#include "MainContent.h"
 
 namespace vy::standalone
 {
@@ -36,6 +37,8 @@ void App::initialise(const juce::String&)
 
     auto newHolder = createHolder();
     newHolder->shouldMuteInput = settings::readMuteChoice(*settings);
+    if (const auto why = settings->whyNotSaved(); why.isNotEmpty())
+        newHolder->settingsNote = FilterWindow::MainContentComponent::settingsText + why + ".";
     holder = std::move(newHolder);
     restoreState();
 
@@ -63,7 +66,7 @@ void App::initialise(const juce::String&)
         return;
     }
 
-    consoleNotices = std::make_unique<ConsoleNotices>(holder->noAudioDevice, holder->noteText);
+    consoleNotices = std::make_unique<ConsoleNotices>(holder->noAudioDevice, holder->noteText, holder->settingsNote);
     holder->openDevices();
 }
 

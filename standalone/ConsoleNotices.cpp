@@ -6,12 +6,14 @@
 
 namespace vy::standalone
 {
-ConsoleNotices::ConsoleNotices(const juce::Value& noAudio, const juce::Value& note)
+ConsoleNotices::ConsoleNotices(const juce::Value& noAudio, const juce::Value& note, const juce::Value& settings)
 {
     noAudioDevice.referTo(noAudio);
     noteText.referTo(note);
+    settingsNote.referTo(settings);
     noAudioDevice.addListener(this);
     noteText.addListener(this);
+    settingsNote.addListener(this);
     valueChanged(noAudioDevice);
 }
 
@@ -19,6 +21,7 @@ ConsoleNotices::~ConsoleNotices()
 {
     noAudioDevice.removeListener(this);
     noteText.removeListener(this);
+    settingsNote.removeListener(this);
 }
 
 void ConsoleNotices::valueChanged(juce::Value&)
@@ -32,6 +35,12 @@ void ConsoleNotices::valueChanged(juce::Value&)
     if (const auto note = noteText.toString(); ! toldNote && note.isNotEmpty())
     {
         toldNote = true;
+        std::cerr << "Tarnwick: " << note << std::endl;
+    }
+
+    if (const auto note = settingsNote.toString(); ! toldSettings && note.isNotEmpty())
+    {
+        toldSettings = true;
         std::cerr << "Tarnwick: " << note << std::endl;
     }
 }

@@ -5,7 +5,9 @@
 
 namespace vy::standalone
 {
-DeviceNote::DeviceNote()
+DeviceNote::DeviceNote() : DeviceNote("MIDI device note", "Hides this note about a MIDI device that did not answer.") {}
+
+DeviceNote::DeviceNote(const juce::String& title, const juce::String& hideDescription)
 {
     setOpaque(true);
     setLookAndFeel(&lookAndFeel);
@@ -13,10 +15,10 @@ DeviceNote::DeviceNote()
     label.setFont(vy::LookAndFeel::bodyFont(13.0f));
     label.setColour(juce::Label::textColourId, vy::colours::warn);
     label.setMinimumHorizontalScale(0.7f);
-    label.setTitle("MIDI device note");
+    label.setTitle(title);
 
     hideButton.setTitle("Hide note");
-    hideButton.setDescription("Hides this note about a MIDI device that did not answer.");
+    hideButton.setDescription(hideDescription);
     hideButton.addListener(this);
 
     addAndMakeVisible(label);

@@ -1,5 +1,6 @@
 #include "FilterWindow.h"
 
+#include "ButtonKeys.h"
 #include "MainContent.h"
 #include "Settings.h"
 
@@ -26,6 +27,7 @@ FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHold
     setConstrainer(&constrainer);
     setTitleBarButtonsRequired(juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
     setUsingNativeTitleBar(false);
+    setLookAndFeel(&look);
 
     Component::addAndMakeVisible(optionsButton);
     optionsButton.addListener(this);
@@ -53,6 +55,7 @@ FilterWindow::~FilterWindow()
     holder->player.setProcessor(nullptr);
     clearContentComponent();
     holder = nullptr;
+    setLookAndFeel(nullptr);
 }
 
 void FilterWindow::storePosition()
@@ -203,6 +206,16 @@ void FilterWindow::resetToDefaultState()
 
     if (holder->devicesOpened)
         holder->player.setProcessor(holder->processor.get());
+}
+
+bool FilterWindow::keyPressed(const juce::KeyPress& key)
+{
+    // Keys reach the window when the focused control left them unused: the
+    // framework's buttons take Return only.
+    auto* focused = dynamic_cast<juce::Button*>(getCurrentlyFocusedComponent());
+    if (focused != nullptr && isParentOf(focused) && key.isKeyCode(juce::KeyPress::spaceKey))
+        return vy::clickOnKey(*focused, key);
+    return juce::DocumentWindow::keyPressed(key);
 }
 
 void FilterWindow::closeButtonPressed()

@@ -6,6 +6,7 @@
 
 #include "BorderedConstrainer.h"
 #include "PluginHolder.h"
+#include "WindowLook.h"
 
 namespace vy::standalone
 {
@@ -36,6 +37,8 @@ public:
 
     void resized() override;
     void closeButtonPressed() override;
+    // Space presses the window's focused button, as it does the editor's.
+    bool keyPressed(const juce::KeyPress&) override;
 
     // Stores the window's position under "windowX" and "windowY".
     void storePosition();
@@ -59,6 +62,7 @@ public:
     std::unique_ptr<PluginHolder> holder;
     juce::TextButton optionsButton { "Options" };
     DecoratorConstrainer constrainer;
+    WindowLook look;
 
 private:
     void buttonClicked(juce::Button*) override;

@@ -38,6 +38,7 @@ Content::MainContentComponent(FilterWindow& window)
     inputMuted.referTo(holder.shouldMuteInput);
     noteText.referTo(holder.noteText);
     noAudioDevice.referTo(holder.noAudioDevice);
+    settingsNote.referTo(holder.settingsNote);
 
     if (editor != nullptr)
     {
@@ -53,12 +54,16 @@ Content::MainContentComponent(FilterWindow& window)
     addChildComponent(audioStrip);
     addChildComponent(muteStrip);
     addChildComponent(noteStrip);
+    addChildComponent(settingsStrip);
 
     noteStrip.onHide = [this]
     {
         dismissedNote = noteText.toString();
         noticesChanged();
     };
+    // Hidden for good: the holder's note goes, so a new content (after a
+    // reset) does not bring it back.
+    settingsStrip.onHide = [this] { settingsNote = juce::String(); };
 
     // Without an audio input nothing can feed back, so the mute choice
     // never shows.
@@ -66,6 +71,7 @@ Content::MainContentComponent(FilterWindow& window)
         inputMuted.addListener(this);
     noteText.addListener(this);
     noAudioDevice.addListener(this);
+    settingsNote.addListener(this);
 
     noticesChanged();
 }
@@ -83,7 +89,7 @@ Content::~MainContentComponent()
 int Content::stripHeight() const
 {
     return (showAudioStrip ? NotificationArea::height : 0) + (showMuteStrip ? NotificationArea::height : 0)
-           + (showDeviceNote ? DeviceNote::height : 0);
+           + (showDeviceNote ? DeviceNote::height : 0) + (showSettingsNote ? DeviceNote::height : 0);
 }
 
 void Content::fitToEditor()
@@ -106,9 +112,15 @@ void Content::noticesChanged()
     noteStrip.label.setText(text, juce::dontSendNotification);
     noteStrip.label.setDescription(text);
 
+    const auto why = settingsNote.toString();
+    showSettingsNote = why.isNotEmpty();
+    settingsStrip.label.setText(why, juce::dontSendNotification);
+    settingsStrip.label.setDescription(why);
+
     audioStrip.setVisible(showAudioStrip);
     muteStrip.setVisible(showMuteStrip);
     noteStrip.setVisible(showDeviceNote);
+    settingsStrip.setVisible(showSettingsNote);
 
     fitToRoom();
 }
@@ -160,6 +172,8 @@ void Content::handleResized()
         muteStrip.setBounds(r.removeFromTop(juce::jmin(NotificationArea::height, r.getHeight())));
     if (showDeviceNote)
         noteStrip.setBounds(r.removeFromTop(juce::jmin(DeviceNote::height, r.getHeight())));
+    if (showSettingsNote)
+        settingsStrip.setBounds(r.removeFromTop(juce::jmin(DeviceNote::height, r.getHeight())));
 
     if (editor == nullptr)
         return;

@@ -57,19 +57,23 @@ public:
 
     static constexpr const char* muteText = "Audio input is muted to avoid feedback loop";
     static constexpr const char* noAudioText = "No audio device could be opened";
+    static constexpr const char* settingsText = "Settings cannot be saved: ";
 
     FilterWindow& owner;
     NotificationArea audioStrip;
     NotificationArea muteStrip;
     DeviceNote noteStrip;
+    DeviceNote settingsStrip { "Settings note", "Hides this note about the settings file." };
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     juce::Value inputMuted;
     juce::Value noteText;
     juce::Value noAudioDevice;
+    juce::Value settingsNote;
     juce::String dismissedNote;
     bool showAudioStrip = false;
     bool showMuteStrip = false;
     bool showDeviceNote = false;
+    bool showSettingsNote = false;
     bool followingEditor = false;
     // The editor's size as it or the user last chose it; it only gives up
     // room on the screen to the strips while they show.

@@ -29,6 +29,11 @@ std::unique_ptr<juce::XmlElement> savedDeviceSetup(const juce::PropertySet* sett
     return settings != nullptr ? settings->getXmlValue(settings::audioSetup) : nullptr;
 }
 
+juce::String oneLine(const juce::XmlElement& element)
+{
+    return element.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
 midi::Device deviceFrom(const juce::XmlElement& element, const char* nameAttribute, const char* idAttribute)
 {
     return { element.getStringAttribute(nameAttribute).toStdString(),
@@ -66,16 +71,23 @@ PluginHolder::~PluginHolder()
     shouldMuteInput.removeListener(this);
 }
 
-void PluginHolder::saveDeviceSetup()
+std::unique_ptr<juce::XmlElement> PluginHolder::deviceSetup()
 {
-    if (! devicesOpened || settings == nullptr)
-        return;
-
     auto setup = deviceManager.createStateXml();
     if (setup == nullptr)
         setup = std::make_unique<juce::XmlElement>("DEVICESETUP");
     if (midiInputs != nullptr)
         midiInputs->addUnopenedTo(*setup);
+    return setup;
+}
+
+void PluginHolder::saveDeviceSetup()
+{
+    if (! devicesOpened || settings == nullptr)
+        return;
+
+    const auto setup = deviceSetup();
+    storedSetup = oneLine(*setup);
     settings->setValue(settings::audioSetup, setup.get());
     settings->setValue(settings::shouldMuteInput, (bool) shouldMuteInput.getValue());
 }
@@ -120,6 +132,10 @@ void PluginHolder::openDevices()
 
     midiInputs = std::make_unique<MidiInputs>(noteText, &player);
     midiInputs->start(savedInputs, savedOutput);
+
+    // Only a change from here on is stored before the quit: a start alone
+    // writes nothing.
+    storedSetup = oneLine(*deviceSetup());
 }
 
 void PluginHolder::init(bool enableAudioInput)
@@ -156,6 +172,10 @@ void PluginHolder::init(bool enableAudioInput)
 void PluginHolder::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     noAudioDevice = devicesOpened && deviceManager.getCurrentAudioDevice() == nullptr;
+
+    // The MIDI inputs exist once the device manager's first setup is done.
+    if (midiInputs != nullptr && oneLine(*deviceSetup()) != storedSetup)
+        saveDeviceSetup();
 }
 
 void PluginHolder::savePluginState()
@@ -184,30 +204,16 @@ juce::File PluginHolder::getLastFile() const
     return folder;
 }
 
-juce::File PluginHolder::dialogStart() const
-{
-    // Given a folder, zenity would be offered its name as the file name: with
-    // a trailing separator it opens in the folder with no name filled. The
-    // framework's own browser needs no such help.
-    const auto last = getLastFile();
-    if (! last.isDirectory() || ! juce::FileChooser::isPlatformDialogAvailable())
-        return last;
-    return juce::File::createFileWithoutCheckingPath(last.getFullPathName() + "/");
-}
-
 void PluginHolder::askUserToSaveState()
 {
-    fileChooser = std::make_unique<juce::FileChooser>(TRANS("Save current state"), dialogStart(), juce::String(), true, false, nullptr);
-    fileChooser->launchAsync(juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                                 | juce::FileBrowserComponent::warnAboutOverwriting,
-                             [this](const juce::FileChooser& chooser) { saveStateTo(chooser.getResult()); });
+    fileChooser = std::make_unique<FileDialog>(TRANS("Save current state"), getLastFile(), FileDialog::Mode::save,
+                                               [this](const juce::File& file) { saveStateTo(file); });
 }
 
 void PluginHolder::askUserToLoadState()
 {
-    fileChooser = std::make_unique<juce::FileChooser>(TRANS("Load a saved state"), dialogStart(), juce::String(), true, false, nullptr);
-    fileChooser->launchAsync(juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                             [this](const juce::FileChooser& chooser) { loadStateFrom(chooser.getResult()); });
+    fileChooser = std::make_unique<FileDialog>(TRANS("Load a saved state"), getLastFile(), FileDialog::Mode::load,
+                                               [this](const juce::File& file) { loadStateFrom(file); });
 }
 
 void PluginHolder::saveStateTo(const juce::File& file)
@@ -284,7 +290,11 @@ void PluginHolder::showAudioSettingsDialog()
 
 void PluginHolder::valueChanged(juce::Value& value)
 {
-    muteInput.exchange((bool) value.getValue());
+    const bool muted = value.getValue();
+    muteInput.exchange(muted);
+
+    if (devicesOpened && settings != nullptr && settings::readMuteChoice(*settings) != muted)
+        settings->setValue(settings::shouldMuteInput, muted);
 }
 
 void PluginHolder::audioDeviceAboutToStart(juce::AudioIODevice* device)

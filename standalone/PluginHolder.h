@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "FileDialog.h"
 #include "MidiInputs.h"
 #include "WarningBox.h"
 
@@ -34,7 +35,9 @@ public:
     void savePluginState();
 
     // Stores the device setup (with the saved MIDI devices not opened in this
-    // run) and the mute choice, once the devices were opened.
+    // run) and the mute choice, once the devices were opened. Either is also
+    // stored whenever it changes after that, so that the settings file's
+    // delayed write keeps it even if the program never gets to quit.
     void saveDeviceSetup();
 
     // Stops the audio device before anything else goes. The null device's
@@ -67,12 +70,15 @@ public:
     std::atomic<bool> closing { false };
     juce::Value shouldMuteInput;
     juce::AudioBuffer<float> silentInput;
-    std::unique_ptr<juce::FileChooser> fileChooser;
+    std::unique_ptr<FileDialog> fileChooser;
     WarningBox warningBox;
     bool devicesOpened = false;
     juce::Value noteText;
     // True while the devices were opened but no audio device runs.
     juce::Value noAudioDevice { juce::var(false) };
+    // Why the settings cannot be saved, as the user is told it; empty when
+    // they can, or once the user has hidden the note.
+    juce::Value settingsNote;
     std::unique_ptr<MidiInputs> midiInputs;
     // The open settings dialog: its device selector uses the device manager,
     // so it must not outlive the holder.
@@ -89,8 +95,10 @@ private:
     void valueChanged(juce::Value& value) override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     void warnNotAState(const juce::File& file);
-    // Where the file dialogs open.
-    juce::File dialogStart() const;
+    // The device setup as saveDeviceSetup stores it.
+    std::unique_ptr<juce::XmlElement> deviceSetup();
+    // The device setup as last stored, or as found once the devices were open.
+    juce::String storedSetup;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PluginHolder)
 };

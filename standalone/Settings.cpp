@@ -1,6 +1,8 @@
 #include "Settings.h"
 
 #include "AtomicFile.h"
+#include "BoundedRead.h"
+#include "WriteAccess.h"
 
 #include <utility>
 
@@ -21,15 +23,73 @@ juce::PropertiesFile::Options makeOptions()
     return options;
 }
 
+namespace
+{
+juce::String quoted(const juce::File& file) { return "\"" + file.getFullPathName() + "\""; }
+} // namespace
+
+SettingsFile::SettingsFile(const Options& options)
+    : juce::PropertiesFile(juce::File(), options),
+      file(options.getDefaultFile()),
+      neverWritten(options.doNotSave),
+      writeDelayMs(options.millisecondsBeforeSaving)
+{
+    load();
+}
+
 SettingsFile::~SettingsFile()
 {
     // Its owner is going too, and has reported any failure of its own last
     // write already.
     onWriteFailed = nullptr;
     write();
-    // The framework's own save, which the base class would try next, would
-    // put a plain file in place of a link.
     setNeedsToBeSaved(false);
+}
+
+void SettingsFile::load()
+{
+    // What is read here is what a write replaces: the same file, found
+    // through the same links.
+    const auto target = AtomicFile::followLinks(file);
+    juce::MemoryBlock data;
+    const auto result = BoundedRead::read(target, maxBytes, data);
+
+    if (result == BoundedRead::Result::notARegularFile)
+    {
+        // Someone put it there on purpose: it stays as it is.
+        neverWritten = true;
+        cannotSave = quoted(target) + " is not a regular file";
+    }
+    else if ((result == BoundedRead::Result::read && readValues(data))
+             || (result == BoundedRead::Result::failed && ! target.exists()))
+    {
+        // Read, or none yet.
+    }
+    else if (! target.moveFileTo(target.getSiblingFile(target.getFileName() + unreadableSuffix).getNonexistentSibling(true)))
+    {
+        neverWritten = true;
+        cannotSave = quoted(target) + " cannot be read and cannot be moved aside";
+    }
+
+    if (cannotSave.isEmpty() && ! neverWritten)
+        cannotSave = WriteAccess::whyNot(target);
+    told = cannotSave.isNotEmpty();
+}
+
+bool SettingsFile::readValues(const juce::MemoryBlock& data)
+{
+    const auto doc = juce::parseXMLIfTagMatches(juce::String::createStringFromData(data.getData(), (int) data.getSize()),
+                                                "PROPERTIES");
+    if (doc == nullptr)
+        return false;
+
+    // The framework's own layout: a value that is itself XML is nested.
+    for (auto* e : doc->getChildWithTagNameIterator("VALUE"))
+        if (const auto name = e->getStringAttribute("name"); name.isNotEmpty())
+            getAllProperties().set(name, e->getFirstChildElement() != nullptr
+                                             ? e->getFirstChildElement()->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                             : e->getStringAttribute("val"));
+    return true;
 }
 
 bool SettingsFile::write()
@@ -40,15 +100,16 @@ bool SettingsFile::write()
         return true;
 
     delayedWrite.stopTimer();
-    const auto file = getFile();
+    const auto target = AtomicFile::followLinks(file);
     const auto text = toXml().toString();
-    if (file.getParentDirectory().createDirectory() && AtomicFile::replaceWithData(file, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    if (target.getParentDirectory().createDirectory() && AtomicFile::replaceWithData(target, text.toRawUTF8(), text.getNumBytesAsUTF8()))
     {
         setNeedsToBeSaved(false);
         return true;
     }
 
-    if (! std::exchange(failed, true) && onWriteFailed)
+    failed = true;
+    if (! std::exchange(told, true) && onWriteFailed)
         onWriteFailed(file);
     return false;
 }
@@ -82,18 +143,7 @@ void SettingsFile::propertyChanged()
 
 std::unique_ptr<SettingsFile> open(const juce::PropertiesFile::Options& options)
 {
-    auto file = std::make_unique<SettingsFile>(options);
-    if (file->isValidFile())
-        return file;
-
-    const auto original = file->getFile();
-    const auto aside = original.getSiblingFile(original.getFileName() + unreadableSuffix).getNonexistentSibling(true);
-    file = nullptr;
-
-    auto fresh = options;
-    fresh.doNotSave = ! original.moveFileTo(aside);
-    file = std::make_unique<SettingsFile>(fresh);
-    return file;
+    return std::make_unique<SettingsFile>(options);
 }
 
 bool readMuteChoice(const juce::PropertySet& settings)

@@ -26,28 +26,46 @@ juce::PropertiesFile::Options makeOptions();
 // folder, a full disk) instead of losing the change silently. It is written
 // whole beside the old one, which it replaces only when complete, so a failed
 // write leaves the previous file as it was; a link keeps pointing at it.
+//
+// It reads the file itself, as the state files are read: the framework's own
+// reading would wait for good on a named pipe and read a device without end.
+// Anything but a regular file is neither read nor moved nor replaced; a file
+// that exists but cannot be read is first moved aside (or, if it cannot be
+// moved, never written), so the user's settings are never silently replaced.
 class SettingsFile : public juce::PropertiesFile
 {
 public:
-    explicit SettingsFile(const Options& options)
-        : juce::PropertiesFile(options), neverWritten(options.doNotSave), writeDelayMs(options.millisecondsBeforeSaving)
-    {
-    }
+    explicit SettingsFile(const Options& options);
     ~SettingsFile() override;
+
+    // The settings file's path. (The framework's own copy is left empty, so
+    // that it never reads or writes the file itself.)
+    const juce::File& getFile() const { return file; }
 
     // Writes now if anything changed; reports a failure (once per file).
     bool write();
+
+    // Why the settings cannot be saved, found when the file was opened, in
+    // words for the user; empty when they can. A failure known this early is
+    // not reported again when a write fails.
+    const juce::String& whyNotSaved() const { return cannotSave; }
 
     // Called on the first failed write with the file that could not be
     // written.
     std::function<void(const juce::File&)> onWriteFailed;
     bool writeFailed() const { return failed; }
 
+    // A settings file is a few kilobytes; anything far larger is no settings
+    // file of this program.
+    static constexpr juce::int64 maxBytes = 4 << 20;
+
 private:
     // Takes the place of the framework's delayed save, which writes its own
     // way: a change is written here, after the same delay.
     void propertyChanged() override;
     juce::XmlElement toXml();
+    void load();
+    bool readValues(const juce::MemoryBlock& data);
 
     struct DelayedWrite : juce::Timer
     {
@@ -56,15 +74,16 @@ private:
         SettingsFile& file;
     };
 
-    const bool neverWritten;
+    const juce::File file;
+    bool neverWritten;
     const int writeDelayMs;
     bool failed = false;
+    bool told = false;
+    juce::String cannotSave;
     DelayedWrite delayedWrite { *this };
 };
 
-// Opens the settings file. One that exists but cannot be read is first moved
-// aside (or, if it cannot be moved, never written), so the user's settings are
-// never silently replaced.
+// Opens the settings file (see SettingsFile).
 std::unique_ptr<SettingsFile> open(const juce::PropertiesFile::Options& options);
 
 // The input stays muted unless the settings say clearly "0": a damaged value

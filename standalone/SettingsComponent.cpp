@@ -34,6 +34,20 @@ void PluginHolder::SettingsComponent::paint(juce::Graphics& g)
 
 void PluginHolder::SettingsComponent::resized()
 {
+    layOut();
+
+    // The selector takes the height its lists get from the room it is given,
+    // and the dialog sets the content's final width only as it shows: the
+    // content follows at once, so no frame shows it too tall or cut short.
+    if (fitting)
+        return;
+    const juce::ScopedValueSetter<bool> guard(fitting, true);
+    for (int round = 0; round < 3 && getHeight() != recommendedHeight(); ++round)
+        setSize(getWidth(), recommendedHeight());
+}
+
+void PluginHolder::SettingsComponent::layOut()
+{
     const juce::ScopedValueSetter<bool> guard(resizing, true);
     auto r = getLocalBounds();
 
@@ -66,10 +80,12 @@ void PluginHolder::SettingsComponent::childBoundsChanged(juce::Component* child)
         setToRecommendedSize();
 }
 
-void PluginHolder::SettingsComponent::setToRecommendedSize()
+int PluginHolder::SettingsComponent::recommendedHeight()
 {
     const int item = deviceSelector.getItemHeight();
     const int extra = owner.feedbackPossible ? item + (item >> 1) : 0;
-    setSize(getWidth(), deviceSelector.getHeight() + extra + midiInputsHeight());
+    return deviceSelector.getHeight() + extra + midiInputsHeight();
 }
+
+void PluginHolder::SettingsComponent::setToRecommendedSize() { setSize(getWidth(), recommendedHeight()); }
 } // namespace vy::standalone

@@ -32,8 +32,12 @@ public:
     juce::Label midiInputsLabel { {}, "Active MIDI inputs:" };
 
 private:
+    void layOut();
     // The height of the MIDI input list and the gap above it.
     int midiInputsHeight();
+    int recommendedHeight();
+
+    bool fitting = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(SettingsComponent)
 };

@@ -43,7 +43,8 @@ TestHost::TestHost(HostOptions options) : opts(std::move(options)), mainThread(s
     host.request_callback = [](const clap_host_t* h)
     {
         ++self(h).counters.requestCallback;
-        self(h).callbackRequested = true;
+        int64_t none = -1;
+        self(h).callbackRequestedAt.compare_exchange_strong(none, nowMs());
     };
 }
 
@@ -175,7 +176,9 @@ void TestHost::pump(int ms)
             std::this_thread::sleep_for(std::chrono::milliseconds(wait));
         }
 
-        if (callbackRequested.exchange(false) && plugin != nullptr)
+        int64_t requested = callbackRequestedAt.load();
+        const bool answer = requested >= 0 && opts.callbackDelayMs >= 0 && nowMs() >= requested + opts.callbackDelayMs;
+        if (answer && callbackRequestedAt.compare_exchange_strong(requested, -1) && plugin != nullptr)
             plugin->on_main_thread(plugin);
     } while (nowMs() < end);
 }

@@ -18,6 +18,9 @@ struct HostOptions
     bool threadCheck = true;
     bool trackInfo = false;
     std::string trackName;
+    // How long the host takes to answer request_callback; below 0 it never
+    // does (real hosts answer late or not at all).
+    int callbackDelayMs = 0;
 };
 
 // The host side for one plug-in instance: the clap_host record, its
@@ -77,7 +80,8 @@ private:
     clap_host_t host {};
     const clap_plugin_t* plugin = nullptr;
     std::thread::id mainThread;
-    std::atomic<bool> callbackRequested { false };
+    // When the pending request_callback was made, or -1 for none.
+    std::atomic<int64_t> callbackRequestedAt { -1 };
     std::map<clap_id, Timer> timerList;
     std::map<int, clap_posix_fd_flags_t> fdList;
     clap_id nextTimerId = 1;

@@ -21,7 +21,10 @@ bool EditorEmbedding::create()
     {
         editor.reset(processor.createEditorIfNeeded());
         if (editor != nullptr)
+        {
             editor->addComponentListener(this);
+            focus = std::make_unique<EmbeddedFocus>(*editor);
+        }
     }
     return editor != nullptr;
 }
@@ -30,6 +33,7 @@ void EditorEmbedding::destroy()
 {
     if (editor == nullptr)
         return;
+    focus.reset();
     editor->removeComponentListener(this);
     processor.editorBeingDeleted(editor.get());
     editor.reset();

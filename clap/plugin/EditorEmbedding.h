@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "EmbeddedFocus.h"
+
 #include <functional>
 #include <memory>
 
@@ -38,6 +40,7 @@ private:
     juce::AudioProcessor& processor;
     std::function<void(uint32_t, uint32_t)> onResize;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<EmbeddedFocus> focus;
     bool hostResizing = false;
 
     JUCE_DECLARE_NON_COPYABLE(EditorEmbedding)

@@ -28,6 +28,7 @@ public:
     bool drivenByHost() const { return hostDriven; }
     // An editor needs the host's timer: its repaints and animations run on it.
     bool hasHostTimer() const { return hostDriven && timerId != CLAP_INVALID_ID; }
+    bool ownsTimer(clap_id id) const { return hasHostTimer() && id == timerId; }
 
     void onTimer(clap_id timerId);
     void onFd(int fd, clap_posix_fd_flags_t flags);

@@ -115,11 +115,7 @@ struct Trampolines
     static bool noNoteName(const clap_plugin_t*, uint32_t, clap_note_name_t*) { return false; }
 
     static void trackInfoChanged(const clap_plugin_t* p) { self(p).trackInfoChanged(); }
-    static void onTimer(const clap_plugin_t* p, clap_id id)
-    {
-        if (auto* loop = self(p).loop.get())
-            loop->onTimer(id);
-    }
+    static void onTimer(const clap_plugin_t* p, clap_id id) { self(p).onTimer(id); }
     static void onFd(const clap_plugin_t* p, int fd, clap_posix_fd_flags_t flags)
     {
         if (auto* loop = self(p).loop.get())
@@ -398,6 +394,17 @@ const void* PluginInstance::extension(const char* id) const
 void PluginInstance::onMainThread()
 {
     syncHostChanges();
+}
+
+// Hosts answer request_callback late or never, so host changes also reach
+// the editor on the loop's own timer; first, so that the moves they cause are
+// dispatched in the same tick.
+void PluginInstance::onTimer(clap_id id)
+{
+    if (loop == nullptr || !loop->ownsTimer(id))
+        return;
+    syncHostChanges();
+    loop->onTimer(id);
 }
 
 // ---- parameters -----------------------------------------------------------

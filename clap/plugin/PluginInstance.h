@@ -43,6 +43,7 @@ private:
     clap_process_status process(const clap_process_t& p);
     const void* extension(const char* id) const;
     void onMainThread();
+    void onTimer(clap_id id);
 
     // parameters
     void applyEvents(const clap_input_events_t* in);

@@ -3,7 +3,7 @@
 #include "KeyboardCue.h"
 #include "SectionNames.h"
 
-DragHandle::DragHandle(RackReorder& owner, int sectionId) : section(sectionId), rack(owner)
+DragHandle::DragHandle(RackReorder& owner, int sectionId) : section(sectionId), rack(owner), escape(owner)
 {
     setWantsKeyboardFocus(true);
     // The press takes the focus itself, after noting whether the grip had it:
@@ -24,6 +24,8 @@ void DragHandle::mouseDown(const juce::MouseEvent& e)
     grabKeyboardFocus();
     repaint();
     rack.beginDrag(section, e);
+    if (rack.dragging())
+        escape.attach(*getTopLevelComponent());
 }
 
 void DragHandle::mouseDrag(const juce::MouseEvent& e)
@@ -35,6 +37,7 @@ void DragHandle::mouseDrag(const juce::MouseEvent& e)
 void DragHandle::mouseUp(const juce::MouseEvent&)
 {
     rack.endDrag();
+    escape.detach();
     pressed = false;
     // A press that only focused the grip for the drag (so that Escape reaches
     // it) hands the focus back; one on a grip that had it keeps it, shown.
@@ -52,10 +55,17 @@ void DragHandle::paint(juce::Graphics& g)
 
 bool DragHandle::keyPressed(const juce::KeyPress& key)
 {
-    if (key == juce::KeyPress::escapeKey && rack.dragging())
+    if (rack.dragging())
     {
-        rack.cancelDrag();
-        return true;
+        if (key == juce::KeyPress::escapeKey)
+        {
+            rack.cancelDrag();
+            return true;
+        }
+        // The focus stays on the grip until the drag ends, so the Escape
+        // that cancels it cannot go to a control the drag hides.
+        if (key.isKeyCode(juce::KeyPress::tabKey))
+            return true;
     }
 
     const int p = rack.shownPosition(section);

@@ -1,5 +1,6 @@
 #include "HitButton.h"
 
+#include "ButtonKeys.h"
 #include "KeyboardCue.h"
 
 namespace csface
@@ -16,8 +17,7 @@ bool HitButton::keyPressed(const juce::KeyPress& key)
     // The framework's buttons (JUCE 7.0.5) answer only the return key, and
     // hold themselves down while that click runs, so the plate would take it
     // for a held mouse button. A switch flips at once on space or return.
-    const bool clickKey = key.isKeyCode(juce::KeyPress::spaceKey) || key.isKeyCode(juce::KeyPress::returnKey);
-    if (!isEnabled() || !clickKey || !getClickingTogglesState())
+    if (!isEnabled() || !vy::isClickKey(key) || !getClickingTogglesState())
         return juce::Button::keyPressed(key);
 
     const bool on = getRadioGroupId() != 0 || !getToggleState();

@@ -3,15 +3,18 @@
 // standalone program holds it.
 
 #include "AboutPanel.h"
+#include "ArtButton.h"
 #include "EditorTestAccess.h"
 #include "MessagePump.h"
 #include "PluginEditor.h"
 #include "RealInput.h"
+#include "Selector.h"
 #include "WindowChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -292,4 +295,115 @@ TEST_F(KeyboardFocus, TheAboutPanelIsWorkedFromTheKeyboard)
     panel->closeButton.grabKeyboardFocus();
     input->key(juce::KeyPress::spaceKey);
     EXPECT_TRUE(vy::test::pumpUntil([&] { return !panel->isVisible(); }, 2000));
+}
+
+// While a plate is dragged the focus stays on its grip, so Escape cancels the
+// drag whatever keys came first, and the release then writes no order. Escape
+// cancels it too when something else moved the focus (a screen reader can).
+TEST_F(KeyboardFocus, EscapeCancelsADragWhateverCameBeforeIt)
+{
+    using K = juce::KeyPress;
+    const auto shift = juce::ModifierKeys::shiftModifier;
+    struct Row
+    {
+        const char* name;
+        std::vector<K> keys;
+        bool focusMovedAway; // the focus moves to a knob, not by a key
+    };
+    const Row rows[] = {
+        { "Tab", { K(K::tabKey) }, false },
+        { "Shift-Tab", { K(K::tabKey, shift, 0) }, false },
+        { "Tab, Tab, Shift-Tab, Up, Down", { K(K::tabKey), K(K::tabKey), K(K::tabKey, shift, 0), K(K::upKey), K(K::downKey) },
+          false },
+        { "the focus moved to a knob", {}, true },
+    };
+
+    double glideTime = 0.0;
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        auto& grip = access().plate(0).getHandle();
+        const auto from = editor->getLocalPoint(&grip, grip.getLocalBounds().getCentre());
+        const auto to = from + juce::Point<int>(0, access().plate(2).getBottom() - access().plate(0).getY());
+        input->press(*editor, from);
+        input->move(*editor, to, RealInput::leftButton());
+        ASSERT_NE(access().dragOrder(), access().plateOrder());
+
+        for (const auto& key : row.keys)
+        {
+            input->key(key);
+            EXPECT_TRUE(grip.hasKeyboardFocus(false)) << key.getTextDescription();
+        }
+        if (row.focusMovedAway)
+            access().inputKnob().slider.grabKeyboardFocus();
+
+        input->key(K::escapeKey);
+        EXPECT_EQ(access().dragSection(), -1);
+        EXPECT_EQ(access().dragOrder(), access().plateOrder());
+        input->release(*editor, to);
+        EXPECT_EQ(access().orderIndex(), 0);
+        EXPECT_EQ(access().plateOrder(), (tarnwick::Order { 0, 1, 2, 3, 4 }));
+        dropFocus();
+        for (int i = 0; i < 200 && access().yNow(0) != access().yTarget(0); ++i) // the plate glides home
+            access().step(glideTime += 33.0);
+    }
+}
+
+// The badge, focused from the keyboard, opens the About panel on Space as
+// on Return, like every other button of the editor.
+TEST_F(KeyboardFocus, SpaceOnTheFocusedBadgeOpensTheAboutPanel)
+{
+    auto* badge = findChildOfType<vy::EditorBase::LogoBadge>(*editor);
+    ASSERT_NE(badge, nullptr);
+    input->key(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier); // the last control
+    ASSERT_TRUE(badge->hasKeyboardFocus(false));
+
+    EXPECT_TRUE(input->key(juce::KeyPress::spaceKey));
+    EXPECT_TRUE(vy::test::pumpUntil(
+        [&]
+        {
+            auto* panel = findChildOfType<vy::EditorBase::AboutPanel>(*editor);
+            return panel != nullptr && panel->isVisible();
+        },
+        2000));
+}
+
+// The kit's controls take no focus from a click wherever they are used, in an
+// editor or in any other window, as the editor's own controls do; the
+// keyboard still reaches them.
+TEST_F(KeyboardFocus, KitControlsTakeNoFocusFromAClickWhereverTheyAre)
+{
+    vy::Knob knob(processor.apvts, "drive", "Drive");
+    knob.slider.setWantsKeyboardFocus(true); // as the editor's knobs
+    vy::Selector selector("Curve", vy::Selector::Mode::cycle); // a click steps, no menu
+    selector.addItemList({ "Soft", "Hard" }, 1);
+    vy::ArtButton button("On");
+    struct Row
+    {
+        const char* name;
+        juce::Component& control;
+        juce::Component& focusable;
+        std::function<juce::Component&()> clicked;
+    };
+    const auto valueBox = [&]() -> juce::Component& { return *findChildOfType<juce::Label>(knob.slider); };
+    const Row rows[] = { { "knob", knob, knob.slider, [&]() -> juce::Component& { return knob.slider; } },
+                         { "knob's value box", knob, knob.slider, valueBox },
+                         { "selector", selector, selector, [&]() -> juce::Component& { return selector; } },
+                         { "art button", button, button, [&]() -> juce::Component& { return button; } } };
+
+    for (auto* parent : { static_cast<juce::Component*>(editor.get()), static_cast<juce::Component*>(&host) })
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(std::string(row.name) + (parent == &host ? " outside the editor" : " in the editor"));
+            row.control.setBounds(0, 0, 80, 80);
+            parent->addAndMakeVisible(row.control);
+            row.control.toFront(false);
+
+            input->clickCentre(row.clicked());
+            EXPECT_FALSE(row.control.hasKeyboardFocus(true));
+            row.focusable.grabKeyboardFocus();
+            EXPECT_TRUE(row.focusable.hasKeyboardFocus(false));
+            parent->removeChildComponent(&row.control);
+            dropFocus();
+        }
 }

@@ -13,19 +13,17 @@ inline bool haveDisplay()
 }
 
 // Pixels of the palette's accent (the colour of the focus cues) over a
-// component's bounds, with the editor painted whole.
+// component's bounds, with the editor (or window) it lies in painted whole.
 inline int accentPixels(juce::Component& editor, juce::Component& c)
 {
-    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-    {
-        juce::Graphics g(image);
-        editor.paintEntireComponent(g, true);
-    }
-    const auto area = editor.getLocalArea(c.getParentComponent(), c.getBounds()).getIntersection(image.getBounds());
+    const auto area = editor.getLocalArea(c.getParentComponent(), c.getBounds()).getIntersection(editor.getLocalBounds());
+    if (area.isEmpty())
+        return 0;
+    const auto image = editor.createComponentSnapshot(area, true, 1.0f);
     const auto a = vy::colours::accent;
     int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
         {
             const auto p = image.getPixelAt(x, y);
             n += std::abs(p.getRed() - a.getRed()) + std::abs(p.getGreen() - a.getGreen())

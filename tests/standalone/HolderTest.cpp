@@ -134,6 +134,29 @@ TEST_F(HolderTest, destroyingAfterOpeningSavesTheSetupAndTheMuteChoice)
     EXPECT_EQ(FakeDevice::current, nullptr); // the device manager closed it
 }
 
+// A change of the devices or of the mute choice is stored when it happens,
+// for the settings file's delayed write; opening the devices alone changes
+// nothing.
+TEST_F(HolderTest, aChangedSetupOrMuteChoiceIsStoredWhenItChanges)
+{
+    makeHolder();
+    holder->openDevices();
+    vy::standalone::test::pumpMessages(200);
+    EXPECT_FALSE(file->containsKey(settings::audioSetup));
+    EXPECT_FALSE(file->containsKey(settings::shouldMuteInput));
+
+    auto setup = holder->deviceManager.getAudioDeviceSetup();
+    setup.useDefaultOutputChannels = false;
+    setup.outputChannels.clear();
+    setup.outputChannels.setBit(1);
+    ASSERT_EQ(holder->deviceManager.setAudioDeviceSetup(setup, true), juce::String());
+    ASSERT_TRUE(pumpUntil([&] { return file->containsKey(settings::audioSetup); }, 2000));
+    EXPECT_EQ(file->getXmlValue(settings::audioSetup)->getStringAttribute("audioDeviceOutChans"), "10");
+
+    setMuted(false);
+    ASSERT_TRUE(pumpUntil([&] { return file->getValue(settings::shouldMuteInput) == "0"; }, 2000));
+}
+
 TEST_F(HolderTest, destroyingBeforeOpeningLeavesTheSavedSetupAndMuteChoiceAlone)
 {
     file->setValue(settings::audioSetup, "<DEVICESETUP deviceType=\"Fake\"/>");

@@ -349,7 +349,7 @@ TEST(OpenerThreads, probeOpensOnItsOwnThreadAndIsCountedUntilItReturns)
     EXPECT_EQ(Opener::outstanding().load(), before);
 }
 
-TEST(OpenerThreads, probeOutlivingTheRestorerClosesItsDeviceBeforeItStopsCounting)
+TEST(OpenerThreads, probeOutlivingTheOpenerClosesItsDeviceBeforeItStopsCounting)
 {
     const int before = Opener::outstanding().load();
     std::promise<void> release;

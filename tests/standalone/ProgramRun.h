@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -27,18 +28,38 @@ namespace vy::standalone::test
 constexpr int startTimeoutMs = 20000;
 constexpr int exitTimeoutMs = 20000;
 
+// The unprivileged user the program runs as where permissions matter: root
+// ignores permission bits.
+constexpr uid_t nobodyUid = 65534;
+constexpr gid_t nogroupGid = 65534;
+
+// Gives the home and everything in it (links themselves, not their targets)
+// to that user, as a home of its own would be.
+inline void giveToNobody(const juce::File& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = folder.getFullPathName().toStdString();
+    [[maybe_unused]] int ignored = ::lchown(root.c_str(), nobodyUid, nogroupGid);
+    std::error_code error;
+    for (auto i = fs::recursive_directory_iterator(root, error); ! error && i != fs::recursive_directory_iterator(); i.increment(error))
+        ignored = ::lchown(i->path().c_str(), nobodyUid, nogroupGid);
+}
+
 class Program
 {
 public:
     // The extra variables ("NAME=value") replace inherited ones of the same
     // name. Without the null device the program finds no sound card at all.
-    // The signals in startIgnored are ignored when the program starts, as a
+    // Unprivileged, it runs as nobody, in a home given to nobody first. The
+    // signals in startIgnored are ignored when the program starts, as a
     // shell's `trap '' INT` leaves them.
     Program(const TestHome& home, const std::string& display, const std::vector<std::string>& extraEnv = {},
-            bool nullSoundCard = true, const std::vector<int>& startIgnored = {})
+            bool nullSoundCard = true, bool unprivileged = false, const std::vector<int>& startIgnored = {})
     {
         if (nullSoundCard)
             home.folder().getChildFile(".asoundrc").replaceWithText("pcm.!default { type null }\n");
+        if (unprivileged)
+            giveToNobody(home.folder());
 
         std::vector<std::string> env { "HOME=" + home.folder().getFullPathName().toStdString(), "DISPLAY=" + display };
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
@@ -75,16 +96,18 @@ public:
         posix_spawnattr_setsigdefault(&attributes, &quitSignals);
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-        std::string program = TARNWICK_PROGRAM, shell = "/bin/sh", trap = "trap ''";
+        char program[] = TARNWICK_PROGRAM;
+        std::vector<char*> argv { program, nullptr };
+        std::string trap = "trap ''";
         for (int s : startIgnored)
             trap += std::string(" ") + sigabbrev_np(s);
         trap += "; exec \"$0\"";
-        std::vector<char*> argv;
         if (! startIgnored.empty())
-            argv = { shell.data(), (char*) "-c", trap.data() };
-        argv.push_back(program.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
+            argv.insert(argv.begin(), { (char*) "/bin/sh", (char*) "-c", trap.data() });
+        if (unprivileged)
+            argv.insert(argv.begin(), { (char*) "setpriv", (char*) "--reuid=nobody", (char*) "--regid=nogroup",
+                                        (char*) "--clear-groups" });
+        if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0)
             pid = -1;
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);

@@ -56,7 +56,7 @@ class IgnoredAtStart : public ::testing::TestWithParam<int>
 TEST_P(IgnoredAtStart, keepsTheSignalIgnored)
 {
     TestHome home;
-    Program program(home, ":4242", {}, true, { GetParam() });
+    Program program(home, ":4242", {}, true, false, { GetParam() });
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
 
@@ -142,27 +142,6 @@ INSTANTIATE_TEST_SUITE_P(
                       SlowDeviceCase { "opensIn1500msQuitRightAfter", 1500, 0, true },
                       SlowDeviceCase { "neverAnswers", 0, 1, false }),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(SettingsNotWritable, windowlessRunSaysSoOnceOnStandardError)
-{
-    TestHome home;
-    // A file where the settings folder should be: nothing can be written
-    // under it, whoever runs the test.
-    home.folder().getChildFile(".config").replaceWithText("not a folder");
-
-    Program program(home, ":4242");
-    ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
-    EXPECT_EQ(program.stop(SIGTERM), 0);
-
-    const auto output = home.folder().getChildFile("program.log").loadFileAsString();
-    const juce::String line = "Tarnwick: The settings could not be written to \""
-                              + home.settingsFile().getFullPathName() + "\". Changes to them will be lost when the program ends.";
-    EXPECT_TRUE(output.contains(line)) << output;
-    EXPECT_EQ(output.indexOf(line), output.lastIndexOf(line)) << output;
-    EXPECT_EQ(home.folder().getChildFile(".config").loadFileAsString(), "not a folder");
-}
-
 
 // The program on the display the tests were given.
 class WindowedRun : public ::testing::Test

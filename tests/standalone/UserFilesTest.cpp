@@ -29,6 +29,7 @@ constexpr bool addressSanitized = false;
 juce::String programLog(const TestHome& home) { return home.folder().getChildFile("program.log").loadFileAsString(); }
 
 // The window's Options menu: how many steps down from its top an entry is.
+constexpr int settingsEntry = 1;
 constexpr int saveEntry = 2;
 constexpr int loadEntry = 3;
 
@@ -39,7 +40,8 @@ constexpr int loadEntry = 3;
 class OwnDisplayRun
 {
 public:
-    explicit OwnDisplayRun(const TestHome& h) : home(h)
+    // Unprivileged, the program runs as nobody (see Program).
+    explicit OwnDisplayRun(const TestHome& h, bool unprivileged = false, const char* muteChoice = "0") : home(h)
     {
         auto bin = home.folder().getChildFile("bin");
         bin.createDirectory();
@@ -53,14 +55,16 @@ public:
         {
             auto file = settings::open(settings::makeOptions());
             file->setValue(settings::filterState, savedState());
-            file->setValue(settings::shouldMuteInput, "0");
+            if (muteChoice != nullptr)
+                file->setValue(settings::shouldMuteInput, muteChoice);
         }
 
         if (display.name().empty())
             return;
         const char* path = std::getenv("PATH");
         program = std::make_unique<Program>(home, display.name(), std::vector<std::string> {
-            "PATH=" + bin.getFullPathName().toStdString() + ":" + (path != nullptr ? path : "/usr/bin:/bin") });
+            "PATH=" + bin.getFullPathName().toStdString() + ":" + (path != nullptr ? path : "/usr/bin:/bin") }, true,
+            unprivileged);
     }
 
     // The main window, once it shows, has settled and the audio runs.
@@ -115,12 +119,21 @@ public:
         return juce::StringArray::fromLines(file.loadFileAsString().trimEnd());
     }
 
+    // The window's geometry as xdotool gives it (X, Y, WIDTH, HEIGHT).
+    juce::StringPairArray geometry(const juce::String& title) const
+    {
+        juce::StringPairArray values;
+        if (const auto text = runOnDisplay(display.name(), { "xdotool", "getwindowgeometry", "--shell", findWindow(title) }))
+            for (const auto& line : juce::StringArray::fromLines(*text))
+                values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+        return values;
+    }
+
     const TestHome& home;
     PrivateDisplay display;
     std::unique_ptr<Program> program;
     juce::String window;
 
-private:
     juce::String findWindow(const juce::String& title) const
     {
         // (--all: a window must match both the process and the title.)
@@ -196,10 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A save that cannot complete, because it runs out of space (a file-size
-// limit stands in for a full disk) or because the name is taken by something
-// that is no file, warns and leaves the folder exactly as it was: an old
-// preset keeps its bytes, a new name is not created, a pipe stays a pipe, and
-// no temporary file is left.
+// limit stands in for a full disk), because the name is taken by something
+// that is no file, or because the user protected the preset (run as an
+// ordinary user: root may write anything), warns and leaves the folder
+// exactly as it was: an old preset keeps its bytes and its inode, a new name
+// is not created, a pipe stays a pipe, and no temporary file is left.
 enum class Target
 {
     preset,
@@ -212,6 +226,7 @@ struct FailedSaveCase
     const char* name;
     Target target;
     bool diskFull;
+    bool readOnly = false;
 };
 
 void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
@@ -229,13 +244,20 @@ TEST_P(SavingThatCannotComplete, warnsAndLeavesTheFolderAsItWas)
     // instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
     TestHome home;
-    OwnDisplayRun run(home);
     const auto& c = GetParam();
     const auto folder = home.folder().getChildFile("Documents");
     const auto target = folder.getChildFile("warm.tws");
     const juce::String oldBytes = "the preset as it was saved last week";
+    folder.createDirectory();
+    struct stat info {};
     if (c.target == Target::preset)
+    {
         target.replaceWithText(oldBytes);
+        ::chmod(target.getFullPathName().toRawUTF8(), c.readOnly ? 0444 : 0644);
+        ::stat(target.getFullPathName().toRawUTF8(), &info);
+    }
+    const auto inode = info.st_ino;
+    OwnDisplayRun run(home, c.readOnly);
     if (c.target == Target::pipe)
     {
         ASSERT_EQ(::mkfifo(target.getFullPathName().toRawUTF8(), 0600), 0);
@@ -251,14 +273,18 @@ TEST_P(SavingThatCannotComplete, warnsAndLeavesTheFolderAsItWas)
     }
     ASSERT_TRUE(run.choose(saveEntry));
     EXPECT_TRUE(run.shows("Error whilst saving")) << programLog(home);
-    ASSERT_TRUE(run.program->limit(RLIMIT_FSIZE, RLIM_INFINITY));
+    if (c.diskFull)
+    {
+        ASSERT_TRUE(run.program->limit(RLIMIT_FSIZE, RLIM_INFINITY));
+    }
 
     // (Hidden files count: a temporary file would be one.)
     EXPECT_EQ(folder.findChildFiles(juce::File::findFilesAndDirectories, false).size(), c.target == Target::newName ? 0 : 1);
-    struct stat info {};
     if (c.target == Target::preset)
     {
         EXPECT_EQ(target.loadFileAsString(), oldBytes);
+        EXPECT_TRUE(::stat(target.getFullPathName().toRawUTF8(), &info) == 0 && info.st_ino == inode
+                    && (info.st_mode & 07777) == (c.readOnly ? 0444u : 0644u));
     }
     if (c.target == Target::pipe)
     {
@@ -273,34 +299,39 @@ TEST_P(SavingThatCannotComplete, warnsAndLeavesTheFolderAsItWas)
 INSTANTIATE_TEST_SUITE_P(Saves, SavingThatCannotComplete,
                          ::testing::Values(FailedSaveCase { "overAPresetOnAFullDisk", Target::preset, true },
                                            FailedSaveCase { "underANewNameOnAFullDisk", Target::newName, true },
-                                           FailedSaveCase { "ontoAPipe", Target::pipe, false }),
+                                           FailedSaveCase { "ontoAPipe", Target::pipe, false },
+                                           FailedSaveCase { "overAPresetTheUserMayNotWrite", Target::preset, false, true }),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The save dialog opens in the documents folder with no name filled in, and
-// offers the last file's name only when there was one.
+// Both file dialogs open in the documents folder with no name filled in, and
+// later at the last file, whichever dialog program runs: zenity is given the
+// whole path (a folder ends in a separator), since without one its open
+// dialog starts at "Recent".
 struct DialogStartCase
 {
     const char* name;
+    int entry;
     const char* lastFile; // under the home folder; empty: none yet
-    const char* expectedName; // the name zenity is given; empty: none
+    const char* expected; // the path zenity is given, under the home folder
 };
 
 void PrintTo(const DialogStartCase& c, std::ostream* os) { *os << c.name; }
 
-class SaveDialog : public ::testing::TestWithParam<DialogStartCase>
+class FileDialogStart : public ::testing::TestWithParam<DialogStartCase>
 {
 };
 
-TEST_P(SaveDialog, opensInTheFolderOfTheLastFile)
+TEST_P(FileDialogStart, isTheDocumentsFolderThenTheLastFile)
 {
     if (! canDrive())
         GTEST_SKIP() << "needs Xvfb and xdotool";
 
+    const auto& c = GetParam();
     TestHome home;
     // Stored before the program starts, which reads its settings once.
-    if (juce::String(GetParam().lastFile).isNotEmpty())
+    if (juce::String(c.lastFile).isNotEmpty())
     {
-        const auto last = home.folder().getChildFile(GetParam().lastFile);
+        const auto last = home.folder().getChildFile(c.lastFile);
         last.getParentDirectory().createDirectory();
         last.replaceWithText("x");
         settings::open(settings::makeOptions())->setValue(settings::lastStateFile, last.getFullPathName());
@@ -308,26 +339,54 @@ TEST_P(SaveDialog, opensInTheFolderOfTheLastFile)
     OwnDisplayRun run(home);
 
     ASSERT_TRUE(run.ready()) << programLog(home);
-    ASSERT_TRUE(run.choose(saveEntry));
+    ASSERT_TRUE(run.choose(c.entry));
     const auto args = run.dialogArguments();
     ASSERT_FALSE(args.isEmpty());
-    EXPECT_EQ(args[0], home.folder().getChildFile("Documents").getFullPathName());
-    EXPECT_TRUE(args.contains("--save")) << args.joinIntoString(" ");
+    EXPECT_EQ(args.contains("--save"), c.entry == saveEntry) << args.joinIntoString(" ");
 
     juce::StringArray names;
     for (const auto& a : args)
         if (a.startsWith("--filename="))
             names.add(a.fromFirstOccurrenceOf("=", false, false));
-    const juce::String expected = GetParam().expectedName;
-    EXPECT_EQ(names, expected.isEmpty() ? juce::StringArray() : juce::StringArray(expected)) << args.joinIntoString(" ");
+    EXPECT_EQ(names, juce::StringArray(home.folder().getFullPathName() + "/" + c.expected)) << args.joinIntoString(" ");
 
     EXPECT_EQ(run.program->stop(SIGTERM), 0) << programLog(home);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, SaveDialog,
-                         ::testing::Values(DialogStartCase { "firstSave", "", "" },
-                                           DialogStartCase { "afterAFile", "Documents/bright.tws", "bright.tws" }),
+INSTANTIATE_TEST_SUITE_P(Dialogs, FileDialogStart,
+                         ::testing::Values(DialogStartCase { "firstSave", saveEntry, "", "Documents/" },
+                                           DialogStartCase { "saveAfterAFile", saveEntry, "Documents/bright.tws",
+                                                             "Documents/bright.tws" },
+                                           DialogStartCase { "firstLoad", loadEntry, "", "Documents/" },
+                                           DialogStartCase { "loadAfterAFile", loadEntry, "Presets/dark.tws",
+                                                             "Presets/dark.tws" }),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The mute choice is written 3 s after it changes, as every other setting is,
+// so that a crash or a power loss keeps it.
+TEST(MuteSwitch, isWrittenSoonAfterItChangesAndSurvivesAKill)
+{
+    if (! canDrive())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+
+    TestHome home;
+    OwnDisplayRun run(home, false, nullptr);
+    ASSERT_TRUE(run.ready()) << programLog(home);
+    ASSERT_TRUE(run.choose(settingsEntry));
+    ASSERT_TRUE(run.shows("Audio/MIDI Settings"));
+
+    // "Mute audio input": its tick box at the left of the toggle, which sits
+    // at 35 % of the dialog's width, half an item (12 px) down, 24 px high.
+    const auto dialog = run.geometry("Audio/MIDI Settings");
+    const int x = dialog["WIDTH"].getIntValue() * 35 / 100 + 12;
+    ASSERT_TRUE(runOnDisplay(run.display.name(), { "xdotool", "mousemove", "--window", run.findWindow("Audio/MIDI Settings"),
+                                                   juce::String(x), "24", "click", "1" }));
+    EXPECT_TRUE(pumpUntilTrue([&] { return home.storedValue(settings::shouldMuteInput) == juce::String("0"); }))
+        << home.settingsFile().loadFileAsString();
+
+    run.program->stop(SIGKILL);
+    EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("0"));
+}
 
 TEST(LostDisplay, savesEverythingAndEndsCleanly)
 {
@@ -362,27 +421,77 @@ TEST(LostDisplay, savesEverythingAndEndsCleanly)
     EXPECT_EQ(home.storedValue(settings::windowY), values["Y"]);
 }
 
-TEST(SettingsLink, isFollowedAndKept)
+// A settings file that is a link is read and written through the link, as the
+// kernel follows it: a relative target starts from the link's folder as it
+// really is, even when that folder is itself a link (as dotfile managers make
+// it), so what is read is what is written.
+struct LinkCase
 {
+    const char* name;
+    const char* configFolderLink; // where ~/.config points; empty: a plain folder
+    const char* settingsLink;     // the settings file's link text
+    const char* target;           // the file both reach, under the home folder
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsLink : public ::testing::TestWithParam<LinkCase>
+{
+};
+
+TEST_P(SettingsLink, isReadAndWrittenAtItsTarget)
+{
+    const auto& c = GetParam();
     TestHome home;
-    const auto target = home.folder().getChildFile("dotfiles/tarnwick.settings");
+    const auto target = home.folder().getChildFile(c.target);
     target.getParentDirectory().createDirectory();
     target.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
                            "  <VALUE name=\"shouldMuteInput\" val=\"0\"/>\n</PROPERTIES>\n");
-    home.settingsFile().getParentDirectory().createDirectory();
-    ASSERT_EQ(::symlink("../dotfiles/tarnwick.settings", home.settingsFile().getFullPathName().toRawUTF8()), 0);
+    const auto config = home.settingsFile().getParentDirectory();
+    if (juce::String(c.configFolderLink).isNotEmpty())
+    {
+        home.folder().getChildFile(c.configFolderLink).createDirectory();
+        ASSERT_EQ(::symlink(c.configFolderLink, config.getFullPathName().toRawUTF8()), 0);
+    }
+    else
+        config.createDirectory();
+    ASSERT_EQ(::symlink(c.settingsLink, home.settingsFile().getFullPathName().toRawUTF8()), 0);
+    home.folder().getChildFile("program.log").create();
+    home.folder().getChildFile(".asoundrc").create();
+    // (Desktop libraries may start a cache of their own.)
+    home.folder().getChildFile(".cache").createDirectory();
+    const auto count = [&home]
+    {
+        return home.folder().findChildFiles(juce::File::findFilesAndDirectories, true).size()
+               - home.folder().getChildFile(".cache").findChildFiles(juce::File::findFilesAndDirectories, true).size();
+    };
+    const auto before = count();
 
     Program program(home, ":4242");
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.waitUntilProcessing()) << programLog(home);
     EXPECT_EQ(program.stop(SIGTERM), 0);
 
+    const auto log = programLog(home);
+    EXPECT_FALSE(log.contains("Settings cannot be saved") || log.contains("could not be written")) << log;
     EXPECT_TRUE(home.settingsFile().isSymbolicLink());
     const auto saved = juce::parseXML(target);
     ASSERT_NE(saved, nullptr);
     EXPECT_NE(saved->getChildByAttribute("name", settings::audioSetup), nullptr);
-    EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("0"));
+    // What was read was written back: the input stays unmuted.
+    auto* mute = saved->getChildByAttribute("name", settings::shouldMuteInput);
+    ASSERT_NE(mute, nullptr);
+    EXPECT_EQ(mute->getStringAttribute("val"), "0");
+    // Nothing new anywhere else.
+    EXPECT_EQ(count(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SettingsLink,
+    ::testing::Values(LinkCase { "relativeTarget", "", "../dotfiles/tarnwick.settings", "dotfiles/tarnwick.settings" },
+                      LinkCase { "relativeTargetInALinkedFolder", "real/config", "../shared/Tarnwick.settings",
+                                 "real/shared/Tarnwick.settings" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Windowless, saysOnceOnStandardErrorWhatTheWindowWouldShow)
 {

@@ -18,7 +18,16 @@ foreach(test IN LISTS tarnwick_standalone_tests_TESTS)
     # tests' display take its lock, those on a display of their own need not.
     if(test MATCHES "^WindowedRun\\.")
         set_tests_properties("${test}" PROPERTIES LABELS "standalone;window" RESOURCE_LOCK x_display)
-    elseif(test MATCHES "^(Files|Saves|Starts)/(LoadingABadFile|SavingThatCannotComplete|SaveDialog)\\.|^LostDisplay\\.|^Laptop/SmallScreen\\.")
+    elseif(test MATCHES "^(Files|Saves|Dialogs)/(LoadingABadFile|SavingThatCannotComplete|FileDialogStart)\\.|^LostDisplay\\.|^MuteSwitch\\.|^SettingsNote\\.|^Laptop/SmallScreen\\.")
         set_tests_properties("${test}" PROPERTIES LABELS "standalone;window")
+    endif()
+endforeach()
+foreach(test IN LISTS tarnwick_clap_inprocess_tests_TESTS)
+    # The embedded editor's focus test clicks and presses keys on the tests'
+    # display; the other embedded editors' windows would lie under its pointer.
+    if(test MATCHES "^ClapEditorFocus\\.")
+        set_tests_properties("${test}" PROPERTIES LABELS "clap;window" RESOURCE_LOCK x_display)
+    elseif(test MATCHES "^(ClapEditor\\.Embeds|Hosts/ClapEditorFollowsTheHost\\.)")
+        set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK x_display)
     endif()
 endforeach()

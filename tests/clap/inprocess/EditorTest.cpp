@@ -3,6 +3,7 @@
 // The framework's own X11 declarations, to flush the editor's connection.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
+#include "EditorTestAccess.h"
 #include "InProcessRig.h"
 
 #include <X11/Xlib.h>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -112,7 +114,7 @@ int countXError(Display*, XErrorEvent* error)
 }
 
 // A host's audio thread: blocks of a test signal, one after another, until
-// the test ends it.
+// the test ends it; a value the host sets goes with the next block.
 class AudioThread
 {
 public:
@@ -120,13 +122,20 @@ public:
     {
         claptest::fillSignal(block.left, 48000.0, 3, 0);
         claptest::fillSignal(block.right, 48000.0, 4, 0);
+        events.reserve(4);
         thread = std::thread([this]
         {
             while (! stop.load())
             {
-                if (instance.process(block.in, block.out, 2, 256) != CLAP_PROCESS_CONTINUE
+                const bool sending = pending.load();
+                if (sending)
+                    events.addParamValue(pendingId, pendingValue);
+                if (instance.process(block.in, block.out, 2, 256, &events) != CLAP_PROCESS_CONTINUE
                     || claptest::firstBadSample(block.out[0], 256) >= 0)
                     ++failures;
+                events.clear();
+                if (sending)
+                    pending = false;
                 ++blocks;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
@@ -134,6 +143,16 @@ public:
     }
 
     ~AudioThread() { finish(); }
+
+    // Returns once the block that carried the value has been processed.
+    void hostSets(clap_id id, double value)
+    {
+        pendingId = id;
+        pendingValue = value;
+        pending = true;
+        while (pending.load() && ! stop.load())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
 
     void finish()
     {
@@ -147,9 +166,38 @@ public:
 private:
     claphost::Instance& instance;
     claptest::StereoBlock block;
+    claphost::EventList events;
+    clap_id pendingId = CLAP_INVALID_ID;
+    double pendingValue = 0.0;
+    std::atomic<bool> pending { false };
     std::atomic<bool> stop { false };
     std::thread thread;
 };
+
+// The editor of a rig put into a host's window and shown, as a host embeds it.
+TarnwickEditor* embed(claptest::Rig& rig, const HostWindow& host)
+{
+    const auto* gui = guiOf(rig);
+    const auto* p = rig.instance.raw();
+    clap_window_t window {};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = host.window;
+    if (gui == nullptr || ! gui->create(p, CLAP_WINDOW_API_X11, false) || ! gui->set_parent(p, &window) || ! gui->show(p))
+        return nullptr;
+    rig.host.pump(200);
+    return dynamic_cast<TarnwickEditor*>(claptest::processorOf(rig.instance).getActiveEditor());
+}
+
+bool realWindowsAllowed()
+{
+#ifdef TARNWICK_CLAP_INSTRUMENTED
+    // A real window loads the framework's built-in cursors, whose GIF decoder
+    // reads outside its table (juce_GIFLoader.cpp) and stops checked builds.
+    return false;
+#else
+    return std::getenv("DISPLAY") != nullptr;
+#endif
+}
 } // namespace
 
 TEST(ClapEditor, AnEmbeddedX11WindowCreatedOnlyWhenTheHostHasTimers)
@@ -274,4 +322,205 @@ TEST(ClapEditor, EmbedsResizesAndIsDeletedBeforeTheProcessorWhileAudioRuns)
     audio.finish();
     EXPECT_GT(audio.blocks.load(), 20);
     EXPECT_EQ(audio.failures.load(), 0);
+}
+
+// How soon a host answers the plug-in's request_callback: real hosts answer
+// at once, late, or never.
+struct CallbackAnswer
+{
+    const char* name;
+    int delayMs; // below 0: never
+};
+
+class ClapEditorFollowsTheHost : public ::testing::TestWithParam<CallbackAnswer>
+{
+};
+
+// A value the host sets while audio runs turns the editor's knob on the
+// plug-in's next timer tick, however the host answers request_callback, and
+// the state the host saves holds it.
+TEST_P(ClapEditorFollowsTheHost, AHostValueTurnsTheKnobOnTheNextTimerTick)
+{
+    if (! realWindowsAllowed())
+        GTEST_SKIP() << "needs a display and an unchecked build";
+    claphost::HostOptions options;
+    options.callbackDelayMs = GetParam().delayMs;
+    claptest::Rig rig(claptest::inProcessModule(), claptest::pluginId, options);
+    rig.start(48000.0, 256);
+    HostWindow host;
+    ASSERT_NE(host.display, nullptr);
+    auto* editor = embed(rig, host);
+    ASSERT_NE(editor, nullptr);
+    AudioThread audio(rig.instance);
+
+    auto& knob = EditorTestAccess(*editor).ratioKnob();
+    const auto& ratio = claptest::parameterOf(rig.instance, "comp_ratio");
+    for (const double value : { 0.8, 0.15, 0.5 })
+    {
+        SCOPED_TRACE(value);
+        audio.hostSets(claptest::paramId("comp_ratio"), value);
+        const int fired = rig.host.counters.timerFires.load();
+        const auto end = juce::Time::getMillisecondCounter() + 2000;
+        while (rig.host.counters.timerFires.load() == fired && juce::Time::getMillisecondCounter() < end)
+            rig.host.pump(0);
+        const double expected = ratio.convertFrom0to1(static_cast<float>(value));
+        EXPECT_NEAR(knob.slider.getValue(), expected, 1e-4 * std::abs(expected));
+    }
+    audio.finish();
+    EXPECT_EQ(audio.failures.load(), 0);
+
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(rig.instance.saveState(saved));
+    claptest::Rig other(claptest::inProcessModule());
+    ASSERT_TRUE(other.instance.loadState(saved));
+    EXPECT_EQ(other.instance.paramValue(claptest::paramId("comp_ratio")), std::optional<double>(0.5));
+    guiOf(rig)->destroy(rig.instance.raw());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ClapEditorFollowsTheHost,
+                         ::testing::Values(CallbackAnswer { "AtOnce", 0 }, CallbackAnswer { "Late", 1500 },
+                                           CallbackAnswer { "Never", -1 }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace
+{
+// A user's pointer and keys, through the X server to whichever window has
+// the focus (xdotool), while the host runs its loop.
+class UserInput
+{
+public:
+    UserInput(claptest::Rig& r, const HostWindow& h, TarnwickEditor& e) : rig(r), host(h), editor(e) {}
+
+    static bool available()
+    {
+        juce::ChildProcess probe;
+        return probe.start(juce::StringArray { "xdotool", "version" }) && probe.waitForProcessToFinish(10000)
+            && probe.getExitCode() == 0;
+    }
+
+    void click(juce::Component& c, juce::Point<int> local)
+    {
+        const auto at = onScreen(editor.getLocalPoint(&c, local));
+        run({ "mousemove", juce::String(at.x), juce::String(at.y), "click", "1" });
+    }
+
+    void keys(juce::StringArray names)
+    {
+        names.insert(0, "key");
+        run(names);
+    }
+
+private:
+    juce::Point<int> onScreen(juce::Point<int> inEditor) const
+    {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(host.display, reinterpret_cast<Window>(editor.getWindowHandle()),
+                              DefaultRootWindow(host.display), 0, 0, &x, &y, &child);
+        return { x + inEditor.x, y + inEditor.y };
+    }
+
+    void run(juce::StringArray args)
+    {
+        args.insert(0, "xdotool");
+        juce::ChildProcess xdotool;
+        EXPECT_TRUE(xdotool.start(args) && xdotool.waitForProcessToFinish(10000) && xdotool.getExitCode() == 0)
+            << args.joinIntoString(" ");
+        rig.host.pump(150);
+    }
+
+    claptest::Rig& rig;
+    const HostWindow& host;
+    TarnwickEditor& editor;
+};
+
+// Every parameter's value, to see that keys moved none.
+std::vector<float> valuesOf(const juce::AudioProcessor& processor)
+{
+    std::vector<float> values;
+    for (const auto* p : processor.getParameters())
+        values.push_back(p->getValue());
+    return values;
+}
+
+bool aControlHasTheFocus(const TarnwickEditor& editor)
+{
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused != nullptr && editor.isParentOf(focused);
+}
+} // namespace
+
+// The window's activation, as a host gives it, focuses no control, and a
+// click that is not on the focused control takes the focus away: keys after
+// clicks on a knob and a plate move nothing. The keys do reach the editor:
+// Tab, then Up, move Input.
+TEST(ClapEditorFocus, ActivationFocusesNothingAndAClickTakesTheFocusAway)
+{
+    if (! realWindowsAllowed())
+        GTEST_SKIP() << "needs a display and an unchecked build";
+    if (! UserInput::available())
+        GTEST_SKIP() << "needs xdotool";
+
+    struct Activation
+    {
+        const char* name;
+        bool toEditorWindow; // else the host's own window takes the focus
+    };
+    for (const Activation activation : { Activation { "the host's window", false }, Activation { "the editor's window", true } })
+    {
+        SCOPED_TRACE(activation.name);
+        claptest::Rig rig(claptest::inProcessModule());
+        HostWindow host;
+        ASSERT_NE(host.display, nullptr);
+        auto* editor = embed(rig, host);
+        ASSERT_NE(editor, nullptr);
+        EditorTestAccess access(*editor);
+        UserInput user(rig, host, *editor);
+        const auto& processor = claptest::processorOf(rig.instance);
+        auto& plateFace = access.plate(4);
+        const auto faceAt = plateFace.getLocalBounds().getCentre().withX(4);
+        auto& lowGain = access.control("eq_lf_gain");
+
+        const auto activate = [&]
+        {
+            const auto window = activation.toEditorWindow ? reinterpret_cast<Window>(editor->getWindowHandle()) : host.window;
+            XSetInputFocus(host.display, window, RevertToParent, CurrentTime);
+            XSync(host.display, False);
+            rig.host.pump(150);
+        };
+        activate();
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+
+        const auto before = valuesOf(processor);
+        user.click(lowGain, lowGain.getLocalBounds().getCentre());
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        user.keys({ "Up", "Up", "Up" });
+        user.click(plateFace, faceAt);
+        user.keys({ "Down", "Down" });
+        EXPECT_EQ(valuesOf(processor), before);
+
+        auto& input = claptest::parameterOf(rig.instance, "input");
+        const float atStart = input.getValue();
+        user.keys({ "Tab", "Up" });
+        EXPECT_TRUE(access.inputKnob().slider.hasKeyboardFocus(false));
+        const float moved = input.getValue();
+        EXPECT_GT(moved, atStart);
+        user.click(plateFace, faceAt);
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        user.keys({ "Down", "Down" });
+        EXPECT_EQ(input.getValue(), moved);
+
+        // The same after the host took the focus while a control had it.
+        user.keys({ "Tab" });
+        ASSERT_TRUE(access.inputKnob().slider.hasKeyboardFocus(false));
+        XSetInputFocus(host.display, host.window, RevertToParent, CurrentTime);
+        XSync(host.display, False);
+        rig.host.pump(150);
+        user.click(plateFace, faceAt);
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        user.keys({ "Down", "Down" });
+        EXPECT_EQ(input.getValue(), moved);
+
+        guiOf(rig)->destroy(rig.instance.raw());
+    }
 }

@@ -1,0 +1,279 @@
+// Black-box runs of the built program where its settings cannot be saved:
+// something that is no file in the settings file's place, a settings file the
+// user may not write, a folder the user may not write. The program starts
+// without waiting from what it could read, leaves every file as it was, and
+// says once, at start-up, that the settings cannot be saved and why.
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+
+#include "ProgramRun.h"
+
+using namespace vy::standalone::test;
+
+namespace
+{
+juce::String programLog(const TestHome& home) { return home.folder().getChildFile("program.log").loadFileAsString(); }
+
+juce::String quoted(const juce::File& file) { return "\"" + file.getFullPathName() + "\""; }
+
+juce::String startUpLine(const juce::String& why) { return "Tarnwick: Settings cannot be saved: " + why + ".\n"; }
+
+// The quit-time report of a write that failed later.
+constexpr const char* laterFailure = "could not be written";
+
+const char* const settingsText = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                                 "  <VALUE name=\"shouldMuteInput\" val=\"0\"/>\n</PROPERTIES>\n";
+
+// Everything in the home as it is on disk (hidden files too: a temporary
+// file would be one), but the files the test itself writes for each run and
+// the desktop libraries' cache: each entry's name, inode, type and mode, a
+// regular file's bytes and a link's target.
+juce::StringArray snapshot(const TestHome& home)
+{
+    juce::StringArray entries;
+    for (const auto& f : home.folder().findChildFiles(juce::File::findFilesAndDirectories, true))
+    {
+        struct stat info {};
+        const auto name = f.getRelativePathFrom(home.folder());
+        if (name == "program.log" || name == ".asoundrc" || name.startsWith(".cache") || ::lstat(f.getFullPathName().toRawUTF8(), &info) != 0)
+            continue;
+        auto entry = name + " " + juce::String((juce::int64) info.st_ino) + " " + juce::String::toHexString((int) info.st_mode);
+        if (S_ISREG(info.st_mode))
+            entry << " " << f.loadFileAsString();
+        if (S_ISLNK(info.st_mode))
+            entry << " -> " << f.getLinkedTarget().getFullPathName();
+        entries.add(entry);
+    }
+    entries.sort(false);
+    return entries;
+}
+
+struct RunResult
+{
+    bool processing = false;
+    juce::String logAtStart;
+    int status = -1;
+    juce::String log;
+};
+
+// Runs the program windowless until its audio runs, then asks it to quit.
+RunResult runWindowless(const TestHome& home, bool unprivileged)
+{
+    RunResult result;
+    Program program(home, ":4242", {}, true, unprivileged);
+    if (! program.started())
+        return result;
+    result.processing = program.waitUntilProcessing();
+    result.logAtStart = programLog(home);
+    if (result.processing)
+        result.status = program.stop(SIGTERM);
+    result.log = programLog(home);
+    return result;
+}
+
+int occurrences(const juce::String& text, const juce::String& part)
+{
+    int count = 0;
+    for (int i = text.indexOf(part); i >= 0; i = text.indexOf(i + 1, part))
+        ++count;
+    return count;
+}
+
+// A case of one table: makes what stands in the way in a fresh home and
+// returns why the settings cannot be saved, as the program should say it.
+struct AccessCase
+{
+    const char* name;
+    std::function<juce::String(const TestHome&)> make;
+};
+
+void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
+
+// The run as a whole: the program starts and quits normally, says why once at
+// start-up and not again at quit, and the files are left exactly as they were.
+void expectToldAndLeftAlone(const TestHome& home, const juce::String& why, bool unprivileged)
+{
+    const auto before = snapshot(home);
+
+    const auto run = runWindowless(home, unprivileged);
+    ASSERT_TRUE(run.processing) << run.log;
+    const auto line = startUpLine(why);
+    EXPECT_TRUE(run.logAtStart.contains(line)) << run.logAtStart;
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_EQ(occurrences(run.log, line), 1) << run.log;
+    EXPECT_FALSE(run.log.contains(laterFailure)) << run.log;
+
+    EXPECT_EQ(snapshot(home).joinIntoString("\n"), before.joinIntoString("\n"));
+}
+
+// Files that are not files: someone put them there on purpose. None is read
+// (a pipe would wait for a writer for good), moved or replaced.
+class SettingsFileThatIsNoFile : public ::testing::TestWithParam<AccessCase>
+{
+};
+
+TEST_P(SettingsFileThatIsNoFile, isLeftAsItIsAndTheStartSaysSettingsCannotBeSaved)
+{
+    TestHome home;
+    home.settingsFile().getParentDirectory().createDirectory();
+    const auto why = GetParam().make(home);
+    expectToldAndLeftAlone(home, why, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsFileThatIsNoFile,
+    ::testing::Values(AccessCase { "namedPipe",
+                                   [](const TestHome& home)
+                                   {
+                                       ::mkfifo(home.settingsFile().getFullPathName().toRawUTF8(), 0644);
+                                       return quoted(home.settingsFile()) + " is not a regular file";
+                                   } },
+                      AccessCase { "folder",
+                                   [](const TestHome& home)
+                                   {
+                                       home.settingsFile().createDirectory();
+                                       home.settingsFile().getChildFile("kept").replaceWithText("x");
+                                       return quoted(home.settingsFile()) + " is not a regular file";
+                                   } },
+                      AccessCase { "socket",
+                                   [](const TestHome& home)
+                                   {
+                                       const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                                       sockaddr_un address {};
+                                       address.sun_family = AF_UNIX;
+                                       home.settingsFile().getFullPathName().copyToUTF8(address.sun_path, sizeof(address.sun_path));
+                                       ::bind(fd, (const sockaddr*) &address, sizeof(address));
+                                       ::close(fd);
+                                       return quoted(home.settingsFile()) + " is not a regular file";
+                                   } },
+                      AccessCase { "linkToADevice",
+                                   [](const TestHome& home)
+                                   {
+                                       ::symlink("/dev/null", home.settingsFile().getFullPathName().toRawUTF8());
+                                       return juce::String("\"/dev/null\" is not a regular file");
+                                   } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files the user may not write, by their permission bits, in a folder the
+// user may write: the rename that replaces a file would not ask, so the
+// program must. Run as an ordinary user: root may write anything.
+class SettingsFileTheUserMayNotWrite : public ::testing::TestWithParam<AccessCase>
+{
+};
+
+TEST_P(SettingsFileTheUserMayNotWrite, keepsItsBytesAndInodeAndTheStartSaysSo)
+{
+    TestHome home;
+    home.settingsFile().getParentDirectory().createDirectory();
+    const auto why = GetParam().make(home);
+    expectToldAndLeftAlone(home, why, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsFileTheUserMayNotWrite,
+    ::testing::Values(AccessCase { "readOnly",
+                                   [](const TestHome& home)
+                                   {
+                                       home.settingsFile().replaceWithText(settingsText);
+                                       ::chmod(home.settingsFile().getFullPathName().toRawUTF8(), 0444);
+                                       return "you may not write " + quoted(home.settingsFile());
+                                   } },
+                      AccessCase { "readOnlyBehindALink",
+                                   [](const TestHome& home)
+                                   {
+                                       const auto target = home.folder().getChildFile("elsewhere/Tarnwick.settings");
+                                       target.getParentDirectory().createDirectory();
+                                       target.replaceWithText(settingsText);
+                                       ::chmod(target.getFullPathName().toRawUTF8(), 0444);
+                                       ::symlink("../elsewhere/Tarnwick.settings", home.settingsFile().getFullPathName().toRawUTF8());
+                                       return "you may not write " + quoted(target);
+                                   } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Folders the user may not write: no settings file can be made or replaced
+// in them, and an unreadable one cannot be moved aside either.
+class SettingsFolderTheUserMayNotWrite : public ::testing::TestWithParam<AccessCase>
+{
+};
+
+TEST_P(SettingsFolderTheUserMayNotWrite, startsFromWhatItCanAndTheStartSaysSo)
+{
+    TestHome home;
+    const auto why = GetParam().make(home);
+    expectToldAndLeftAlone(home, why, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SettingsFolderTheUserMayNotWrite,
+    ::testing::Values(AccessCase { "configFolderReadOnly",
+                                   [](const TestHome& home)
+                                   {
+                                       const auto config = home.folder().getChildFile(".config");
+                                       config.createDirectory();
+                                       ::chmod(config.getFullPathName().toRawUTF8(), 0555);
+                                       return "you may not write in the folder " + quoted(config);
+                                   } },
+                      AccessCase { "homeReadOnlyWithoutConfigFolder",
+                                   [](const TestHome& home)
+                                   {
+                                       ::chmod(home.folder().getFullPathName().toRawUTF8(), 0555);
+                                       return "you may not write in the folder " + quoted(home.folder());
+                                   } },
+                      AccessCase { "configFolderIsAFile",
+                                   [](const TestHome& home)
+                                   {
+                                       const auto config = home.folder().getChildFile(".config");
+                                       config.replaceWithText("not a folder");
+                                       return quoted(config) + " is not a folder";
+                                   } },
+                      AccessCase { "unreadableFileInAReadOnlyFolder",
+                                   [](const TestHome& home)
+                                   {
+                                       home.settingsFile().getParentDirectory().createDirectory();
+                                       home.settingsFile().replaceWithText(settingsText);
+                                       ::chmod(home.settingsFile().getFullPathName().toRawUTF8(), 0);
+                                       ::chmod(home.settingsFile().getParentDirectory().getFullPathName().toRawUTF8(), 0555);
+                                       return quoted(home.settingsFile()) + " cannot be read and cannot be moved aside";
+                                   } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With a window, the same finding shows at start-up in a strip above the
+// editor, until the user hides it with its "OK"; nothing goes to standard
+// error, now or at quit.
+TEST(SettingsNote, showsInTheWindowAtStartUpUntilTheUserHidesIt)
+{
+    PrivateDisplay display;
+    if (display.name().empty())
+        GTEST_SKIP() << "needs Xvfb";
+    if (! runOnDisplay(display.name(), { "xdotool", "version" }))
+        GTEST_SKIP() << "needs xdotool";
+
+    TestHome home;
+    const auto config = home.folder().getChildFile(".config");
+    config.createDirectory();
+    ::chmod(config.getFullPathName().toRawUTF8(), 0555);
+    Program program(home, display.name(), {}, true, true);
+    ASSERT_TRUE(program.started());
+    const auto shown = settledWindow(program, display.name());
+    ASSERT_TRUE(shown.has_value()) << programLog(home);
+
+    // Below the title bar (30 px with the border) and the input-muted strip
+    // (30 px), the 40 px strip; its "OK" takes its right-most 50 px, 5 px in.
+    const int width = shown->geometry["WIDTH"].getIntValue(), height = shown->geometry["HEIGHT"].getIntValue();
+    ASSERT_TRUE(runOnDisplay(display.name(), { "xdotool", "mousemove", "--window", shown->id, juce::String(width - 34),
+                                               "80", "click", "1" }));
+    EXPECT_TRUE(pumpUntilTrue([&]
+    {
+        const auto now = runOnDisplay(display.name(), { "xdotool", "getwindowgeometry", "--shell", shown->id });
+        return now && now->contains("HEIGHT=" + juce::String(height - 40) + "\n");
+    }));
+
+    EXPECT_EQ(program.stop(SIGTERM), 0);
+    const auto log = programLog(home);
+    EXPECT_FALSE(log.contains("Settings cannot be saved") || log.contains(laterFailure)) << log;
+}
+} // namespace
