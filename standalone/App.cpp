@@ -45,6 +45,9 @@ void App::initialise(const juce::String&)
     if (! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
     {
         window = std::make_unique<FilterWindow>(getApplicationName(), std::move(holder));
+        // Watched from before it shows, so that nothing the window system
+        // does to it on the way is missed.
+        window->watchTheDesktop();
         window->setVisible(true);
         if (auto* peer = window->getPeer())
             peer->performAnyPendingRepaintsNow();

@@ -50,6 +50,7 @@ FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHold
 
 FilterWindow::~FilterWindow()
 {
+    settler = nullptr;
     storePosition();
 
     holder->player.setProcessor(nullptr);
@@ -112,7 +113,24 @@ juce::BorderSize<int> FilterWindow::decorationBorder()
 juce::Rectangle<int> FilterWindow::userArea() const
 {
     const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect(getBounds());
-    return display != nullptr ? display->userArea : juce::Rectangle<int>();
+    if (display == nullptr)
+        return {};
+
+    // The framework leaves out what a panel takes; the window manager's work
+    // area has it. One that is not set yet, or that cannot hold the window at
+    // its smallest (an empty or half-made one), is not used.
+    if (settler != nullptr)
+        if (const auto work = settler->workArea())
+        {
+            const auto area = display->userArea.getIntersection(*work);
+            const auto* limits = constrainer.getWrappedConstrainer();
+            const auto border = constrainer.getAdditionalBorder();
+            const int smallestWidth = (limits != nullptr ? limits->getMinimumWidth() : 1) + border.getLeftAndRight();
+            const int smallestHeight = (limits != nullptr ? limits->getMinimumHeight() : 1) + border.getTopAndBottom();
+            if (area.getWidth() >= smallestWidth && area.getHeight() >= smallestHeight)
+                return area;
+        }
+    return display->userArea;
 }
 
 void FilterWindow::keepOnScreen()
@@ -124,8 +142,58 @@ void FilterWindow::keepOnScreen()
     // The window manager's frame has to fit as well.
     const auto frame = nativeFrame();
     const auto outer = frame.addedTo(getBounds());
-    setTopLeftPosition(clampInto(outer.getX(), area.getX(), area.getWidth(), outer.getWidth()) + frame.getLeft(),
-                       clampInto(outer.getY(), area.getY(), area.getHeight(), outer.getHeight()) + frame.getTop());
+    const juce::Point<int> inside(clampInto(outer.getX(), area.getX(), area.getWidth(), outer.getWidth()) + frame.getLeft(),
+                                  clampInto(outer.getY(), area.getY(), area.getHeight(), outer.getHeight()) + frame.getTop());
+    if (inside != getPosition())
+    {
+        setTopLeftPosition(inside);
+        placedPosition = inside;
+    }
+}
+
+void FilterWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    // Only a shown window is moved by the user or the window manager; before
+    // that, the framework may report a place the server had for it earlier.
+    if (isOnScreen())
+        placedPosition = getPosition();
+    else if (getPosition() != placedPosition)
+        settleSoon();
+}
+
+void FilterWindow::settleSoon()
+{
+    juce::MessageManager::callAsync([safe = juce::Component::SafePointer<FilterWindow>(this)]
+    {
+        if (safe != nullptr)
+            safe->settle(false);
+    });
+}
+
+void FilterWindow::watchTheDesktop()
+{
+    placedPosition = getPosition();
+    settler = std::make_unique<WindowSettler>(*this);
+}
+
+bool FilterWindow::isOnScreen() const { return settler == nullptr || settler->isOnScreen(); }
+
+void FilterWindow::settle(bool desktopChanged)
+{
+    if (desktopChanged)
+        // The framework reads the displays only once; the list it keeps is
+        // its own, not a constant one.
+        const_cast<juce::Displays&>(juce::Desktop::getInstance().getDisplays()).refresh();
+
+    if (auto* content = getMainContent(); content != nullptr && (std::exchange(sizedWhileHidden, false) || desktopChanged))
+        content->fitToRoom();
+
+    if (getPosition() != placedPosition)
+    {
+        setTopLeftPosition(placedPosition);
+        keepOnScreen();
+    }
 }
 
 void FilterWindow::placeWindow()
@@ -154,6 +222,7 @@ void FilterWindow::placeWindow()
     }
 
     setBoundsConstrained(bounds);
+    placedPosition = getPosition();
 }
 
 void FilterWindow::resized()

@@ -7,6 +7,7 @@
 #include "BorderedConstrainer.h"
 #include "PluginHolder.h"
 #include "WindowLook.h"
+#include "WindowSettler.h"
 
 namespace vy::standalone
 {
@@ -59,16 +60,38 @@ public:
     // Moves the window back inside its display's user area where it fits.
     void keepOnScreen();
 
+    // From now on, sees the window through to the screen while the desktop
+    // settles, and fits it anew when the desktop changes. The application
+    // calls it before it shows the window.
+    void watchTheDesktop();
+    // Whether the X server has the window mapped (true when not watched).
+    bool isOnScreen() const;
+    // Undoes what the window system did to the window before it showed it,
+    // and fits the window to the display again when the desktop changed.
+    void settle(bool desktopChanged);
+    // The same, once the framework has finished what it is doing.
+    void settleSoon();
+
+    // The editor was given a size by the window system before the window
+    // showed: not one the user chose, so it is undone when the window settles.
+    bool sizedWhileHidden = false;
+
     std::unique_ptr<PluginHolder> holder;
     juce::TextButton optionsButton { "Options" };
     DecoratorConstrainer constrainer;
     WindowLook look;
 
 private:
+    void moved() override;
     void buttonClicked(juce::Button*) override;
     void createContent();
     void placeWindow();
     juce::BorderSize<int> nativeFrame() const;
+
+    // Where the program or the user put the window: a place the window
+    // system gave it before showing it does not count.
+    juce::Point<int> placedPosition;
+    std::unique_ptr<WindowSettler> settler;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(FilterWindow)
 };

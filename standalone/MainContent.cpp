@@ -187,7 +187,21 @@ void Content::handleResized()
     }
 
     const auto size = r.toFloat().transformedBy(toEditor);
-    editor->setBoundsConstrained({ topLeft.x, topLeft.y, juce::roundToInt(size.getWidth()), juce::roundToInt(size.getHeight()) });
+    const juce::Rectangle<int> bounds(topLeft.x, topLeft.y, juce::roundToInt(size.getWidth()), juce::roundToInt(size.getHeight()));
+    // Before the window shows, the framework can report a size the server
+    // had for it earlier, while the one asked for still waits with a window
+    // manager that is starting up. Nobody chose it: the editor keeps its
+    // size, and so asks for no window that small, until the window settles.
+    if (bounds.getWidth() != editor->getWidth() || bounds.getHeight() != editor->getHeight())
+        if (! owner.isOnScreen())
+        {
+            editor->setTopLeftPosition(topLeft);
+            owner.sizedWhileHidden = true;
+            owner.settleSoon();
+            return;
+        }
+
+    editor->setBoundsConstrained(bounds);
 }
 
 void Content::componentMovedOrResized(juce::Component&, bool, bool)

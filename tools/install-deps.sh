@@ -10,7 +10,7 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     libsleef-dev
-    xvfb xauth xdotool imagemagick
+    xvfb xauth xdotool imagemagick openbox x11-utils
     librsvg2-bin fonts-dejavu-core python3
     zam-plugins
 )

@@ -215,6 +215,12 @@ private:
     bool exited = false;
 };
 
+// What the program wrote to its standard output and error.
+inline juce::String programLog(const TestHome& home)
+{
+    return home.folder().getChildFile("program.log").loadFileAsString();
+}
+
 // Waits, bounded, for something the program does.
 inline bool pumpUntilTrue(const std::function<bool()>& condition)
 {
@@ -274,10 +280,11 @@ struct ShownWindow
     juce::StringPairArray geometry;
 };
 
-inline std::optional<ShownWindow> settledWindow(const Program& program, const std::string& display)
+inline std::optional<ShownWindow> settledWindow(const Program& program, const std::string& display,
+                                               int timeoutMs = startTimeoutMs)
 {
     std::optional<juce::String> found;
-    const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
     while (! found && juce::Time::getMillisecondCounterHiRes() < end)
     {
         found = runOnDisplay(display, { "xdotool", "search", "--all", "--onlyvisible", "--pid", juce::String(program.id()),

@@ -332,4 +332,66 @@ INSTANTIATE_TEST_SUITE_P(Laptop, SmallScreen,
                          ::testing::Values(SmallScreenCase { "withSoundCard", true },
                                            SmallScreenCase { "withoutSoundCard", false }),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A panel coming onto a laptop's screen takes room from the desktop's work
+// area: the window gives it up, whole and inside the rest, and takes it back
+// when the panel goes.
+TEST(WorkArea, givesRoomToAPanelWhileItShowsAndTakesItBackWhenItGoes)
+{
+    PrivateDisplay screen("1366x768");
+    if (screen.name().empty())
+        GTEST_SKIP() << "needs Xvfb";
+    if (! runOnDisplay(screen.name(), { "xprop", "-version" }) || ! runOnDisplay(screen.name(), { "xdotool", "version" }))
+        GTEST_SKIP() << "needs xprop and xdotool";
+
+    const auto setWorkArea = [&](int height)
+    {
+        const juce::String width(height > 1 ? 1366 : 1);
+        return runOnDisplay(screen.name(), { "xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+                                             "0,0," + width + "," + juce::String(height) })
+            .has_value();
+    };
+    ASSERT_TRUE(setWorkArea(768));
+
+    TestHome home;
+    Program program(home, screen.name());
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilProcessing());
+    const auto shown = settledWindow(program, screen.name());
+    ASSERT_TRUE(shown.has_value());
+    const auto before = windowGeometry(screen.name(), shown->id);
+    ASSERT_TRUE(before.has_value());
+    ASSERT_GT(before->getBottom(), 668) << before->toString();
+
+    // A work area that cannot be one (a window manager's half-made one) is
+    // not taken: the window stays as it is.
+    ASSERT_TRUE(setWorkArea(1));
+    juce::Thread::sleep(1000);
+    EXPECT_EQ(windowGeometry(screen.name(), shown->id), before);
+
+    // A panel 100 px high at the bottom.
+    ASSERT_TRUE(setWorkArea(668));
+    const juce::Rectangle<int> rest(0, 0, 1366, 668);
+    std::optional<juce::Rectangle<int>> during;
+    EXPECT_TRUE(pumpUntilTrue([&]
+                              {
+                                  during = windowGeometry(screen.name(), shown->id);
+                                  return during && rest.contains(*during);
+                              }))
+        << (during ? during->toString() : "none");
+    EXPECT_LT(during->getHeight(), before->getHeight());
+
+    ASSERT_TRUE(setWorkArea(768));
+    std::optional<juce::Rectangle<int>> after;
+    EXPECT_TRUE(pumpUntilTrue([&]
+                              {
+                                  after = windowGeometry(screen.name(), shown->id);
+                                  return after && after->getHeight() == before->getHeight();
+                              }))
+        << (after ? after->toString() : "none");
+    EXPECT_EQ(after->getWidth(), before->getWidth());
+
+    EXPECT_EQ(program.stop(SIGTERM), 0) << home.folder().getChildFile("program.log").loadFileAsString();
+}
+
 } // namespace

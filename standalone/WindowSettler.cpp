@@ -1,0 +1,114 @@
+#include "WindowSettler.h"
+
+#include "FilterWindow.h"
+
+namespace vy::standalone
+{
+namespace
+{
+// Checks after the window was shown: 0.25 s on, then after waits twice as
+// long each time, up to one of 8 s. A change of the desktop starts them over.
+constexpr int firstCheckMs = 250;
+constexpr int lastCheckMs = 8000;
+// Time for a window manager that unmaps the window to say it iconified it.
+constexpr int unmappedCheckMs = 500;
+
+XWindowWatch::Bounds toWatch(juce::Rectangle<int> r) { return { r.getX(), r.getY(), r.getWidth(), r.getHeight() }; }
+} // namespace
+
+WindowSettler::WindowSettler(FilterWindow& w) : window(w), backOffMs(firstCheckMs)
+{
+    watch.onDesktopChanged = [this]
+    {
+        desktopChanged = true;
+        backOffMs = firstCheckMs;
+        checkSoon(firstCheckMs);
+    };
+    watch.onWindowChanged = [this]
+    {
+        if (! watch.isMapped())
+            checkSoon(unmappedCheckMs);
+    };
+    if (const int fd = watch.descriptor(); fd >= 0)
+        juce::LinuxEventLoop::registerFdCallback(fd, [this](int) { watch.dispatch(); });
+    followWindow();
+    settledWorkArea = readWorkArea();
+    checkSoon(backOffMs);
+}
+
+WindowSettler::~WindowSettler()
+{
+    if (const int fd = watch.descriptor(); fd >= 0)
+        juce::LinuxEventLoop::unregisterFdCallback(fd);
+}
+
+bool WindowSettler::isOnScreen() const
+{
+    const bool mapped = watch.isMapped();
+    dispatchQueued();
+    return mapped;
+}
+
+void WindowSettler::dispatchQueued() const
+{
+    if (! watch.hasQueuedEvents())
+        return;
+    juce::MessageManager::callAsync([settler = juce::WeakReference<WindowSettler>(const_cast<WindowSettler*>(this))]
+    {
+        if (settler != nullptr)
+            settler->watch.dispatch();
+    });
+}
+
+std::optional<juce::Rectangle<int>> WindowSettler::readWorkArea() const
+{
+    const auto area = watch.workArea();
+    if (! area)
+        return std::nullopt;
+    return juce::Desktop::getInstance().getDisplays().physicalToLogical(
+        juce::Rectangle<int>(area->x, area->y, area->width, area->height));
+}
+
+void WindowSettler::checkSoon(int delayMs) { startTimer(delayMs); }
+
+void WindowSettler::timerCallback()
+{
+    stopTimer();
+    check();
+    if (backOffMs < lastCheckMs)
+    {
+        backOffMs *= 2;
+        checkSoon(backOffMs);
+    }
+}
+
+bool WindowSettler::followWindow()
+{
+    auto* peer = window.getPeer();
+    if (peer == nullptr)
+        return false;
+    watch.follow((unsigned long) (juce::pointer_sized_uint) peer->getNativeHandle());
+    if (! window.isUsingNativeTitleBar())
+        watch.leaveUndecorated();
+    return true;
+}
+
+void WindowSettler::check()
+{
+    if (! followWindow() || ! window.isVisible() || watch.isIconic())
+        return;
+
+    // Read once the desktop has kept still for a moment.
+    const bool changed = std::exchange(desktopChanged, false);
+    if (changed)
+        settledWorkArea = readWorkArea();
+    window.settle(changed);
+
+    // A request the window manager swallowed is asked for again.
+    const auto wanted = toWatch(juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getBounds()));
+    const auto server = watch.serverBounds();
+    if (! watch.isMapped() || (server && (server->width != wanted.width || server->height != wanted.height)))
+        watch.showAt(wanted);
+    dispatchQueued();
+}
+} // namespace vy::standalone

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+#include "XWindowWatch.h"
+
+namespace vy::standalone
+{
+class FilterWindow;
+
+// Sees the main window through to the screen while the desktop settles. A
+// window manager that starts at the same moment as the program can swallow
+// the window's map and configure requests, and the framework then takes the
+// server's stale geometry for the window's own. This checks, a few times
+// after the window was shown and whenever the work area or the window manager
+// changes, that the server shows the window at the size the program gave
+// it, asks again where it does not, and has the window work out its fit anew
+// when the desktop changed.
+class WindowSettler : private juce::Timer
+{
+public:
+    explicit WindowSettler(FilterWindow& window);
+    ~WindowSettler() override;
+
+    // Whether the server has the window mapped (true when it cannot tell).
+    bool isOnScreen() const;
+    // The desktop's work area, once the window manager has set one and kept
+    // it for a moment: one that comes and goes again is never used.
+    std::optional<juce::Rectangle<int>> workArea() const { return settledWorkArea; }
+
+private:
+    void timerCallback() override;
+    void checkSoon(int delayMs);
+    void check();
+    // Follows the framework's window for the main window; false without one.
+    bool followWindow();
+    // Handles, soon, the events a query left in the queue.
+    void dispatchQueued() const;
+    std::optional<juce::Rectangle<int>> readWorkArea() const;
+
+    FilterWindow& window;
+    XWindowWatch watch;
+    int backOffMs;
+    bool desktopChanged = false;
+    std::optional<juce::Rectangle<int>> settledWorkArea;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(WindowSettler)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(WindowSettler)
+};
+} // namespace vy::standalone
