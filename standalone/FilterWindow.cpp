@@ -18,11 +18,11 @@ int clampInto(int saved, int areaStart, int areaLength, int windowLength)
 }
 } // namespace
 
-FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHolder> holderToOwn)
+FilterWindow::FilterWindow(const juce::String& title, PluginHolder& holderToShow)
     : juce::DocumentWindow(title,
                            juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
-      holder(std::move(holderToOwn))
+      pluginHolder(holderToShow)
 {
     setConstrainer(&constrainer);
     setTitleBarButtonsRequired(juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
@@ -38,7 +38,7 @@ FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHold
     // Decided once: a later content (after a reset) keeps this choice. The
     // resizable border changes the window's size, so it comes before the
     // window is placed.
-    if (auto* editor = holder->processor->getActiveEditor())
+    if (auto* editor = pluginHolder.processor->getActiveEditor())
         setResizable(editor->isResizable(), false);
 
     // Fitted to the room before it is placed, and again on the display it
@@ -53,18 +53,17 @@ FilterWindow::~FilterWindow()
     settler = nullptr;
     storePosition();
 
-    holder->player.setProcessor(nullptr);
+    pluginHolder.player.setProcessor(nullptr);
     clearContentComponent();
-    holder = nullptr;
     setLookAndFeel(nullptr);
 }
 
 void FilterWindow::storePosition()
 {
-    if (holder->settings != nullptr)
+    if (pluginHolder.settings != nullptr)
     {
-        holder->settings->setValue(settings::windowX, getX());
-        holder->settings->setValue(settings::windowY, getY());
+        pluginHolder.settings->setValue(settings::windowX, getX());
+        pluginHolder.settings->setValue(settings::windowY, getY());
     }
 }
 
@@ -203,7 +202,7 @@ void FilterWindow::placeWindow()
         return;
 
     const int w = getWidth(), h = getHeight();
-    const auto* settings = holder->settings;
+    const auto* settings = pluginHolder.settings;
     const int savedX = settings != nullptr ? settings->getIntValue(settings::windowX, unsetPosition) : unsetPosition;
     const int savedY = settings != nullptr ? settings->getIntValue(settings::windowY, unsetPosition) : unsetPosition;
 
@@ -251,9 +250,9 @@ void FilterWindow::menuCallback(int result, FilterWindow* window)
 
     switch (result)
     {
-        case 1: window->holder->showAudioSettingsDialog(); break;
-        case 2: window->holder->askUserToSaveState(); break;
-        case 3: window->holder->askUserToLoadState(); break;
+        case 1: window->pluginHolder.showAudioSettingsDialog(); break;
+        case 2: window->pluginHolder.stateFiles.askUserToSave(); break;
+        case 3: window->pluginHolder.stateFiles.askUserToLoad(); break;
         case 4: window->resetToDefaultState(); break;
         default: break;
     }
@@ -261,20 +260,10 @@ void FilterWindow::menuCallback(int result, FilterWindow* window)
 
 void FilterWindow::resetToDefaultState()
 {
-    // The player lets go first, so no block runs into a deleted processor;
-    // the editor goes before its processor.
-    holder->player.setProcessor(nullptr);
+    // The editor goes before its processor.
     clearContentComponent();
-    holder->processor = nullptr;
-
-    if (holder->settings != nullptr)
-        holder->settings->removeValue(settings::filterState);
-
-    holder->handleCreatePlugin();
+    pluginHolder.resetToDefaultState();
     createContent();
-
-    if (holder->devicesOpened)
-        holder->player.setProcessor(holder->processor.get());
 }
 
 bool FilterWindow::keyPressed(const juce::KeyPress& key)
@@ -289,7 +278,7 @@ bool FilterWindow::keyPressed(const juce::KeyPress& key)
 
 void FilterWindow::closeButtonPressed()
 {
-    holder->savePluginState();
+    pluginHolder.savePluginState();
     juce::JUCEApplicationBase::quit();
 }
 } // namespace vy::standalone

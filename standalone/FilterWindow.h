@@ -33,7 +33,8 @@ public:
         juce::Component::SafePointer<MainContentComponent> content;
     };
 
-    FilterWindow(const juce::String& title, std::unique_ptr<PluginHolder> holder);
+    // The holder must outlive the window.
+    FilterWindow(const juce::String& title, PluginHolder& holder);
     ~FilterWindow() override;
 
     void resized() override;
@@ -76,12 +77,13 @@ public:
     // showed: not one the user chose, so it is undone when the window settles.
     bool sizedWhileHidden = false;
 
-    std::unique_ptr<PluginHolder> holder;
     juce::TextButton optionsButton { "Options" };
     DecoratorConstrainer constrainer;
     WindowLook look;
 
 private:
+    PluginHolder& pluginHolder;
+
     void moved() override;
     void buttonClicked(juce::Button*) override;
     void createContent();

@@ -27,7 +27,7 @@ void Content::NotificationArea::resized() { strip::layOut(*this, label, settings
 Content::MainContentComponent(FilterWindow& window)
     : owner(window), audioStrip(*this, noAudioText), muteStrip(*this, muteText)
 {
-    auto& holder = *owner.holder;
+    auto& holder = owner.pluginHolder;
     auto& processor = *holder.processor;
 
     if (processor.hasEditor())
@@ -81,7 +81,7 @@ Content::~MainContentComponent()
     if (editor != nullptr)
     {
         editor->removeComponentListener(this);
-        owner.holder->processor->editorBeingDeleted(editor.get());
+        owner.pluginHolder.processor->editorBeingDeleted(editor.get());
         editor = nullptr;
     }
 }
@@ -101,7 +101,7 @@ void Content::fitToEditor()
 void Content::noticesChanged()
 {
     showAudioStrip = (bool) noAudioDevice.getValue();
-    showMuteStrip = owner.holder->feedbackPossible && (bool) inputMuted.getValue();
+    showMuteStrip = owner.pluginHolder.feedbackPossible && (bool) inputMuted.getValue();
 
     const auto text = noteText.toString();
     // A new note, or the note going away, undoes an earlier hide.
@@ -219,5 +219,5 @@ void Content::componentMovedOrResized(juce::Component&, bool, bool)
 
 void Content::valueChanged(juce::Value&) { noticesChanged(); }
 
-void Content::buttonClicked(juce::Button*) { owner.holder->showAudioSettingsDialog(); }
+void Content::buttonClicked(juce::Button*) { owner.pluginHolder.showAudioSettingsDialog(); }
 } // namespace vy::standalone

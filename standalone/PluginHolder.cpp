@@ -1,10 +1,7 @@
 #include "PluginHolder.h"
 
-#include "AtomicFile.h"
-#include "BoundedRead.h"
 #include "Settings.h"
 #include "SettingsComponent.h"
-#include "StateXml.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -51,10 +48,9 @@ PluginHolder::PluginHolder(juce::PropertySet* settingsToUse) : settings(settings
 PluginHolder::~PluginHolder()
 {
     // Dialogs still open close first: they use the device manager and the
-    // processor. The file chooser forgets its result handler as it goes.
+    // processor.
     settingsDialog.deleteAndZero();
-    warningBox.close();
-    fileChooser = nullptr;
+    stateFiles.close();
 
     saveDeviceSetup();
     closeAudio();
@@ -188,85 +184,18 @@ void PluginHolder::savePluginState()
     settings->setValue(settings::filterState, state.toBase64Encoding());
 }
 
-juce::File PluginHolder::getLastFile() const
+void PluginHolder::resetToDefaultState()
 {
-    const juce::File last = settings != nullptr ? juce::File(settings->getValue(settings::lastStateFile)) : juce::File();
-    if (last != juce::File() && last.getParentDirectory().isDirectory())
-        return last;
-
-    // A folder that does not exist would be offered as a file of that name
-    // in its parent: offer the nearest folder that does.
-    auto folder = last != juce::File() ? last.getParentDirectory() : juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
-    if (! folder.isDirectory())
-        folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
-    while (! folder.isDirectory() && folder.getParentDirectory() != folder)
-        folder = folder.getParentDirectory();
-    return folder;
-}
-
-void PluginHolder::askUserToSaveState()
-{
-    fileChooser = std::make_unique<FileDialog>(TRANS("Save current state"), getLastFile(), FileDialog::Mode::save,
-                                               [this](const juce::File& file) { saveStateTo(file); });
-}
-
-void PluginHolder::askUserToLoadState()
-{
-    fileChooser = std::make_unique<FileDialog>(TRANS("Load a saved state"), getLastFile(), FileDialog::Mode::load,
-                                               [this](const juce::File& file) { loadStateFrom(file); });
-}
-
-void PluginHolder::saveStateTo(const juce::File& file)
-{
-    if (file == juce::File())
-        return;
+    // The player lets go first, so no block runs into a deleted processor.
+    player.setProcessor(nullptr);
+    processor = nullptr;
 
     if (settings != nullptr)
-        settings->setValue(settings::lastStateFile, file.getFullPathName());
+        settings->removeValue(settings::filterState);
 
-    juce::MemoryBlock state;
-    processor->getStateInformation(state);
-    if (! AtomicFile::replaceWithData(file, state.getData(), state.getSize()))
-        warningBox.show("Error whilst saving", "Couldn't write to the specified file!");
-}
-
-void PluginHolder::loadStateFrom(const juce::File& file)
-{
-    if (file == juce::File())
-        return;
-
-    if (settings != nullptr)
-        settings->setValue(settings::lastStateFile, file.getFullPathName());
-
-    juce::MemoryBlock data;
-    switch (BoundedRead::read(file, maxStateFileBytes, data))
-    {
-        case BoundedRead::Result::read: break;
-        case BoundedRead::Result::notARegularFile:
-        case BoundedRead::Result::tooLarge: warnNotAState(file); return;
-        case BoundedRead::Result::failed:
-            warningBox.show("Error whilst loading", "Couldn't read from the specified file!");
-            return;
-    }
-
-    // The processor quietly ignores what it cannot read: the file is checked
-    // first against the kind of state the processor writes itself.
-    juce::MemoryBlock own;
-    processor->getStateInformation(own);
-    const auto ownXml = stateXmlFromBinary(own.getData(), (int) own.getSize());
-    const auto xml = stateXmlFromBinary(data.getData(), (int) data.getSize());
-    if (xml == nullptr || ownXml == nullptr || ! xml->hasTagName(ownXml->getTagName()))
-    {
-        warnNotAState(file);
-        return;
-    }
-
-    processor->setStateInformation(data.getData(), (int) data.getSize());
-}
-
-void PluginHolder::warnNotAState(const juce::File& file)
-{
-    warningBox.show("Error whilst loading", "\"" + file.getFileName() + "\" is not a saved state of Tarnwick.");
+    handleCreatePlugin();
+    if (devicesOpened)
+        player.setProcessor(processor.get());
 }
 
 void PluginHolder::showAudioSettingsDialog()

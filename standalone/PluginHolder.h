@@ -6,9 +6,8 @@
 #include <atomic>
 #include <memory>
 
-#include "FileDialog.h"
 #include "MidiInputs.h"
-#include "WarningBox.h"
+#include "StateFiles.h"
 
 namespace vy::standalone
 {
@@ -34,6 +33,11 @@ public:
     // Stores the processor's state blob under "filterState".
     void savePluginState();
 
+    // A new processor with default parameters in place of the current one,
+    // playing once the devices are open; "filterState" is removed. Whatever
+    // shows the processor's editor deletes it first.
+    void resetToDefaultState();
+
     // Stores the device setup (with the saved MIDI devices not opened in this
     // run) and the mute choice, once the devices were opened. Either is also
     // stored whenever it changes after that, so that the settings file's
@@ -46,23 +50,13 @@ public:
     // over, so from now on each block is skipped at once.
     void closeAudio();
 
-    // A state file is a few kilobytes; anything far larger is refused unread.
-    static constexpr juce::int64 maxStateFileBytes = 1 << 20;
-
-    // The state file last saved or loaded, else the documents folder.
-    juce::File getLastFile() const;
-    void askUserToSaveState();
-    void askUserToLoadState();
-    // What the file dialogs do with the file the user chose.
-    void saveStateTo(const juce::File& file);
-    void loadStateFrom(const juce::File& file);
-
     void showAudioSettingsDialog();
 
     class SettingsComponent;
 
     juce::PropertySet* settings;
     std::unique_ptr<juce::AudioProcessor> processor;
+    StateFiles stateFiles { settings, processor };
     juce::AudioDeviceManager deviceManager;
     juce::AudioProcessorPlayer player { false };
     bool feedbackPossible = true;
@@ -70,8 +64,6 @@ public:
     std::atomic<bool> closing { false };
     juce::Value shouldMuteInput;
     juce::AudioBuffer<float> silentInput;
-    std::unique_ptr<FileDialog> fileChooser;
-    WarningBox warningBox;
     bool devicesOpened = false;
     juce::Value noteText;
     // True while the devices were opened but no audio device runs.
@@ -94,7 +86,6 @@ private:
     void init(bool enableAudioInput);
     void valueChanged(juce::Value& value) override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
-    void warnNotAState(const juce::File& file);
     // The device setup as saveDeviceSetup stores it.
     std::unique_ptr<juce::XmlElement> deviceSetup();
     // The device setup as last stored, or as found once the devices were open.

@@ -7,6 +7,7 @@
 #include "MainContent.h"
 #include "WindowFixture.h"
 
+using vy::standalone::test::TestWindow;
 using vy::standalone::FilterWindow;
 using vy::standalone::PluginHolder;
 using vy::standalone::test::BoxLeaksIgnored;
@@ -17,7 +18,7 @@ namespace
 {
 TEST_F(WindowTest, aClearedContentIsNeverReachedThroughTheConstrainer)
 {
-    FilterWindow window("Tarnwick", makeHolder());
+    TestWindow window("Tarnwick", makeHolder());
     ASSERT_NE(window.constrainer.content, nullptr);
 
     window.clearContentComponent();
@@ -56,9 +57,9 @@ protected:
         switch (GetParam().dialog)
         {
             case Dialog::settings: holder.showAudioSettingsDialog(); break;
-            case Dialog::warning: holder.saveStateTo(home.folder().getChildFile("no such folder/strip.state")); break;
-            case Dialog::saveChooser: holder.askUserToSaveState(); break;
-            case Dialog::loadChooser: holder.askUserToLoadState(); break;
+            case Dialog::warning: holder.stateFiles.saveTo(home.folder().getChildFile("no such folder/strip.state")); break;
+            case Dialog::saveChooser: holder.stateFiles.askUserToSave(); break;
+            case Dialog::loadChooser: holder.stateFiles.askUserToLoad(); break;
         }
         pumpMessages(50);
     }
@@ -66,7 +67,7 @@ protected:
 
 TEST_P(OpenDialog, closingTheWindowClosesItBeforeTheHolderGoes)
 {
-    auto window = std::make_unique<FilterWindow>("Tarnwick", makeHolder());
+    auto window = std::make_unique<TestWindow>("Tarnwick", makeHolder());
     window->setVisible(true);
     window->holder->openDevices();
     open(*window->holder);
@@ -91,7 +92,7 @@ TEST_P(OpenDialog, closingTheWindowClosesItBeforeTheHolderGoes)
 
 TEST_P(OpenDialog, aResetUnderItLeavesTheConstrainerOnTheNewContent)
 {
-    auto window = std::make_unique<FilterWindow>("Tarnwick", makeHolder());
+    auto window = std::make_unique<TestWindow>("Tarnwick", makeHolder());
     window->holder->openDevices();
     open(*window->holder);
     const int modal = juce::ModalComponentManager::getInstance()->getNumModalComponents();

@@ -6,6 +6,7 @@
 #include "SettingsComponent.h"
 #include "WindowFixture.h"
 
+using vy::standalone::test::TestWindow;
 using vy::standalone::FilterWindow;
 using vy::standalone::PluginHolder;
 using vy::standalone::test::BoxLeaksIgnored;
@@ -35,12 +36,12 @@ struct Measure
 class StripsTest : public WindowTest
 {
 protected:
-    std::unique_ptr<FilterWindow> makeWindow(bool muted, const juce::String& noteText)
+    std::unique_ptr<TestWindow> makeWindow(bool muted, const juce::String& noteText)
     {
         auto holder = makeHolder();
         holder->shouldMuteInput = muted;
         holder->noteText = noteText;
-        auto window = std::make_unique<FilterWindow>("Tarnwick", std::move(holder));
+        auto window = std::make_unique<TestWindow>("Tarnwick", std::move(holder));
         window->setVisible(true);
         return window;
     }
@@ -300,7 +301,7 @@ TEST_F(StripsTest, withoutAnAudioInputTheMuteStripNeverShows)
     auto holder = makeHolder();
     holder->feedbackPossible = false;
     holder->shouldMuteInput = true;
-    FilterWindow window("Tarnwick", std::move(holder));
+    TestWindow window("Tarnwick", std::move(holder));
     auto& content = *window.getMainContent();
     EXPECT_FALSE(content.showMuteStrip);
 
