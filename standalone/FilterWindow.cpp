@@ -250,7 +250,7 @@ void FilterWindow::menuCallback(int result, FilterWindow* window)
 
     switch (result)
     {
-        case 1: window->pluginHolder.showAudioSettingsDialog(); break;
+        case 1: window->settingsDialog.show(); break;
         case 2: window->pluginHolder.stateFiles.askUserToSave(); break;
         case 3: window->pluginHolder.stateFiles.askUserToLoad(); break;
         case 4: window->resetToDefaultState(); break;

@@ -6,6 +6,7 @@
 
 #include "BorderedConstrainer.h"
 #include "PluginHolder.h"
+#include "SettingsDialog.h"
 #include "WindowLook.h"
 #include "WindowSettler.h"
 
@@ -81,8 +82,12 @@ public:
     DecoratorConstrainer constrainer;
     WindowLook look;
 
+    // The audio and MIDI settings dialog, from the menu or a strip.
+    SettingsDialog& getSettingsDialog() { return settingsDialog; }
+
 private:
     PluginHolder& pluginHolder;
+    SettingsDialog settingsDialog { pluginHolder };
 
     void moved() override;
     void buttonClicked(juce::Button*) override;

@@ -219,5 +219,5 @@ void Content::componentMovedOrResized(juce::Component&, bool, bool)
 
 void Content::valueChanged(juce::Value&) { noticesChanged(); }
 
-void Content::buttonClicked(juce::Button*) { owner.pluginHolder.showAudioSettingsDialog(); }
+void Content::buttonClicked(juce::Button*) { owner.settingsDialog.show(); }
 } // namespace vy::standalone

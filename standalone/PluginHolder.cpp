@@ -1,7 +1,6 @@
 #include "PluginHolder.h"
 
 #include "Settings.h"
-#include "SettingsComponent.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -13,12 +12,6 @@ int mainBusChannels(const juce::AudioProcessor& processor, bool isInput)
 {
     const auto* bus = processor.getBus(isInput, 0);
     return bus != nullptr ? bus->getNumberOfChannels() : 0;
-}
-
-int defaultBusChannels(const juce::AudioProcessor& processor, bool isInput)
-{
-    const auto* bus = processor.getBus(isInput, 0);
-    return bus != nullptr ? juce::jmax(0, bus->getDefaultLayout().size()) : 0;
 }
 
 std::unique_ptr<juce::XmlElement> savedDeviceSetup(const juce::PropertySet* settings)
@@ -47,9 +40,7 @@ PluginHolder::PluginHolder(juce::PropertySet* settingsToUse) : settings(settings
 
 PluginHolder::~PluginHolder()
 {
-    // Dialogs still open close first: they use the device manager and the
-    // processor.
-    settingsDialog.deleteAndZero();
+    // Dialogs still open close first: they use the processor.
     stateFiles.close();
 
     saveDeviceSetup();
@@ -196,25 +187,6 @@ void PluginHolder::resetToDefaultState()
     handleCreatePlugin();
     if (devicesOpened)
         player.setProcessor(processor.get());
-}
-
-void PluginHolder::showAudioSettingsDialog()
-{
-    auto content = std::make_unique<SettingsComponent>(*this, defaultBusChannels(*processor, true),
-                                                       defaultBusChannels(*processor, false));
-    content->setSize(500, 550);
-    content->setToRecommendedSize();
-
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogBackgroundColour = content->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);
-    options.content.setOwned(content.release());
-    options.dialogTitle = TRANS("Audio/MIDI Settings");
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    // One settings dialog at a time: a new one replaces one still open.
-    settingsDialog.deleteAndZero();
-    settingsDialog = options.launchAsync();
 }
 
 void PluginHolder::valueChanged(juce::Value& value)

@@ -50,10 +50,6 @@ public:
     // over, so from now on each block is skipped at once.
     void closeAudio();
 
-    void showAudioSettingsDialog();
-
-    class SettingsComponent;
-
     juce::PropertySet* settings;
     std::unique_ptr<juce::AudioProcessor> processor;
     StateFiles stateFiles { settings, processor };
@@ -72,9 +68,6 @@ public:
     // they can, or once the user has hidden the note.
     juce::Value settingsNote;
     std::unique_ptr<MidiInputs> midiInputs;
-    // The open settings dialog: its device selector uses the device manager,
-    // so it must not outlive the holder.
-    juce::Component::SafePointer<juce::DialogWindow> settingsDialog;
 
     void audioDeviceIOCallbackWithContext(const float* const* inputs, int numInputs, float* const* outputs,
                                           int numOutputs, int numSamples,

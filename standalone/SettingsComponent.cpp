@@ -2,7 +2,7 @@
 
 namespace vy::standalone
 {
-PluginHolder::SettingsComponent::SettingsComponent(PluginHolder& holder, int maxInputs, int maxOutputs)
+SettingsComponent::SettingsComponent(PluginHolder& holder, int maxInputs, int maxOutputs)
     : owner(holder),
       // The framework's MIDI input list opens devices on the message thread:
       // the holder's own list takes its place.
@@ -27,12 +27,12 @@ PluginHolder::SettingsComponent::SettingsComponent(PluginHolder& holder, int max
     }
 }
 
-void PluginHolder::SettingsComponent::paint(juce::Graphics& g)
+void SettingsComponent::paint(juce::Graphics& g)
 {
     g.fillAll(getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
 }
 
-void PluginHolder::SettingsComponent::resized()
+void SettingsComponent::resized()
 {
     layOut();
 
@@ -46,7 +46,7 @@ void PluginHolder::SettingsComponent::resized()
         setSize(getWidth(), recommendedHeight());
 }
 
-void PluginHolder::SettingsComponent::layOut()
+void SettingsComponent::layOut()
 {
     const juce::ScopedValueSetter<bool> guard(resizing, true);
     auto r = getLocalBounds();
@@ -67,25 +67,25 @@ void PluginHolder::SettingsComponent::layOut()
                          midiInputsHeight() - item / 4);
 }
 
-int PluginHolder::SettingsComponent::midiInputsHeight()
+int SettingsComponent::midiInputsHeight()
 {
     const int item = deviceSelector.getItemHeight();
     midiInputs.setRowHeight(juce::jmin(22, item));
     return midiInputs.getBestHeight(item * 8) + item / 4;
 }
 
-void PluginHolder::SettingsComponent::childBoundsChanged(juce::Component* child)
+void SettingsComponent::childBoundsChanged(juce::Component* child)
 {
     if (! resizing && child == &deviceSelector)
         setToRecommendedSize();
 }
 
-int PluginHolder::SettingsComponent::recommendedHeight()
+int SettingsComponent::recommendedHeight()
 {
     const int item = deviceSelector.getItemHeight();
     const int extra = owner.feedbackPossible ? item + (item >> 1) : 0;
     return deviceSelector.getHeight() + extra + midiInputsHeight();
 }
 
-void PluginHolder::SettingsComponent::setToRecommendedSize() { setSize(getWidth(), recommendedHeight()); }
+void SettingsComponent::setToRecommendedSize() { setSize(getWidth(), recommendedHeight()); }
 } // namespace vy::standalone

@@ -92,7 +92,7 @@ TEST_F(OptionsTest, withoutADocumentsFolderTheDialogsOfferAFolderThatExists)
 TEST_F(OptionsTest, settingsDialogHasTheMuteToggleBoundToTheMuteChoice)
 {
     holder->openDevices();
-    PluginHolder::SettingsComponent content(*holder, 2, 2);
+    vy::standalone::SettingsComponent content(*holder, 2, 2);
     content.setSize(500, 550);
     content.setToRecommendedSize();
 

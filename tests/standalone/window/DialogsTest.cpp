@@ -51,12 +51,13 @@ void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 class OpenDialog : public WindowTest, public ::testing::WithParamInterface<DialogCase>
 {
 protected:
-    void open(PluginHolder& holder)
+    void open(TestWindow& window)
     {
         BoxLeaksIgnored ignored;
+        auto& holder = *window.holder;
         switch (GetParam().dialog)
         {
-            case Dialog::settings: holder.showAudioSettingsDialog(); break;
+            case Dialog::settings: window.getSettingsDialog().show(); break;
             case Dialog::warning: holder.stateFiles.saveTo(home.folder().getChildFile("no such folder/strip.state")); break;
             case Dialog::saveChooser: holder.stateFiles.askUserToSave(); break;
             case Dialog::loadChooser: holder.stateFiles.askUserToLoad(); break;
@@ -70,7 +71,7 @@ TEST_P(OpenDialog, closingTheWindowClosesItBeforeTheHolderGoes)
     auto window = std::make_unique<TestWindow>("Tarnwick", makeHolder());
     window->setVisible(true);
     window->holder->openDevices();
-    open(*window->holder);
+    open(*window);
 
     // (Without zenity or kdialog, the file dialogs are the framework's own
     // modal boxes; with either, a separate program.)
@@ -94,7 +95,7 @@ TEST_P(OpenDialog, aResetUnderItLeavesTheConstrainerOnTheNewContent)
 {
     auto window = std::make_unique<TestWindow>("Tarnwick", makeHolder());
     window->holder->openDevices();
-    open(*window->holder);
+    open(*window);
     const int modal = juce::ModalComponentManager::getInstance()->getNumModalComponents();
     juce::Component::SafePointer<juce::Component> oldContent(window->getMainContent());
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "SettingsDialog.h"
 #include "WindowFixture.h"
 
 using vy::standalone::PluginHolder;
@@ -51,6 +52,7 @@ protected:
     void TearDown() override
     {
         settingsDialog = nullptr;
+        dialog = nullptr;
         holder = nullptr;
         // Connections left hanging end, failing, before the process does.
         release.create();
@@ -69,11 +71,12 @@ protected:
     {
         {
             BoxLeaksIgnored ignored;
-            holder->showAudioSettingsDialog();
-            if (! pumpUntil([&] { return holder->settingsDialog != nullptr && holder->settingsDialog->isShowing(); }, waitMs))
+            dialog = std::make_unique<vy::standalone::SettingsDialog>(*holder);
+            dialog->show();
+            if (! pumpUntil([&] { return dialog->getWindow() != nullptr && dialog->getWindow()->isShowing(); }, waitMs))
                 return nullptr;
         }
-        settingsDialog = holder->settingsDialog.getComponent();
+        settingsDialog = dialog->getWindow();
         return findList(*settingsDialog);
     }
 
@@ -161,6 +164,7 @@ protected:
     juce::File log = home.folder().getChildFile("seq.log");
     juce::File release = home.folder().getChildFile("seq.release");
     std::unique_ptr<PluginHolder> holder;
+    std::unique_ptr<vy::standalone::SettingsDialog> dialog;
     juce::Component::SafePointer<juce::DialogWindow> settingsDialog;
 };
 

@@ -285,15 +285,15 @@ TEST_F(StripsTest, stripsCarryTheirWordsButtonsColoursAndLayout)
 TEST_F(StripsTest, theMuteStripsButtonOpensTheAudioSettings)
 {
     auto window = makeWindow(true, {});
-    auto& holder = *window->holder;
+    auto& dialog = window->getSettingsDialog();
     {
         BoxLeaksIgnored ignored;
         window->getMainContent()->muteStrip.settingsButton.triggerClick();
-        ASSERT_TRUE(pumpUntil([&] { return holder.settingsDialog != nullptr; }, 2000));
+        ASSERT_TRUE(pumpUntil([&] { return dialog.getWindow() != nullptr; }, 2000));
     }
-    EXPECT_EQ(holder.settingsDialog->getName(), "Audio/MIDI Settings");
-    EXPECT_NE(dynamic_cast<PluginHolder::SettingsComponent*>(holder.settingsDialog->getContentComponent()), nullptr);
-    EXPECT_TRUE(holder.settingsDialog->isCurrentlyModal());
+    EXPECT_EQ(dialog.getWindow()->getName(), "Audio/MIDI Settings");
+    EXPECT_NE(dynamic_cast<vy::standalone::SettingsComponent*>(dialog.getWindow()->getContentComponent()), nullptr);
+    EXPECT_TRUE(dialog.getWindow()->isCurrentlyModal());
 }
 
 TEST_F(StripsTest, withoutAnAudioInputTheMuteStripNeverShows)
@@ -334,9 +334,9 @@ TEST_F(StripsTest, withoutAnAudioDeviceAStripSaysSoAboveTheOthersAndLeadsToTheSe
     {
         BoxLeaksIgnored ignored;
         content.audioStrip.settingsButton.triggerClick();
-        ASSERT_TRUE(pumpUntil([&] { return holder.settingsDialog != nullptr; }, 2000));
+        ASSERT_TRUE(pumpUntil([&] { return window->getSettingsDialog().getWindow() != nullptr; }, 2000));
     }
-    holder.settingsDialog.deleteAndZero();
+    window->getSettingsDialog().close();
 
     holder.noAudioDevice = false;
     ASSERT_TRUE(pumpUntil([&] { return ! content.showAudioStrip; }, 2000));
