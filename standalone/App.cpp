@@ -38,7 +38,7 @@ void App::initialise(const juce::String&)
     auto newHolder = createHolder();
     newHolder->shouldMuteInput = settings::readMuteChoice(*settings);
     if (const auto why = settings->whyNotSaved(); why.isNotEmpty())
-        newHolder->settingsNote = FilterWindow::MainContentComponent::settingsText + why + ".";
+        newHolder->settingsNote = MainContent::settingsText + why + ".";
     holder = std::move(newHolder);
     restoreState();
 

@@ -29,7 +29,7 @@ void ConsoleNotices::valueChanged(juce::Value&)
     if (! toldNoAudio && (bool) noAudioDevice.getValue())
     {
         toldNoAudio = true;
-        std::cerr << "Tarnwick: " << FilterWindow::MainContentComponent::noAudioText << "." << std::endl;
+        std::cerr << "Tarnwick: " << MainContent::noAudioText << "." << std::endl;
     }
 
     if (const auto note = noteText.toString(); ! toldNote && note.isNotEmpty())

@@ -69,7 +69,7 @@ void FilterWindow::storePosition()
 
 void FilterWindow::createContent()
 {
-    auto content = std::make_unique<MainContentComponent>(*this);
+    auto content = std::make_unique<MainContent>(pluginHolder, static_cast<WindowFrame&>(*this));
     constrainer.content = content.get();
     setContentOwned(content.release(), true);
 }
@@ -89,7 +89,7 @@ juce::BorderSize<int> FilterWindow::DecoratorConstrainer::getAdditionalBorder() 
     if (content == nullptr)
         return {};
 
-    const auto border = content->owner.decorationBorder();
+    const auto border = content->frame.decorationBorder();
     return { border.getTop() + content->stripHeight(), border.getLeft(), border.getBottom(), border.getRight() };
 }
 
@@ -161,6 +161,14 @@ void FilterWindow::moved()
         settleSoon();
 }
 
+void FilterWindow::sizedWhileHidden()
+{
+    editorSizedWhileHidden = true;
+    settleSoon();
+}
+
+void FilterWindow::showSettings() { settingsDialog.show(); }
+
 void FilterWindow::settleSoon()
 {
     juce::MessageManager::callAsync([safe = juce::Component::SafePointer<FilterWindow>(this)]
@@ -173,7 +181,7 @@ void FilterWindow::settleSoon()
 void FilterWindow::watchTheDesktop()
 {
     placedPosition = getPosition();
-    settler = std::make_unique<WindowSettler>(*this);
+    settler = std::make_unique<WindowSettler>(*this, [this](bool desktopChanged) { settle(desktopChanged); });
 }
 
 bool FilterWindow::isOnScreen() const { return settler == nullptr || settler->isOnScreen(); }
@@ -185,7 +193,7 @@ void FilterWindow::settle(bool desktopChanged)
         // its own, not a constant one.
         const_cast<juce::Displays&>(juce::Desktop::getInstance().getDisplays()).refresh();
 
-    if (auto* content = getMainContent(); content != nullptr && (std::exchange(sizedWhileHidden, false) || desktopChanged))
+    if (auto* content = getMainContent(); content != nullptr && (std::exchange(editorSizedWhileHidden, false) || desktopChanged))
         content->fitToRoom();
 
     if (getPosition() != placedPosition)
@@ -250,7 +258,7 @@ void FilterWindow::menuCallback(int result, FilterWindow* window)
 
     switch (result)
     {
-        case 1: window->settingsDialog.show(); break;
+        case 1: window->showSettings(); break;
         case 2: window->pluginHolder.stateFiles.askUserToSave(); break;
         case 3: window->pluginHolder.stateFiles.askUserToLoad(); break;
         case 4: window->resetToDefaultState(); break;

@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "DeviceNote.h"
-#include "FilterWindow.h"
+#include "PluginHolder.h"
+#include "WindowFrame.h"
 
 namespace vy::standalone
 {
@@ -13,10 +14,10 @@ namespace vy::standalone
 // above the processor's editor. The content follows the editor's size (plus
 // the strips), and a size given to the content from outside goes to the
 // editor through the editor's own constrainer.
-class FilterWindow::MainContentComponent : public juce::Component,
-                                           private juce::Value::Listener,
-                                           private juce::Button::Listener,
-                                           private juce::ComponentListener
+class MainContent : public juce::Component,
+                    private juce::Value::Listener,
+                    private juce::Button::Listener,
+                    private juce::ComponentListener
 {
 public:
     // Tells the user about the audio devices (the input is muted, no device
@@ -38,8 +39,9 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NotificationArea)
     };
 
-    explicit MainContentComponent(FilterWindow& owner);
-    ~MainContentComponent() override;
+    // Both must outlive the content.
+    MainContent(PluginHolder& holder, WindowFrame& frame);
+    ~MainContent() override;
 
     void resized() override;
 
@@ -59,7 +61,8 @@ public:
     static constexpr const char* noAudioText = "No audio device could be opened";
     static constexpr const char* settingsText = "Settings cannot be saved: ";
 
-    FilterWindow& owner;
+    PluginHolder& holder;
+    WindowFrame& frame;
     NotificationArea audioStrip;
     NotificationArea muteStrip;
     DeviceNote noteStrip;
@@ -89,6 +92,6 @@ private:
     void fitToEditor();
     void squeezeEditor();
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainContentComponent)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainContent)
 };
 } // namespace vy::standalone
