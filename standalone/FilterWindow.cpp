@@ -53,7 +53,6 @@ FilterWindow::~FilterWindow()
     settler = nullptr;
     storePosition();
 
-    pluginHolder.player.setProcessor(nullptr);
     clearContentComponent();
     setLookAndFeel(nullptr);
 }

@@ -23,10 +23,6 @@ public:
     explicit PluginHolder(juce::PropertySet* settings);
     ~PluginHolder() override;
 
-    // Creates (or re-creates) the processor, prepared for 44100 Hz and 512
-    // samples until a device runs.
-    void handleCreatePlugin();
-
     // Opens the MIDI and audio devices; only the first call does anything.
     void openDevices();
 
@@ -57,10 +53,8 @@ public:
     juce::AudioProcessorPlayer player { false };
     bool feedbackPossible = true;
     std::atomic<bool> muteInput { true };
-    std::atomic<bool> closing { false };
     juce::Value shouldMuteInput;
     juce::AudioBuffer<float> silentInput;
-    bool devicesOpened = false;
     juce::Value noteText;
     // True while the devices were opened but no audio device runs.
     juce::Value noAudioDevice { juce::var(false) };
@@ -76,7 +70,13 @@ public:
     void audioDeviceStopped() override;
 
 private:
+    // Creates (or re-creates) the processor, prepared for 44100 Hz and 512
+    // samples until a device runs.
+    void handleCreatePlugin();
     void init(bool enableAudioInput);
+
+    std::atomic<bool> closing { false };
+    bool devicesOpened = false;
     void valueChanged(juce::Value& value) override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     // The device setup as saveDeviceSetup stores it.

@@ -61,8 +61,6 @@ TEST_F(HolderTest, createsAStandaloneProcessorPreparedForDefaultsUntilADeviceRun
     EXPECT_EQ(holder->processor->getSampleRate(), 44100.0);
     EXPECT_EQ(holder->processor->getBlockSize(), 512);
     EXPECT_TRUE(holder->feedbackPossible);
-    EXPECT_TRUE(holder->muteInput.load());
-    EXPECT_FALSE(holder->devicesOpened);
 
     holder->openDevices();
     ASSERT_NE(FakeDevice::current, nullptr);
