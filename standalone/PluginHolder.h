@@ -74,13 +74,13 @@ private:
     // samples until a device runs.
     void handleCreatePlugin();
     void init(bool enableAudioInput);
-
-    std::atomic<bool> closing { false };
-    bool devicesOpened = false;
     void valueChanged(juce::Value& value) override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     // The device setup as saveDeviceSetup stores it.
     std::unique_ptr<juce::XmlElement> deviceSetup();
+
+    std::atomic<bool> closing { false };
+    bool devicesOpened = false;
     // The device setup as last stored, or as found once the devices were open.
     juce::String storedSetup;
 

@@ -37,10 +37,7 @@ protected:
 
     void requestQuit() override { ++quitRequests; }
 
-    void endProcessNow() override
-    {
-        endedProcess = true;
-    }
+    void endProcessNow() override { endedProcess = true; }
 };
 
 float rawValue(juce::AudioProcessor& processor, const char* id)
