@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "DisplayLoss.h"
-#include "MainContent.h"
+#include "NoticeTexts.h"
 
 namespace vy::standalone
 {
@@ -38,7 +38,7 @@ void App::initialise(const juce::String&)
     auto newHolder = createHolder();
     newHolder->shouldMuteInput = settings::readMuteChoice(*settings);
     if (const auto why = settings->whyNotSaved(); why.isNotEmpty())
-        newHolder->settingsNote = MainContent::settingsText + why + ".";
+        newHolder->settingsNote = notice::settingsNotSaved + why + ".";
     holder = std::move(newHolder);
     restoreState();
 

@@ -25,7 +25,7 @@ void Content::NotificationArea::paint(juce::Graphics& g)
 void Content::NotificationArea::resized() { strip::layOut(*this, label, settingsButton, 70); }
 
 Content::MainContent(PluginHolder& holderToShow, WindowFrame& frameAround)
-    : holder(holderToShow), frame(frameAround), audioStrip(*this, noAudioText), muteStrip(*this, muteText)
+    : holder(holderToShow), frame(frameAround), audioStrip(*this, notice::noAudioDevice), muteStrip(*this, notice::inputMuted)
 {
     auto& processor = *holder.processor;
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DeviceNote.h"
+#include "NoticeTexts.h"
 #include "PluginHolder.h"
 #include "WindowFrame.h"
 
@@ -57,9 +58,6 @@ public:
     // The height the shown strips add above the editor.
     int stripHeight() const;
 
-    static constexpr const char* muteText = "Audio input is muted to avoid feedback loop";
-    static constexpr const char* noAudioText = "No audio device could be opened";
-    static constexpr const char* settingsText = "Settings cannot be saved: ";
 
     PluginHolder& holder;
     WindowFrame& frame;
