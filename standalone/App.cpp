@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "DisplayLoss.h"
-#include "MainContent.h"
+#include "NoticeTexts.h"
 
 namespace vy::standalone
 {
@@ -38,13 +38,13 @@ void App::initialise(const juce::String&)
     auto newHolder = createHolder();
     newHolder->shouldMuteInput = settings::readMuteChoice(*settings);
     if (const auto why = settings->whyNotSaved(); why.isNotEmpty())
-        newHolder->settingsNote = FilterWindow::MainContentComponent::settingsText + why + ".";
+        newHolder->settingsNote = notice::settingsNotSaved + why + ".";
     holder = std::move(newHolder);
     restoreState();
 
     if (! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
     {
-        window = std::make_unique<FilterWindow>(getApplicationName(), std::move(holder));
+        window = std::make_unique<FilterWindow>(getApplicationName(), *holder);
         // Watched from before it shows, so that nothing the window system
         // does to it on the way is missed.
         window->watchTheDesktop();
@@ -61,10 +61,10 @@ void App::initialise(const juce::String&)
             endProcessNow();
         });
 
-        juce::Timer::callAfterDelay(openDevicesDelayMs, [safe = juce::Component::SafePointer<FilterWindow>(window.get())]
+        juce::Timer::callAfterDelay(openDevicesDelayMs, [this, safe = juce::Component::SafePointer<FilterWindow>(window.get())]
         {
             if (safe != nullptr)
-                safe->holder->openDevices();
+                holder->openDevices();
         });
         return;
     }
@@ -94,8 +94,6 @@ void App::saveState()
 {
     if (holder != nullptr)
         holder->savePluginState();
-    if (window != nullptr)
-        window->holder->savePluginState();
 }
 
 void App::saveSettings()
@@ -103,10 +101,7 @@ void App::saveSettings()
     if (holder != nullptr)
         holder->saveDeviceSetup();
     if (window != nullptr)
-    {
         window->storePosition();
-        window->holder->saveDeviceSetup();
-    }
     if (settings != nullptr)
         settings->write();
 }
@@ -139,16 +134,15 @@ void App::shutdown()
 
     // A probe thread still blocked in a driver's open call would hang or crash
     // the framework's teardown.
-    if (midi::Restorer::outstanding().load() > 0)
+    if (midi::Opener::outstanding().load() > 0)
         endProcessNow();
 
     if (holder != nullptr)
         holder->closeAudio();
-    if (window != nullptr)
-        window->holder->closeAudio();
     consoleNotices = nullptr;
-    holder = nullptr;
+    // The editor goes before its processor.
     window = nullptr;
+    holder = nullptr;
 
     if (settings != nullptr)
         settings->write();

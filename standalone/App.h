@@ -32,8 +32,9 @@ public:
 
     juce::PropertiesFile::Options options;
     std::unique_ptr<settings::SettingsFile> settings;
-    std::unique_ptr<FilterWindow> window;
     std::unique_ptr<PluginHolder> holder;
+    // Shows the holder's processor; goes before the holder.
+    std::unique_ptr<FilterWindow> window;
 
 protected:
     // The three ways out of the application's own code; tests replace them.

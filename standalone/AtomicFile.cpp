@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <string>
@@ -42,6 +43,24 @@ void syncFolder(const juce::File& folder)
     ::close(fd);
 }
 
+// The process's umask, read without setting it: umask() can only be learnt
+// by changing it, for every thread at once.
+mode_t currentUmask()
+{
+    char text[4096];
+    ssize_t length = -1;
+    if (const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC); fd >= 0)
+    {
+        length = ::read(fd, text, sizeof(text) - 1);
+        ::close(fd);
+    }
+    if (length <= 0)
+        return 022;
+    text[length] = 0;
+    const char* line = std::strstr(text, "\nUmask:");
+    return line != nullptr ? (mode_t) std::strtol(line + 7, nullptr, 8) & 0777 : 022;
+}
+
 // A new file gets the mode the user's umask gives; a replaced one keeps its
 // own.
 mode_t modeFor(const juce::File& file)
@@ -49,9 +68,7 @@ mode_t modeFor(const juce::File& file)
     struct stat info {};
     if (::stat(file.getFullPathName().toRawUTF8(), &info) == 0)
         return info.st_mode & 07777;
-    const auto mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    return 0666 & ~currentUmask();
 }
 } // namespace
 

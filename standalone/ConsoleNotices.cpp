@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "MainContent.h"
+#include "NoticeTexts.h"
 
 namespace vy::standalone
 {
@@ -29,7 +29,7 @@ void ConsoleNotices::valueChanged(juce::Value&)
     if (! toldNoAudio && (bool) noAudioDevice.getValue())
     {
         toldNoAudio = true;
-        std::cerr << "Tarnwick: " << FilterWindow::MainContentComponent::noAudioText << "." << std::endl;
+        std::cerr << "Tarnwick: " << notice::noAudioDevice << "." << std::endl;
     }
 
     if (const auto note = noteText.toString(); ! toldNote && note.isNotEmpty())

@@ -18,11 +18,11 @@ int clampInto(int saved, int areaStart, int areaLength, int windowLength)
 }
 } // namespace
 
-FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHolder> holderToOwn)
+FilterWindow::FilterWindow(const juce::String& title, PluginHolder& holderToShow)
     : juce::DocumentWindow(title,
                            juce::LookAndFeel::getDefaultLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId),
                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton),
-      holder(std::move(holderToOwn))
+      pluginHolder(holderToShow)
 {
     setConstrainer(&constrainer);
     setTitleBarButtonsRequired(juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
@@ -38,7 +38,7 @@ FilterWindow::FilterWindow(const juce::String& title, std::unique_ptr<PluginHold
     // Decided once: a later content (after a reset) keeps this choice. The
     // resizable border changes the window's size, so it comes before the
     // window is placed.
-    if (auto* editor = holder->processor->getActiveEditor())
+    if (auto* editor = pluginHolder.processor->getActiveEditor())
         setResizable(editor->isResizable(), false);
 
     // Fitted to the room before it is placed, and again on the display it
@@ -53,24 +53,22 @@ FilterWindow::~FilterWindow()
     settler = nullptr;
     storePosition();
 
-    holder->player.setProcessor(nullptr);
     clearContentComponent();
-    holder = nullptr;
     setLookAndFeel(nullptr);
 }
 
 void FilterWindow::storePosition()
 {
-    if (holder->settings != nullptr)
+    if (pluginHolder.settings != nullptr)
     {
-        holder->settings->setValue(settings::windowX, getX());
-        holder->settings->setValue(settings::windowY, getY());
+        pluginHolder.settings->setValue(settings::windowX, getX());
+        pluginHolder.settings->setValue(settings::windowY, getY());
     }
 }
 
 void FilterWindow::createContent()
 {
-    auto content = std::make_unique<MainContentComponent>(*this);
+    auto content = std::make_unique<MainContent>(pluginHolder, static_cast<WindowFrame&>(*this));
     constrainer.content = content.get();
     setContentOwned(content.release(), true);
 }
@@ -90,7 +88,7 @@ juce::BorderSize<int> FilterWindow::DecoratorConstrainer::getAdditionalBorder() 
     if (content == nullptr)
         return {};
 
-    const auto border = content->owner.decorationBorder();
+    const auto border = content->frame.decorationBorder();
     return { border.getTop() + content->stripHeight(), border.getLeft(), border.getBottom(), border.getRight() };
 }
 
@@ -162,6 +160,14 @@ void FilterWindow::moved()
         settleSoon();
 }
 
+void FilterWindow::sizedWhileHidden()
+{
+    editorSizedWhileHidden = true;
+    settleSoon();
+}
+
+void FilterWindow::showSettings() { settingsDialog.show(); }
+
 void FilterWindow::settleSoon()
 {
     juce::MessageManager::callAsync([safe = juce::Component::SafePointer<FilterWindow>(this)]
@@ -174,7 +180,7 @@ void FilterWindow::settleSoon()
 void FilterWindow::watchTheDesktop()
 {
     placedPosition = getPosition();
-    settler = std::make_unique<WindowSettler>(*this);
+    settler = std::make_unique<WindowSettler>(*this, [this](bool desktopChanged) { settle(desktopChanged); });
 }
 
 bool FilterWindow::isOnScreen() const { return settler == nullptr || settler->isOnScreen(); }
@@ -186,7 +192,7 @@ void FilterWindow::settle(bool desktopChanged)
         // its own, not a constant one.
         const_cast<juce::Displays&>(juce::Desktop::getInstance().getDisplays()).refresh();
 
-    if (auto* content = getMainContent(); content != nullptr && (std::exchange(sizedWhileHidden, false) || desktopChanged))
+    if (auto* content = getMainContent(); content != nullptr && (std::exchange(editorSizedWhileHidden, false) || desktopChanged))
         content->fitToRoom();
 
     if (getPosition() != placedPosition)
@@ -203,7 +209,7 @@ void FilterWindow::placeWindow()
         return;
 
     const int w = getWidth(), h = getHeight();
-    const auto* settings = holder->settings;
+    const auto* settings = pluginHolder.settings;
     const int savedX = settings != nullptr ? settings->getIntValue(settings::windowX, unsetPosition) : unsetPosition;
     const int savedY = settings != nullptr ? settings->getIntValue(settings::windowY, unsetPosition) : unsetPosition;
 
@@ -251,9 +257,9 @@ void FilterWindow::menuCallback(int result, FilterWindow* window)
 
     switch (result)
     {
-        case 1: window->holder->showAudioSettingsDialog(); break;
-        case 2: window->holder->askUserToSaveState(); break;
-        case 3: window->holder->askUserToLoadState(); break;
+        case 1: window->showSettings(); break;
+        case 2: window->pluginHolder.stateFiles.askUserToSave(); break;
+        case 3: window->pluginHolder.stateFiles.askUserToLoad(); break;
         case 4: window->resetToDefaultState(); break;
         default: break;
     }
@@ -261,20 +267,10 @@ void FilterWindow::menuCallback(int result, FilterWindow* window)
 
 void FilterWindow::resetToDefaultState()
 {
-    // The player lets go first, so no block runs into a deleted processor;
-    // the editor goes before its processor.
-    holder->player.setProcessor(nullptr);
+    // The editor goes before its processor.
     clearContentComponent();
-    holder->processor = nullptr;
-
-    if (holder->settings != nullptr)
-        holder->settings->removeValue(settings::filterState);
-
-    holder->handleCreatePlugin();
+    pluginHolder.resetToDefaultState();
     createContent();
-
-    if (holder->devicesOpened)
-        holder->player.setProcessor(holder->processor.get());
 }
 
 bool FilterWindow::keyPressed(const juce::KeyPress& key)
@@ -289,7 +285,7 @@ bool FilterWindow::keyPressed(const juce::KeyPress& key)
 
 void FilterWindow::closeButtonPressed()
 {
-    holder->savePluginState();
+    pluginHolder.savePluginState();
     juce::JUCEApplicationBase::quit();
 }
 } // namespace vy::standalone

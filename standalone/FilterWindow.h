@@ -6,19 +6,23 @@
 
 #include "BorderedConstrainer.h"
 #include "PluginHolder.h"
+#include "SettingsDialog.h"
+#include "WindowFrame.h"
 #include "WindowLook.h"
 #include "WindowSettler.h"
 
 namespace vy::standalone
 {
-// The main window: shows the processor's editor under the notice strips, owns
-// the plug-in holder, offers the Options menu, saves the state when closed and
-// remembers its position. Its size follows the editor's, and its limits are
+class MainContent;
+
+// The main window: shows the holder's processor's editor under the notice
+// strips, offers the Options menu, saves the state when closed and remembers
+// its position. Its size follows the editor's, and its limits are
 // the editor's plus frame, title bar and the strips shown.
-class FilterWindow : public juce::DocumentWindow, private juce::Button::Listener
+class FilterWindow : public juce::DocumentWindow, private WindowFrame, private juce::Button::Listener
 {
 public:
-    class MainContentComponent;
+    using MainContentComponent = MainContent;
 
     // Keeps the window's size to what the editor accepts, around which sit
     // the frame, the title bar and the shown strips.
@@ -33,7 +37,8 @@ public:
         juce::Component::SafePointer<MainContentComponent> content;
     };
 
-    FilterWindow(const juce::String& title, std::unique_ptr<PluginHolder> holder);
+    // The holder must outlive the window.
+    FilterWindow(const juce::String& title, PluginHolder& holder);
     ~FilterWindow() override;
 
     void resized() override;
@@ -51,37 +56,39 @@ public:
     // The content, or null while there is none.
     MainContentComponent* getMainContent() const;
 
-    // The native frame, title bar and window border around the content.
-    juce::BorderSize<int> decorationBorder();
-
-    // The user area of the display the window is on; empty without one.
-    juce::Rectangle<int> userArea() const;
-
-    // Moves the window back inside its display's user area where it fits.
-    void keepOnScreen();
+    juce::BorderSize<int> decorationBorder() override;
+    juce::Rectangle<int> userArea() const override;
+    void keepOnScreen() override;
 
     // From now on, sees the window through to the screen while the desktop
     // settles, and fits it anew when the desktop changes. The application
     // calls it before it shows the window.
     void watchTheDesktop();
     // Whether the X server has the window mapped (true when not watched).
-    bool isOnScreen() const;
+    bool isOnScreen() const override;
     // Undoes what the window system did to the window before it showed it,
     // and fits the window to the display again when the desktop changed.
     void settle(bool desktopChanged);
     // The same, once the framework has finished what it is doing.
     void settleSoon();
 
-    // The editor was given a size by the window system before the window
-    // showed: not one the user chose, so it is undone when the window settles.
-    bool sizedWhileHidden = false;
-
-    std::unique_ptr<PluginHolder> holder;
     juce::TextButton optionsButton { "Options" };
     DecoratorConstrainer constrainer;
     WindowLook look;
 
+    // The audio and MIDI settings dialog, from the menu or a strip.
+    SettingsDialog& getSettingsDialog() { return settingsDialog; }
+
 private:
+    PluginHolder& pluginHolder;
+    SettingsDialog settingsDialog { pluginHolder };
+    // The editor was given a size by the window system before the window
+    // showed: not one the user chose, so it is undone when the window settles.
+    bool editorSizedWhileHidden = false;
+
+    void sizedWhileHidden() override;
+    void showSettings() override;
+
     void moved() override;
     void buttonClicked(juce::Button*) override;
     void createContent();

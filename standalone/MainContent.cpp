@@ -5,7 +5,7 @@
 
 namespace vy::standalone
 {
-using Content = FilterWindow::MainContentComponent;
+using Content = MainContent;
 
 Content::NotificationArea::NotificationArea(juce::Button::Listener& settingsListener, const juce::String& text)
     : label("notification", text)
@@ -24,10 +24,9 @@ void Content::NotificationArea::paint(juce::Graphics& g)
 
 void Content::NotificationArea::resized() { strip::layOut(*this, label, settingsButton, 70); }
 
-Content::MainContentComponent(FilterWindow& window)
-    : owner(window), audioStrip(*this, noAudioText), muteStrip(*this, muteText)
+Content::MainContent(PluginHolder& holderToShow, WindowFrame& frameAround)
+    : holder(holderToShow), frame(frameAround), audioStrip(*this, notice::noAudioDevice), muteStrip(*this, notice::inputMuted)
 {
-    auto& holder = *owner.holder;
     auto& processor = *holder.processor;
 
     if (processor.hasEditor())
@@ -76,12 +75,12 @@ Content::MainContentComponent(FilterWindow& window)
     noticesChanged();
 }
 
-Content::~MainContentComponent()
+Content::~MainContent()
 {
     if (editor != nullptr)
     {
         editor->removeComponentListener(this);
-        owner.holder->processor->editorBeingDeleted(editor.get());
+        holder.processor->editorBeingDeleted(editor.get());
         editor = nullptr;
     }
 }
@@ -101,7 +100,7 @@ void Content::fitToEditor()
 void Content::noticesChanged()
 {
     showAudioStrip = (bool) noAudioDevice.getValue();
-    showMuteStrip = owner.holder->feedbackPossible && (bool) inputMuted.getValue();
+    showMuteStrip = holder.feedbackPossible && (bool) inputMuted.getValue();
 
     const auto text = noteText.toString();
     // A new note, or the note going away, undoes an earlier hide.
@@ -135,17 +134,17 @@ void Content::fitToRoom()
     }
 
     handleResized();
-    owner.keepOnScreen();
+    frame.keepOnScreen();
 }
 
 void Content::squeezeEditor()
 {
-    const auto area = owner.userArea();
+    const auto area = frame.userArea();
     auto* limits = editor->getConstrainer();
     if (area.isEmpty() || limits == nullptr || ! editor->isResizable() || chosenEditorSize.isEmpty())
         return;
 
-    const auto border = owner.decorationBorder();
+    const auto border = frame.decorationBorder();
     const auto room = juce::Rectangle<int>(area.getWidth() - border.getLeftAndRight(),
                                            area.getHeight() - border.getTopAndBottom() - stripHeight())
                           .toFloat()
@@ -193,11 +192,10 @@ void Content::handleResized()
     // manager that is starting up. Nobody chose it: the editor keeps its
     // size, and so asks for no window that small, until the window settles.
     if (bounds.getWidth() != editor->getWidth() || bounds.getHeight() != editor->getHeight())
-        if (! owner.isOnScreen())
+        if (! frame.isOnScreen())
         {
             editor->setTopLeftPosition(topLeft);
-            owner.sizedWhileHidden = true;
-            owner.settleSoon();
+            frame.sizedWhileHidden();
             return;
         }
 
@@ -219,5 +217,5 @@ void Content::componentMovedOrResized(juce::Component&, bool, bool)
 
 void Content::valueChanged(juce::Value&) { noticesChanged(); }
 
-void Content::buttonClicked(juce::Button*) { owner.holder->showAudioSettingsDialog(); }
+void Content::buttonClicked(juce::Button*) { frame.showSettings(); }
 } // namespace vy::standalone

@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "DeviceNote.h"
-#include "FilterWindow.h"
+#include "NoticeTexts.h"
+#include "PluginHolder.h"
+#include "WindowFrame.h"
 
 namespace vy::standalone
 {
@@ -13,10 +15,10 @@ namespace vy::standalone
 // above the processor's editor. The content follows the editor's size (plus
 // the strips), and a size given to the content from outside goes to the
 // editor through the editor's own constrainer.
-class FilterWindow::MainContentComponent : public juce::Component,
-                                           private juce::Value::Listener,
-                                           private juce::Button::Listener,
-                                           private juce::ComponentListener
+class MainContent : public juce::Component,
+                    private juce::Value::Listener,
+                    private juce::Button::Listener,
+                    private juce::ComponentListener
 {
 public:
     // Tells the user about the audio devices (the input is muted, no device
@@ -38,8 +40,9 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NotificationArea)
     };
 
-    explicit MainContentComponent(FilterWindow& owner);
-    ~MainContentComponent() override;
+    // Both must outlive the content.
+    MainContent(PluginHolder& holder, WindowFrame& frame);
+    ~MainContent() override;
 
     void resized() override;
 
@@ -55,11 +58,9 @@ public:
     // The height the shown strips add above the editor.
     int stripHeight() const;
 
-    static constexpr const char* muteText = "Audio input is muted to avoid feedback loop";
-    static constexpr const char* noAudioText = "No audio device could be opened";
-    static constexpr const char* settingsText = "Settings cannot be saved: ";
 
-    FilterWindow& owner;
+    PluginHolder& holder;
+    WindowFrame& frame;
     NotificationArea audioStrip;
     NotificationArea muteStrip;
     DeviceNote noteStrip;
@@ -89,6 +90,6 @@ private:
     void fitToEditor();
     void squeezeEditor();
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainContentComponent)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainContent)
 };
 } // namespace vy::standalone

@@ -11,7 +11,7 @@ namespace
 constexpr int ticksPerListing = 10;
 } // namespace
 
-MidiInputList::MidiInputList(MidiRestorer* restorerToUse) : juce::ListBox({}, nullptr), restorer(restorerToUse)
+MidiInputList::MidiInputList(MidiInputs* inputsToUse) : juce::ListBox({}, nullptr), inputs(inputsToUse)
 {
     setModel(this);
     setOutlineThickness(1);
@@ -33,27 +33,27 @@ juce::String MidiInputList::rowText(int row) const
 
     const auto& r = rows[(size_t) row];
     auto text = juce::String::fromUTF8(r.device.name.c_str());
-    if (r.state == MidiRestorer::InputState::opening)
+    if (r.state == MidiInputs::InputState::opening)
         text << openingText;
-    else if (r.state == MidiRestorer::InputState::silent)
+    else if (r.state == MidiInputs::InputState::silent)
         text << silentText;
     return text;
 }
 
 bool MidiInputList::isRowOn(int row) const
 {
-    return juce::isPositiveAndBelow(row, (int) rows.size()) && rows[(size_t) row].state == MidiRestorer::InputState::on;
+    return juce::isPositiveAndBelow(row, (int) rows.size()) && rows[(size_t) row].state == MidiInputs::InputState::on;
 }
 
 void MidiInputList::flip(int row)
 {
-    if (restorer == nullptr || ! juce::isPositiveAndBelow(row, (int) rows.size()))
+    if (inputs == nullptr || ! juce::isPositiveAndBelow(row, (int) rows.size()))
         return;
 
     // A device on its way (or hanging) counts as switched on: clicking it
     // again gives up on it rather than opening it a second time.
     const auto& r = rows[(size_t) row];
-    restorer->setInputOn(r.device, r.state == MidiRestorer::InputState::off);
+    inputs->setInputOn(r.device, r.state == MidiInputs::InputState::off);
     refresh(false);
 }
 
@@ -113,19 +113,19 @@ void MidiInputList::timerCallback()
 
 void MidiInputList::refresh(bool listAgain)
 {
-    if (restorer == nullptr)
+    if (inputs == nullptr)
         return;
 
     std::vector<midi::Device> devices;
     if (listAgain)
-        devices = restorer->presentInputs();
+        devices = inputs->presentInputs();
     else
         for (const auto& r : rows)
             devices.push_back(r.device);
 
     std::vector<Row> fresh;
     for (const auto& d : devices)
-        fresh.push_back({ d, restorer->stateOf(d.identifier) });
+        fresh.push_back({ d, inputs->stateOf(d.identifier) });
 
     const bool sameDevices = fresh.size() == rows.size()
                              && std::equal(fresh.begin(), fresh.end(), rows.begin(),

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "MidiRestorer.h"
+#include "MidiInputs.h"
 
 namespace vy::standalone
 {
@@ -20,8 +20,8 @@ public:
     static constexpr const char* silentText = " (not answering)";
     static constexpr int refreshMs = 100;
 
-    // Without a restorer (the devices are not open yet) the list is empty.
-    explicit MidiInputList(MidiRestorer* restorer);
+    // Without a inputs (the devices are not open yet) the list is empty.
+    explicit MidiInputList(MidiInputs* inputs);
 
     // The list's height for its rows, at least two rows, at most the given.
     int getBestHeight(int preferredHeight);
@@ -43,7 +43,7 @@ private:
     struct Row
     {
         midi::Device device;
-        MidiRestorer::InputState state;
+        MidiInputs::InputState state;
     };
 
     int getNumRows() override;
@@ -58,7 +58,7 @@ private:
     // change.
     void refresh(bool listAgain);
 
-    MidiRestorer* restorer;
+    MidiInputs* inputs;
     std::vector<Row> rows;
     int ticksSinceListing = 0;
 

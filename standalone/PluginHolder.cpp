@@ -1,10 +1,6 @@
 #include "PluginHolder.h"
 
-#include "AtomicFile.h"
-#include "BoundedRead.h"
 #include "Settings.h"
-#include "SettingsComponent.h"
-#include "StateXml.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -16,12 +12,6 @@ int mainBusChannels(const juce::AudioProcessor& processor, bool isInput)
 {
     const auto* bus = processor.getBus(isInput, 0);
     return bus != nullptr ? bus->getNumberOfChannels() : 0;
-}
-
-int defaultBusChannels(const juce::AudioProcessor& processor, bool isInput)
-{
-    const auto* bus = processor.getBus(isInput, 0);
-    return bus != nullptr ? juce::jmax(0, bus->getDefaultLayout().size()) : 0;
 }
 
 std::unique_ptr<juce::XmlElement> savedDeviceSetup(const juce::PropertySet* settings)
@@ -50,11 +40,8 @@ PluginHolder::PluginHolder(juce::PropertySet* settingsToUse) : settings(settings
 
 PluginHolder::~PluginHolder()
 {
-    // Dialogs still open close first: they use the device manager and the
-    // processor. The file chooser forgets its result handler as it goes.
-    settingsDialog.deleteAndZero();
-    warningBox.close();
-    fileChooser = nullptr;
+    // Dialogs still open close first: they use the processor.
+    stateFiles.close();
 
     saveDeviceSetup();
     closeAudio();
@@ -65,7 +52,6 @@ PluginHolder::~PluginHolder()
     if (devicesOpened)
     {
         deviceManager.removeChangeListener(this);
-        deviceManager.removeMidiInputDeviceCallback({}, &player);
         deviceManager.removeAudioCallback(this);
     }
 
@@ -77,8 +63,8 @@ std::unique_ptr<juce::XmlElement> PluginHolder::deviceSetup()
     auto setup = deviceManager.createStateXml();
     if (setup == nullptr)
         setup = std::make_unique<juce::XmlElement>("DEVICESETUP");
-    if (restorer != nullptr)
-        restorer->addUnopenedTo(*setup);
+    if (midiInputs != nullptr)
+        midiInputs->addUnopenedTo(*setup);
     return setup;
 }
 
@@ -97,11 +83,6 @@ void PluginHolder::closeAudio()
 {
     closing.store(true);
     deviceManager.closeAudioDevice();
-}
-
-bool PluginHolder::midiProbeRunning() const
-{
-    return (restorer != nullptr && restorer->logic.probing()) || midi::Restorer::outstanding().load() > 0;
 }
 
 void PluginHolder::handleCreatePlugin()
@@ -136,12 +117,8 @@ void PluginHolder::openDevices()
     // Linux needs no permission to record, so the devices open at once.
     init(mainBusChannels(*processor, true) > 0);
 
-    // The framework's MIDI layer is not safe to use from two threads at once:
-    // the probes start only once the device manager is done with it.
-    restorer = std::make_unique<MidiRestorer>(deviceManager, noteText, &player);
-    restorer->logic.audioReady = true;
-    restorer->logic.start(savedInputs, savedOutput);
-    restorer->updateTimer();
+    midiInputs = std::make_unique<MidiInputs>(noteText, &player);
+    midiInputs->start(savedInputs, savedOutput);
 
     // Only a change from here on is stored before the quit: a start alone
     // writes nothing.
@@ -151,13 +128,12 @@ void PluginHolder::openDevices()
 void PluginHolder::init(bool enableAudioInput)
 {
     deviceManager.addAudioCallback(this);
-    deviceManager.addMidiInputDeviceCallback({}, &player);
 
     auto setup = savedDeviceSetup(settings);
     if (settings != nullptr)
         shouldMuteInput = settings::readMuteChoice(*settings);
 
-    // The restorer opens the saved MIDI devices; the device manager would
+    // The MIDI inputs open the saved devices themselves; the device manager would
     // open them here, on the message thread, where a hanging one blocks.
     if (setup != nullptr)
     {
@@ -174,8 +150,7 @@ void PluginHolder::init(bool enableAudioInput)
     deviceManager.initialise(enableAudioInput ? mainBusChannels(*processor, true) : 0,
                              mainBusChannels(*processor, false), setup.get(), true, {}, nullptr);
 
-    if (devicesOpened)
-        player.setProcessor(processor.get());
+    player.setProcessor(processor.get());
 
     deviceManager.addChangeListener(this);
     changeListenerCallback(&deviceManager);
@@ -185,8 +160,8 @@ void PluginHolder::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     noAudioDevice = devicesOpened && deviceManager.getCurrentAudioDevice() == nullptr;
 
-    // The restorer exists once the device manager's first setup is done.
-    if (restorer != nullptr && oneLine(*deviceSetup()) != storedSetup)
+    // The MIDI inputs exist once the device manager's first setup is done.
+    if (midiInputs != nullptr && oneLine(*deviceSetup()) != storedSetup)
         saveDeviceSetup();
 }
 
@@ -200,104 +175,18 @@ void PluginHolder::savePluginState()
     settings->setValue(settings::filterState, state.toBase64Encoding());
 }
 
-juce::File PluginHolder::getLastFile() const
+void PluginHolder::resetToDefaultState()
 {
-    const juce::File last = settings != nullptr ? juce::File(settings->getValue(settings::lastStateFile)) : juce::File();
-    if (last != juce::File() && last.getParentDirectory().isDirectory())
-        return last;
-
-    // A folder that does not exist would be offered as a file of that name
-    // in its parent: offer the nearest folder that does.
-    auto folder = last != juce::File() ? last.getParentDirectory() : juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
-    if (! folder.isDirectory())
-        folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
-    while (! folder.isDirectory() && folder.getParentDirectory() != folder)
-        folder = folder.getParentDirectory();
-    return folder;
-}
-
-void PluginHolder::askUserToSaveState()
-{
-    fileChooser = std::make_unique<FileDialog>(TRANS("Save current state"), getLastFile(), FileDialog::Mode::save,
-                                               [this](const juce::File& file) { saveStateTo(file); });
-}
-
-void PluginHolder::askUserToLoadState()
-{
-    fileChooser = std::make_unique<FileDialog>(TRANS("Load a saved state"), getLastFile(), FileDialog::Mode::load,
-                                               [this](const juce::File& file) { loadStateFrom(file); });
-}
-
-void PluginHolder::saveStateTo(const juce::File& file)
-{
-    if (file == juce::File())
-        return;
+    // The player lets go first, so no block runs into a deleted processor.
+    player.setProcessor(nullptr);
+    processor = nullptr;
 
     if (settings != nullptr)
-        settings->setValue(settings::lastStateFile, file.getFullPathName());
+        settings->removeValue(settings::filterState);
 
-    juce::MemoryBlock state;
-    processor->getStateInformation(state);
-    if (! AtomicFile::replaceWithData(file, state.getData(), state.getSize()))
-        warningBox.show("Error whilst saving", "Couldn't write to the specified file!");
-}
-
-void PluginHolder::loadStateFrom(const juce::File& file)
-{
-    if (file == juce::File())
-        return;
-
-    if (settings != nullptr)
-        settings->setValue(settings::lastStateFile, file.getFullPathName());
-
-    juce::MemoryBlock data;
-    switch (BoundedRead::read(file, maxStateFileBytes, data))
-    {
-        case BoundedRead::Result::read: break;
-        case BoundedRead::Result::notARegularFile:
-        case BoundedRead::Result::tooLarge: warnNotAState(file); return;
-        case BoundedRead::Result::failed:
-            warningBox.show("Error whilst loading", "Couldn't read from the specified file!");
-            return;
-    }
-
-    // The processor quietly ignores what it cannot read: the file is checked
-    // first against the kind of state the processor writes itself.
-    juce::MemoryBlock own;
-    processor->getStateInformation(own);
-    const auto ownXml = stateXmlFromBinary(own.getData(), (int) own.getSize());
-    const auto xml = stateXmlFromBinary(data.getData(), (int) data.getSize());
-    if (xml == nullptr || ownXml == nullptr || ! xml->hasTagName(ownXml->getTagName()))
-    {
-        warnNotAState(file);
-        return;
-    }
-
-    processor->setStateInformation(data.getData(), (int) data.getSize());
-}
-
-void PluginHolder::warnNotAState(const juce::File& file)
-{
-    warningBox.show("Error whilst loading", "\"" + file.getFileName() + "\" is not a saved state of Tarnwick.");
-}
-
-void PluginHolder::showAudioSettingsDialog()
-{
-    auto content = std::make_unique<SettingsComponent>(*this, defaultBusChannels(*processor, true),
-                                                       defaultBusChannels(*processor, false));
-    content->setSize(500, 550);
-    content->setToRecommendedSize();
-
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogBackgroundColour = content->getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId);
-    options.content.setOwned(content.release());
-    options.dialogTitle = TRANS("Audio/MIDI Settings");
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    // One settings dialog at a time: a new one replaces one still open.
-    settingsDialog.deleteAndZero();
-    settingsDialog = options.launchAsync();
+    handleCreatePlugin();
+    if (devicesOpened)
+        player.setProcessor(processor.get());
 }
 
 void PluginHolder::valueChanged(juce::Value& value)

@@ -6,9 +6,8 @@
 #include <atomic>
 #include <memory>
 
-#include "FileDialog.h"
-#include "MidiRestorer.h"
-#include "WarningBox.h"
+#include "MidiInputs.h"
+#include "StateFiles.h"
 
 namespace vy::standalone
 {
@@ -24,15 +23,16 @@ public:
     explicit PluginHolder(juce::PropertySet* settings);
     ~PluginHolder() override;
 
-    // Creates (or re-creates) the processor, prepared for 44100 Hz and 512
-    // samples until a device runs.
-    void handleCreatePlugin();
-
     // Opens the MIDI and audio devices; only the first call does anything.
     void openDevices();
 
     // Stores the processor's state blob under "filterState".
     void savePluginState();
+
+    // A new processor with default parameters in place of the current one,
+    // playing once the devices are open; "filterState" is removed. Whatever
+    // shows the processor's editor deletes it first.
+    void resetToDefaultState();
 
     // Stores the device setup (with the saved MIDI devices not opened in this
     // run) and the mute choice, once the devices were opened. Either is also
@@ -46,47 +46,22 @@ public:
     // over, so from now on each block is skipped at once.
     void closeAudio();
 
-    // Whether a MIDI probe may be inside the framework's MIDI layer: nothing
-    // else may list or open MIDI devices meanwhile.
-    bool midiProbeRunning() const;
-
-    // A state file is a few kilobytes; anything far larger is refused unread.
-    static constexpr juce::int64 maxStateFileBytes = 1 << 20;
-
-    // The state file last saved or loaded, else the documents folder.
-    juce::File getLastFile() const;
-    void askUserToSaveState();
-    void askUserToLoadState();
-    // What the file dialogs do with the file the user chose.
-    void saveStateTo(const juce::File& file);
-    void loadStateFrom(const juce::File& file);
-
-    void showAudioSettingsDialog();
-
-    class SettingsComponent;
-
     juce::PropertySet* settings;
     std::unique_ptr<juce::AudioProcessor> processor;
+    StateFiles stateFiles { settings, processor };
     juce::AudioDeviceManager deviceManager;
     juce::AudioProcessorPlayer player { false };
     bool feedbackPossible = true;
     std::atomic<bool> muteInput { true };
-    std::atomic<bool> closing { false };
     juce::Value shouldMuteInput;
     juce::AudioBuffer<float> silentInput;
-    std::unique_ptr<FileDialog> fileChooser;
-    WarningBox warningBox;
-    bool devicesOpened = false;
     juce::Value noteText;
     // True while the devices were opened but no audio device runs.
     juce::Value noAudioDevice { juce::var(false) };
     // Why the settings cannot be saved, as the user is told it; empty when
     // they can, or once the user has hidden the note.
     juce::Value settingsNote;
-    std::unique_ptr<MidiRestorer> restorer;
-    // The open settings dialog: its device selector uses the device manager,
-    // so it must not outlive the holder.
-    juce::Component::SafePointer<juce::DialogWindow> settingsDialog;
+    std::unique_ptr<MidiInputs> midiInputs;
 
     void audioDeviceIOCallbackWithContext(const float* const* inputs, int numInputs, float* const* outputs,
                                           int numOutputs, int numSamples,
@@ -95,12 +70,17 @@ public:
     void audioDeviceStopped() override;
 
 private:
+    // Creates (or re-creates) the processor, prepared for 44100 Hz and 512
+    // samples until a device runs.
+    void handleCreatePlugin();
     void init(bool enableAudioInput);
     void valueChanged(juce::Value& value) override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
-    void warnNotAState(const juce::File& file);
     // The device setup as saveDeviceSetup stores it.
     std::unique_ptr<juce::XmlElement> deviceSetup();
+
+    std::atomic<bool> closing { false };
+    bool devicesOpened = false;
     // The device setup as last stored, or as found once the devices were open.
     juce::String storedSetup;
 

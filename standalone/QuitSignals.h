@@ -17,12 +17,17 @@ public:
     explicit QuitSignals(std::function<void()> onQuitRequest);
     ~QuitSignals();
 
+    // Reads which of the signals the program was started with ignored. The
+    // framework puts a SIGINT handler of its own in place as it initialises,
+    // so the program calls this before; without the call, the dispositions
+    // found on construction count as inherited.
+    static void recordInherited();
+
 private:
     static constexpr int signalNumbers[] = { SIGINT, SIGTERM, SIGHUP };
 
     std::function<void()> onQuitRequest;
     int readFd = -1;
-    int writeFd = -1;
     struct sigaction previous[3] {};
     bool installed[3] {};
 };

@@ -2,15 +2,13 @@
 
 namespace vy::standalone
 {
-PluginHolder::SettingsComponent::SettingsComponent(PluginHolder& holder, int maxInputs, int maxOutputs)
+SettingsComponent::SettingsComponent(PluginHolder& holder, int maxInputs, int maxOutputs)
     : owner(holder),
       // The framework's MIDI input list opens devices on the message thread:
-      // the holder's own list takes its place. Its output list lists devices:
-      // not while a probe may be doing the same on its own thread.
+      // the holder's own list takes its place.
       deviceSelector(holder.deviceManager, 0, maxInputs, 0, maxOutputs, false,
-                     holder.processor != nullptr && holder.processor->producesMidi() && ! holder.midiProbeRunning(),
-                     true, false),
-      midiInputs(holder.restorer.get())
+                     holder.processor != nullptr && holder.processor->producesMidi(), true, false),
+      midiInputs(holder.midiInputs.get())
 {
     setOpaque(true);
     muteToggle.setClickingTogglesState(true);
@@ -29,12 +27,12 @@ PluginHolder::SettingsComponent::SettingsComponent(PluginHolder& holder, int max
     }
 }
 
-void PluginHolder::SettingsComponent::paint(juce::Graphics& g)
+void SettingsComponent::paint(juce::Graphics& g)
 {
     g.fillAll(getLookAndFeel().findColour(juce::ResizableWindow::backgroundColourId));
 }
 
-void PluginHolder::SettingsComponent::resized()
+void SettingsComponent::resized()
 {
     layOut();
 
@@ -48,7 +46,7 @@ void PluginHolder::SettingsComponent::resized()
         setSize(getWidth(), recommendedHeight());
 }
 
-void PluginHolder::SettingsComponent::layOut()
+void SettingsComponent::layOut()
 {
     const juce::ScopedValueSetter<bool> guard(resizing, true);
     auto r = getLocalBounds();
@@ -69,25 +67,25 @@ void PluginHolder::SettingsComponent::layOut()
                          midiInputsHeight() - item / 4);
 }
 
-int PluginHolder::SettingsComponent::midiInputsHeight()
+int SettingsComponent::midiInputsHeight()
 {
     const int item = deviceSelector.getItemHeight();
     midiInputs.setRowHeight(juce::jmin(22, item));
     return midiInputs.getBestHeight(item * 8) + item / 4;
 }
 
-void PluginHolder::SettingsComponent::childBoundsChanged(juce::Component* child)
+void SettingsComponent::childBoundsChanged(juce::Component* child)
 {
     if (! resizing && child == &deviceSelector)
         setToRecommendedSize();
 }
 
-int PluginHolder::SettingsComponent::recommendedHeight()
+int SettingsComponent::recommendedHeight()
 {
     const int item = deviceSelector.getItemHeight();
     const int extra = owner.feedbackPossible ? item + (item >> 1) : 0;
     return deviceSelector.getHeight() + extra + midiInputsHeight();
 }
 
-void PluginHolder::SettingsComponent::setToRecommendedSize() { setSize(getWidth(), recommendedHeight()); }
+void SettingsComponent::setToRecommendedSize() { setSize(getWidth(), recommendedHeight()); }
 } // namespace vy::standalone

@@ -11,7 +11,7 @@ namespace vy::standalone
 // selector, the MIDI inputs (the holder's own list, which opens devices off
 // the message thread) and, where a microphone could feed the speakers, the
 // input-mute toggle bound to the holder's mute choice.
-class PluginHolder::SettingsComponent : public juce::Component
+class SettingsComponent : public juce::Component
 {
 public:
     SettingsComponent(PluginHolder& owner, int maxInputs, int maxOutputs);

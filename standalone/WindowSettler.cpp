@@ -1,7 +1,5 @@
 #include "WindowSettler.h"
 
-#include "FilterWindow.h"
-
 namespace vy::standalone
 {
 namespace
@@ -16,7 +14,8 @@ constexpr int unmappedCheckMs = 500;
 XWindowWatch::Bounds toWatch(juce::Rectangle<int> r) { return { r.getX(), r.getY(), r.getWidth(), r.getHeight() }; }
 } // namespace
 
-WindowSettler::WindowSettler(FilterWindow& w) : window(w), backOffMs(firstCheckMs)
+WindowSettler::WindowSettler(juce::TopLevelWindow& w, std::function<void(bool)> settle)
+    : window(w), onSettle(std::move(settle)), backOffMs(firstCheckMs)
 {
     watch.onDesktopChanged = [this]
     {
@@ -102,7 +101,7 @@ void WindowSettler::check()
     const bool changed = std::exchange(desktopChanged, false);
     if (changed)
         settledWorkArea = readWorkArea();
-    window.settle(changed);
+    onSettle(changed);
 
     // A request the window manager swallowed is asked for again.
     const auto wanted = toWatch(juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getBounds()));

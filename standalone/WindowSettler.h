@@ -2,14 +2,13 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <optional>
 
 #include "XWindowWatch.h"
 
 namespace vy::standalone
 {
-class FilterWindow;
-
 // Sees the main window through to the screen while the desktop settles. A
 // window manager that starts at the same moment as the program can swallow
 // the window's map and configure requests, and the framework then takes the
@@ -21,7 +20,10 @@ class FilterWindow;
 class WindowSettler : private juce::Timer
 {
 public:
-    explicit WindowSettler(FilterWindow& window);
+    // onSettle undoes what the window system did to the window before it
+    // showed it, and fits the window anew when the desktop changed (its
+    // argument). Both must outlive the settler.
+    WindowSettler(juce::TopLevelWindow& window, std::function<void(bool desktopChanged)> onSettle);
     ~WindowSettler() override;
 
     // Whether the server has the window mapped (true when it cannot tell).
@@ -40,7 +42,8 @@ private:
     void dispatchQueued() const;
     std::optional<juce::Rectangle<int>> readWorkArea() const;
 
-    FilterWindow& window;
+    juce::TopLevelWindow& window;
+    std::function<void(bool)> onSettle;
     XWindowWatch watch;
     int backOffMs;
     bool desktopChanged = false;

@@ -23,7 +23,6 @@ class TestApp : public vy::standalone::App
 public:
     int quitRequests = 0;
     bool endedProcess = false;
-    std::function<void()> atEnd;
     std::function<void()> atDeviceOpen;
 
 protected:
@@ -38,12 +37,7 @@ protected:
 
     void requestQuit() override { ++quitRequests; }
 
-    void endProcessNow() override
-    {
-        endedProcess = true;
-        if (atEnd)
-            atEnd();
-    }
+    void endProcessNow() override { endedProcess = true; }
 };
 
 float rawValue(juce::AudioProcessor& processor, const char* id)
@@ -189,7 +183,6 @@ TEST_F(AppTest, withoutADisplayTheDevicesOpenAtOnceAfterTheStateIsRestored)
 
     EXPECT_EQ(app.window, nullptr);
     ASSERT_NE(app.holder, nullptr);
-    EXPECT_TRUE(app.holder->devicesOpened);
     EXPECT_EQ(orderAtOpen, 119.0f);
     EXPECT_FALSE(muteChoiceAtOpen);
     ASSERT_NE(FakeDevice::current, nullptr);
@@ -258,30 +251,6 @@ TEST_F(AppTest, shutdownSavesTheSetupAndFlushesTheFileAtOnce)
     EXPECT_TRUE(home.storedValue(settings::filterState).has_value());
     EXPECT_EQ(home.storedValue(settings::audioSetup), juce::String("<DEVICESETUP/>"));
     EXPECT_EQ(home.storedValue(settings::shouldMuteInput), juce::String("0"));
-}
-
-TEST_F(AppTest, aProbeStillOutEndsTheProcessOnlyAfterEverythingIsWritten)
-{
-    auto& outstanding = vy::standalone::midi::Restorer::outstanding();
-    outstanding.fetch_add(1); // a probe thread stuck in a driver's open call
-
-    TestApp app;
-    std::optional<juce::String> stateOnDisk, setupOnDisk, muteOnDisk;
-    app.atEnd = [&]
-    {
-        stateOnDisk = home.storedValue(settings::filterState);
-        setupOnDisk = home.storedValue(settings::audioSetup);
-        muteOnDisk = home.storedValue(settings::shouldMuteInput);
-    };
-    app.initialise({});
-    app.systemRequestedQuit();
-    app.shutdown();
-    outstanding.fetch_sub(1);
-
-    EXPECT_TRUE(app.endedProcess);
-    EXPECT_TRUE(stateOnDisk.has_value());
-    EXPECT_TRUE(setupOnDisk.has_value());
-    EXPECT_EQ(muteOnDisk, juce::String("1"));
 }
 
 TEST_F(AppTest, aDamagedSettingsFileIsKeptAsideAndTheProgramStartsFromDefaults)

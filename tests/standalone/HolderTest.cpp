@@ -61,8 +61,6 @@ TEST_F(HolderTest, createsAStandaloneProcessorPreparedForDefaultsUntilADeviceRun
     EXPECT_EQ(holder->processor->getSampleRate(), 44100.0);
     EXPECT_EQ(holder->processor->getBlockSize(), 512);
     EXPECT_TRUE(holder->feedbackPossible);
-    EXPECT_TRUE(holder->muteInput.load());
-    EXPECT_FALSE(holder->devicesOpened);
 
     holder->openDevices();
     ASSERT_NE(FakeDevice::current, nullptr);
@@ -169,7 +167,7 @@ TEST_F(HolderTest, destroyingBeforeOpeningLeavesTheSavedSetupAndMuteChoiceAlone)
     EXPECT_EQ(file->getValue(settings::shouldMuteInput), "0");
 }
 
-TEST_F(HolderTest, savedMidiDevicesAreLeftToTheRestorerAndWrittenBackWhenNotOpened)
+TEST_F(HolderTest, savedMidiDevicesAreLeftToTheMidiInputsAndWrittenBackWhenNotOpened)
 {
     file->setValue(settings::audioSetup,
                    "<DEVICESETUP deviceType=\"Fake\" audioOutputDeviceName=\"Fake Device\" defaultMidiOutput=\"Synth\" "
@@ -180,10 +178,8 @@ TEST_F(HolderTest, savedMidiDevicesAreLeftToTheRestorerAndWrittenBackWhenNotOpen
 
     EXPECT_FALSE(holder->deviceManager.isMidiInputDeviceEnabled("keys-id"));
     EXPECT_EQ(holder->deviceManager.getDefaultMidiOutputIdentifier(), "");
-    ASSERT_NE(holder->restorer, nullptr);
-    EXPECT_EQ(holder->restorer->logic.wanted, (std::vector<vy::standalone::midi::Device> { { "Keys", "keys-id" } }));
-    EXPECT_FALSE(holder->restorer->isPolling()); // nothing present to probe
-    EXPECT_TRUE(holder->restorer->logic.audioReady);
+    ASSERT_NE(holder->midiInputs, nullptr);
+    EXPECT_FALSE(holder->midiInputs->isPolling()); // nothing present to probe
     EXPECT_FALSE(holder->shouldMuteInput.getValue()); // read again when opening
 
     holder = nullptr;
@@ -201,10 +197,10 @@ TEST_F(HolderTest, openingTwiceChangesNothing)
     makeHolder();
     holder->openDevices();
     auto* device = FakeDevice::current;
-    auto* restorer = holder->restorer.get();
+    auto* inputs = holder->midiInputs.get();
     holder->openDevices();
     EXPECT_EQ(FakeDevice::current, device);
-    EXPECT_EQ(holder->restorer.get(), restorer);
+    EXPECT_EQ(holder->midiInputs.get(), inputs);
     EXPECT_TRUE(device->isPlaying());
 }
 

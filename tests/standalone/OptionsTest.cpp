@@ -38,39 +38,39 @@ protected:
 TEST_F(OptionsTest, theFirstDialogOpensInTheDocumentsFolderThenAtTheLastFile)
 {
     home.folder().getChildFile("Documents").createDirectory();
-    EXPECT_EQ(holder->getLastFile(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
+    EXPECT_EQ(holder->stateFiles.getLastFile(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
 
     const auto chosen = home.folder().getChildFile("strip.state");
-    holder->saveStateTo(chosen);
-    EXPECT_EQ(holder->getLastFile(), chosen);
+    holder->stateFiles.saveTo(chosen);
+    EXPECT_EQ(holder->stateFiles.getLastFile(), chosen);
 
     PluginHolder withoutSettings(nullptr);
-    EXPECT_EQ(withoutSettings.getLastFile(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
+    EXPECT_EQ(withoutSettings.stateFiles.getLastFile(), juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
 }
 
 TEST_F(OptionsTest, aStateFileHoldsExactlyTheStateBlob)
 {
     setOrder(*holder->processor, 42.0f);
     const auto chosen = home.folder().getChildFile("strip.state");
-    holder->saveStateTo(chosen);
+    holder->stateFiles.saveTo(chosen);
 
     juce::MemoryBlock blob, stored;
     holder->processor->getStateInformation(blob);
     ASSERT_TRUE(chosen.loadFileAsData(stored));
     EXPECT_EQ(stored, blob);
     EXPECT_EQ(file->getValue(settings::lastStateFile), chosen.getFullPathName());
-    EXPECT_EQ(holder->warningBox.getBox(), nullptr);
+    EXPECT_EQ(holder->stateFiles.shownWarning(), nullptr);
 
     setOrder(*holder->processor, 5.0f);
-    holder->loadStateFrom(chosen);
+    holder->stateFiles.loadFrom(chosen);
     EXPECT_EQ(order(*holder->processor), 42.0f);
 }
 
 TEST_F(OptionsTest, aCancelledDialogChangesNothing)
 {
     setOrder(*holder->processor, 42.0f);
-    holder->saveStateTo({});
-    holder->loadStateFrom({});
+    holder->stateFiles.saveTo({});
+    holder->stateFiles.loadFrom({});
     EXPECT_FALSE(file->containsKey(settings::lastStateFile));
     EXPECT_EQ(order(*holder->processor), 42.0f);
 }
@@ -78,21 +78,21 @@ TEST_F(OptionsTest, aCancelledDialogChangesNothing)
 TEST_F(OptionsTest, withoutADocumentsFolderTheDialogsOfferAFolderThatExists)
 {
     ASSERT_FALSE(juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).exists());
-    EXPECT_EQ(holder->getLastFile(), home.folder());
+    EXPECT_EQ(holder->stateFiles.getLastFile(), home.folder());
 
     // A last file whose folder was removed since.
     file->setValue(settings::lastStateFile, home.folder().getChildFile("gone/deeper/strip.state").getFullPathName());
-    EXPECT_EQ(holder->getLastFile(), home.folder());
+    EXPECT_EQ(holder->stateFiles.getLastFile(), home.folder());
 
     home.folder().getChildFile("Documents").createDirectory();
     file->removeValue(settings::lastStateFile);
-    EXPECT_EQ(holder->getLastFile(), home.folder().getChildFile("Documents"));
+    EXPECT_EQ(holder->stateFiles.getLastFile(), home.folder().getChildFile("Documents"));
 }
 
 TEST_F(OptionsTest, settingsDialogHasTheMuteToggleBoundToTheMuteChoice)
 {
     holder->openDevices();
-    PluginHolder::SettingsComponent content(*holder, 2, 2);
+    vy::standalone::SettingsComponent content(*holder, 2, 2);
     content.setSize(500, 550);
     content.setToRecommendedSize();
 
@@ -115,22 +115,5 @@ TEST_F(OptionsTest, settingsDialogHasTheMuteToggleBoundToTheMuteChoice)
 
     holder->shouldMuteInput = true;
     EXPECT_TRUE(content.muteToggle.getToggleState());
-}
-
-TEST_F(OptionsTest, theMidiInputsAreListedEvenWhileAProbeIsInTheMidiLayer)
-{
-    holder->openDevices();
-
-    // A probe thread still in a device's open call.
-    auto& outstanding = vy::standalone::midi::Restorer::outstanding();
-    outstanding.fetch_add(1);
-    {
-        PluginHolder::SettingsComponent content(*holder, 2, 2);
-        // The framework's list would open a device on the message thread.
-        EXPECT_EQ(content.deviceSelector.getMidiInputSelectorListBox(), nullptr);
-        EXPECT_TRUE(content.midiInputs.isVisible());
-        EXPECT_EQ(content.midiInputsLabel.getText(), "Active MIDI inputs:");
-    }
-    outstanding.fetch_sub(1);
 }
 } // namespace

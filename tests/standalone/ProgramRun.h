@@ -50,9 +50,11 @@ class Program
 public:
     // The extra variables ("NAME=value") replace inherited ones of the same
     // name. Without the null device the program finds no sound card at all.
-    // Unprivileged, it runs as nobody, in a home given to nobody first.
+    // Unprivileged, it runs as nobody, in a home given to nobody first. The
+    // signals in startIgnored are ignored when the program starts, as a
+    // shell's `trap '' INT` leaves them.
     Program(const TestHome& home, const std::string& display, const std::vector<std::string>& extraEnv = {},
-            bool nullSoundCard = true, bool unprivileged = false)
+            bool nullSoundCard = true, bool unprivileged = false, const std::vector<int>& startIgnored = {})
     {
         if (nullSoundCard)
             home.folder().getChildFile(".asoundrc").replaceWithText("pcm.!default { type null }\n");
@@ -96,6 +98,12 @@ public:
 
         char program[] = TARNWICK_PROGRAM;
         std::vector<char*> argv { program, nullptr };
+        std::string trap = "trap ''";
+        for (int s : startIgnored)
+            trap += std::string(" ") + sigabbrev_np(s);
+        trap += "; exec \"$0\"";
+        if (! startIgnored.empty())
+            argv.insert(argv.begin(), { (char*) "/bin/sh", (char*) "-c", trap.data() });
         if (unprivileged)
             argv.insert(argv.begin(), { (char*) "setpriv", (char*) "--reuid=nobody", (char*) "--regid=nogroup",
                                         (char*) "--clear-groups" });
@@ -162,6 +170,22 @@ public:
         return false;
     }
 
+    // Whether the program is still running after the given time.
+    bool runsFor(int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (waitpid(pid, nullptr, WNOHANG) == pid)
+            {
+                exited = true;
+                return false;
+            }
+            juce::Thread::sleep(10);
+        }
+        return true;
+    }
+
     // The exit status, or -1 when the program did not end by itself in time or
     // ended by a signal.
     int stop(int signal)
@@ -190,6 +214,12 @@ private:
     pid_t pid = -1;
     bool exited = false;
 };
+
+// What the program wrote to its standard output and error.
+inline juce::String programLog(const TestHome& home)
+{
+    return home.folder().getChildFile("program.log").loadFileAsString();
+}
 
 // Waits, bounded, for something the program does.
 inline bool pumpUntilTrue(const std::function<bool()>& condition)

@@ -47,6 +47,28 @@ TEST_P(WindowlessRun, startsProcessesAndQuitsInOrderOnASignal)
 INSTANTIATE_TEST_SUITE_P(Signals, WindowlessRun, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+class IgnoredAtStart : public ::testing::TestWithParam<int>
+{
+};
+
+// Started with the signal ignored (`nohup`, or a shell's `trap '' INT`), the
+// program keeps ignoring it, and still quits in order on another.
+TEST_P(IgnoredAtStart, keepsTheSignalIgnored)
+{
+    TestHome home;
+    Program program(home, ":4242", {}, true, false, { GetParam() });
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString();
+
+    kill(program.id(), GetParam());
+    EXPECT_TRUE(program.runsFor(1000));
+    EXPECT_EQ(program.stop(SIGTERM), 0);
+    EXPECT_TRUE(home.storedValue(settings::audioSetup).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredAtStart, ::testing::Values(SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
 // port opens after a delay or never; the program runs windowless and is told
 // to quit once its audio runs (and, when asked, once the probe answered).
 struct SlowDeviceCase
@@ -94,11 +116,10 @@ TEST_P(SlowMidiDevice, neverFreezesOrCrashesAndQuitsSavingEverything)
 
     EXPECT_EQ(program.stop(SIGTERM), 0) << home.folder().getChildFile("program.log").loadFileAsString();
 
-    // The device was opened once, by its probe, and never by two threads at
-    // once or through a second sequencer client.
+    // The device was opened once, by its probe, and no call on a sequencer
+    // client ever waited behind another thread's.
     const auto events = seqEvents(log);
     EXPECT_EQ(events.indexOf("overlap"), -1) << events.joinIntoString(" ");
-    EXPECT_EQ(events.indexOf("second-client"), -1) << events.joinIntoString(" ");
     int connects = 0;
     for (const auto& e : events)
         connects += e == "connect Slow Keys" ? 1 : 0;

@@ -16,8 +16,6 @@ using namespace vy::standalone::test;
 
 namespace
 {
-juce::String programLog(const TestHome& home) { return home.folder().getChildFile("program.log").loadFileAsString(); }
-
 juce::String quoted(const juce::File& file) { return "\"" + file.getFullPathName() + "\""; }
 
 juce::String startUpLine(const juce::String& why) { return "Tarnwick: Settings cannot be saved: " + why + ".\n"; }

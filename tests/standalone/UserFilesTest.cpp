@@ -26,7 +26,6 @@ constexpr bool addressSanitized = false;
 constexpr bool addressSanitized = false;
 #endif
 
-juce::String programLog(const TestHome& home) { return home.folder().getChildFile("program.log").loadFileAsString(); }
 
 // The window's Options menu: how many steps down from its top an entry is.
 constexpr int settingsEntry = 1;

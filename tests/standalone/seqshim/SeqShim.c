@@ -11,15 +11,23 @@
  *   TARNWICK_SEQ_OPEN_DELAY_MS  each port connection takes this long
  *   TARNWICK_SEQ_HANG_FROM      the n-th connection (1-based) and all later
  *                               ones never answer
+ *   TARNWICK_SEQ_RELEASE        file whose existence ends the connections
+ *                               that never answer (they then fail), so that
+ *                               a test can free a program stuck behind one
  *   TARNWICK_SEQ_LOG            file that gets one line per event: "connect
- *                               <name>", "connected <name>", "overlap" (two
- *                               threads inside the sequencer calls at once)
- *                               and "second-client" (a second sequencer
- *                               client while one lives)
+ *                               <name>", "connected <name>" and "overlap" (a
+ *                               call on a client that had to wait for another
+ *                               thread's call on the same client)
+ *
+ * Like the kernel, it serialises the calls on one client: a lock per client
+ * is held around each call, including a connection that sits in a hanging
+ * device's open, so every other call on that client waits behind it.
  */
 #define _GNU_SOURCE
 #include <alsa/asoundlib.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -66,10 +74,9 @@ struct FakeSeq
 {
     int id;
     int pipeFds[2];
+    pthread_mutex_t lock;
 };
 
-static atomic_int busy;
-static atomic_int liveClients;
 static atomic_int connections;
 static atomic_int nextPort;
 static atomic_int nextClientId = 128;
@@ -89,13 +96,22 @@ static void logLine(const char* text, const char* name)
     close(fd);
 }
 
-static void enter(void)
+static void enter(snd_seq_t* handle)
 {
-    if (atomic_fetch_add(&busy, 1) > 0)
-        logLine("overlap", NULL);
+    struct FakeSeq* seq = (struct FakeSeq*) handle;
+    if (pthread_mutex_trylock(&seq->lock) == 0)
+        return;
+    logLine("overlap", NULL);
+    pthread_mutex_lock(&seq->lock);
 }
 
-static void leave(void) { atomic_fetch_sub(&busy, 1); }
+static void leave(snd_seq_t* handle) { pthread_mutex_unlock(&((struct FakeSeq*) handle)->lock); }
+
+static int released(void)
+{
+    const char* path = getenv("TARNWICK_SEQ_RELEASE");
+    return path != NULL && access(path, F_OK) == 0;
+}
 
 static int envInt(const char* name, int fallback)
 {
@@ -117,42 +133,46 @@ struct PortFields { int client; int port; };
 int snd_seq_open(snd_seq_t** handle, const char* name, int streams, int mode)
 {
     (void) name; (void) streams; (void) mode;
-    enter();
-    if (atomic_fetch_add(&liveClients, 1) > 0)
-        logLine("second-client", NULL);
     struct FakeSeq* seq = calloc(1, sizeof *seq);
     seq->id = atomic_fetch_add(&nextClientId, 1);
+    pthread_mutex_init(&seq->lock, NULL);
     if (pipe2(seq->pipeFds, O_CLOEXEC | O_NONBLOCK) != 0)
         seq->pipeFds[0] = seq->pipeFds[1] = -1;
     *handle = (snd_seq_t*) seq;
-    leave();
     return 0;
 }
 
 int snd_seq_close(snd_seq_t* handle)
 {
-    enter();
+    enter(handle);
     struct FakeSeq* seq = (struct FakeSeq*) handle;
     if (seq->pipeFds[0] >= 0)
     {
         close(seq->pipeFds[0]);
         close(seq->pipeFds[1]);
     }
+    leave(handle);
+    pthread_mutex_destroy(&seq->lock);
     free(seq);
-    atomic_fetch_sub(&liveClients, 1);
-    leave();
     return 0;
 }
 
 int snd_seq_nonblock(snd_seq_t* handle, int nonblock) { (void) handle; (void) nonblock; return 0; }
-int snd_seq_set_client_name(snd_seq_t* handle, const char* name) { (void) handle; (void) name; return 0; }
+int snd_seq_set_client_name(snd_seq_t* handle, const char* name)
+{
+    (void) name;
+    enter(handle);
+    leave(handle);
+    return 0;
+}
+
 int snd_seq_client_id(snd_seq_t* handle) { return ((struct FakeSeq*) handle)->id; }
 
 int snd_seq_system_info(snd_seq_t* handle, snd_seq_system_info_t* info)
 {
-    (void) handle; (void) info;
-    enter();
-    leave();
+    (void) info;
+    enter(handle);
+    leave(handle);
     return 0;
 }
 
@@ -165,15 +185,14 @@ int snd_seq_system_info_get_cur_clients(const snd_seq_system_info_t* info)
 
 int snd_seq_query_next_client(snd_seq_t* handle, snd_seq_client_info_t* info)
 {
-    (void) handle;
-    enter();
+    enter(handle);
     struct ClientFields* fields = (struct ClientFields*) info;
     struct Device devices[maxDevices];
     const int last = fakeClient + readDevices(devices) - 1;
     const int result = fields->client < fakeClient ? (fields->client = fakeClient, 0)
                        : fields->client < last     ? (fields->client += 1, 0)
                                                    : -2;
-    leave();
+    leave(handle);
     return result;
 }
 
@@ -184,11 +203,10 @@ void snd_seq_port_info_set_port(snd_seq_port_info_t* info, int port) { ((struct 
 
 int snd_seq_query_next_port(snd_seq_t* handle, snd_seq_port_info_t* info)
 {
-    (void) handle;
-    enter();
+    enter(handle);
     struct PortFields* fields = (struct PortFields*) info;
     const int result = fields->client >= fakeClient && fields->port < fakePort ? (fields->port = fakePort, 0) : -2;
-    leave();
+    leave(handle);
     return result;
 }
 
@@ -209,24 +227,24 @@ int snd_seq_port_info_get_port(const snd_seq_port_info_t* info) { return ((const
 
 int snd_seq_create_simple_port(snd_seq_t* handle, const char* name, unsigned int caps, unsigned int type)
 {
-    (void) handle; (void) name; (void) caps; (void) type;
-    enter();
+    (void) name; (void) caps; (void) type;
+    enter(handle);
     const int port = atomic_fetch_add(&nextPort, 1);
-    leave();
+    leave(handle);
     return port;
 }
 
 int snd_seq_delete_simple_port(snd_seq_t* handle, int port)
 {
-    (void) handle; (void) port;
-    enter();
-    leave();
+    (void) port;
+    enter(handle);
+    leave(handle);
     return 0;
 }
 
-static int connect(int client)
+static int connect(snd_seq_t* handle, int client)
 {
-    enter();
+    enter(handle);
     struct Device devices[maxDevices];
     const int n = readDevices(devices);
     const int i = client - fakeClient;
@@ -236,24 +254,28 @@ static int connect(int client)
     const int hangFrom = envInt("TARNWICK_SEQ_HANG_FROM", 0);
     const int delayMs = i >= 0 && i < n && devices[i].delayMs != 0 ? devices[i].delayMs : envInt("TARNWICK_SEQ_OPEN_DELAY_MS", 0);
     if ((hangFrom > 0 && count >= hangFrom) || delayMs == hangs)
-        for (;;)
-            sleepMs(1000);
+    {
+        while (! released())
+            sleepMs(20);
+        leave(handle);
+        return -ENODEV;
+    }
     sleepMs(delayMs);
     logLine("connected", name);
-    leave();
+    leave(handle);
     return 0;
 }
 
 int snd_seq_connect_from(snd_seq_t* handle, int myport, int client, int port)
 {
-    (void) handle; (void) myport; (void) port;
-    return connect(client);
+    (void) myport; (void) port;
+    return connect(handle, client);
 }
 
 int snd_seq_connect_to(snd_seq_t* handle, int myport, int client, int port)
 {
-    (void) handle; (void) myport; (void) port;
-    return connect(client);
+    (void) myport; (void) port;
+    return connect(handle, client);
 }
 
 /* The framework's input thread polls the client and reads its events: a pipe

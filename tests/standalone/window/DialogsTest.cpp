@@ -7,6 +7,7 @@
 #include "MainContent.h"
 #include "WindowFixture.h"
 
+using vy::standalone::test::TestWindow;
 using vy::standalone::FilterWindow;
 using vy::standalone::PluginHolder;
 using vy::standalone::test::BoxLeaksIgnored;
@@ -17,7 +18,7 @@ namespace
 {
 TEST_F(WindowTest, aClearedContentIsNeverReachedThroughTheConstrainer)
 {
-    FilterWindow window("Tarnwick", makeHolder());
+    TestWindow window("Tarnwick", makeHolder());
     ASSERT_NE(window.constrainer.content, nullptr);
 
     window.clearContentComponent();
@@ -50,15 +51,16 @@ void PrintTo(const DialogCase& c, std::ostream* os) { *os << c.name; }
 class OpenDialog : public WindowTest, public ::testing::WithParamInterface<DialogCase>
 {
 protected:
-    void open(PluginHolder& holder)
+    void open(TestWindow& window)
     {
         BoxLeaksIgnored ignored;
+        auto& holder = *window.holder;
         switch (GetParam().dialog)
         {
-            case Dialog::settings: holder.showAudioSettingsDialog(); break;
-            case Dialog::warning: holder.saveStateTo(home.folder().getChildFile("no such folder/strip.state")); break;
-            case Dialog::saveChooser: holder.askUserToSaveState(); break;
-            case Dialog::loadChooser: holder.askUserToLoadState(); break;
+            case Dialog::settings: window.getSettingsDialog().show(); break;
+            case Dialog::warning: holder.stateFiles.saveTo(home.folder().getChildFile("no such folder/strip.state")); break;
+            case Dialog::saveChooser: holder.stateFiles.askUserToSave(); break;
+            case Dialog::loadChooser: holder.stateFiles.askUserToLoad(); break;
         }
         pumpMessages(50);
     }
@@ -66,10 +68,10 @@ protected:
 
 TEST_P(OpenDialog, closingTheWindowClosesItBeforeTheHolderGoes)
 {
-    auto window = std::make_unique<FilterWindow>("Tarnwick", makeHolder());
+    auto window = std::make_unique<TestWindow>("Tarnwick", makeHolder());
     window->setVisible(true);
     window->holder->openDevices();
-    open(*window->holder);
+    open(*window);
 
     // (Without zenity or kdialog, the file dialogs are the framework's own
     // modal boxes; with either, a separate program.)
@@ -91,9 +93,9 @@ TEST_P(OpenDialog, closingTheWindowClosesItBeforeTheHolderGoes)
 
 TEST_P(OpenDialog, aResetUnderItLeavesTheConstrainerOnTheNewContent)
 {
-    auto window = std::make_unique<FilterWindow>("Tarnwick", makeHolder());
+    auto window = std::make_unique<TestWindow>("Tarnwick", makeHolder());
     window->holder->openDevices();
-    open(*window->holder);
+    open(*window);
     const int modal = juce::ModalComponentManager::getInstance()->getNumModalComponents();
     juce::Component::SafePointer<juce::Component> oldContent(window->getMainContent());
 

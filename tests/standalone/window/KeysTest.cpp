@@ -12,6 +12,7 @@
 #include "WindowChecks.h"
 #include "WindowFixture.h"
 
+using vy::standalone::test::TestWindow;
 using vy::standalone::FilterWindow;
 using vy::standalone::test::pumpUntil;
 using vy::standalone::test::WindowTest;
@@ -39,7 +40,7 @@ protected:
         auto holder = makeHolder();
         holder->shouldMuteInput = true;
         holder->noteText = "MIDI input \"Keys\" did not answer and was left closed.";
-        window = std::make_unique<FilterWindow>("Tarnwick", std::move(holder));
+        window = std::make_unique<TestWindow>("Tarnwick", std::move(holder));
         window->setVisible(true);
         content = window->getMainContent();
         ASSERT_TRUE(content->showMuteStrip && content->showDeviceNote);

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 
+#include "SettingsDialog.h"
 #include "WindowFixture.h"
 
 using vy::standalone::PluginHolder;
@@ -29,6 +32,7 @@ protected:
     {
         setenv("TARNWICK_SEQ_DEVICES", list, 1);
         setenv("TARNWICK_SEQ_LOG", log.getFullPathName().toRawUTF8(), 1);
+        setenv("TARNWICK_SEQ_RELEASE", release.getFullPathName().toRawUTF8(), 1);
         juce::XmlElement setup("DEVICESETUP");
         for (int i = 0; i < savedInputs.size(); ++i)
         {
@@ -48,7 +52,10 @@ protected:
     void TearDown() override
     {
         settingsDialog = nullptr;
+        dialog = nullptr;
         holder = nullptr;
+        // Connections left hanging end, failing, before the process does.
+        release.create();
         unsetenv("TARNWICK_SEQ_DEVICES");
         unsetenv("TARNWICK_SEQ_LOG");
     }
@@ -64,11 +71,12 @@ protected:
     {
         {
             BoxLeaksIgnored ignored;
-            holder->showAudioSettingsDialog();
-            if (! pumpUntil([&] { return holder->settingsDialog != nullptr && holder->settingsDialog->isShowing(); }, waitMs))
+            dialog = std::make_unique<vy::standalone::SettingsDialog>(*holder);
+            dialog->show();
+            if (! pumpUntil([&] { return dialog->getWindow() != nullptr && dialog->getWindow()->isShowing(); }, waitMs))
                 return nullptr;
         }
-        settingsDialog = holder->settingsDialog.getComponent();
+        settingsDialog = dialog->getWindow();
         return findList(*settingsDialog);
     }
 
@@ -154,7 +162,9 @@ protected:
     }
 
     juce::File log = home.folder().getChildFile("seq.log");
+    juce::File release = home.folder().getChildFile("seq.release");
     std::unique_ptr<PluginHolder> holder;
+    std::unique_ptr<vy::standalone::SettingsDialog> dialog;
     juce::Component::SafePointer<juce::DialogWindow> settingsDialog;
 };
 
@@ -167,11 +177,96 @@ struct Ticker : juce::Timer
     std::function<void()> onTick;
 };
 
-TEST_F(MidiInputsTest, anInputTheRestorerOpenedShowsTickedAndUntickingItClosesIt)
+// Watches the message thread from a thread of its own. When the thread's
+// timer has not ticked for stallMs, it counts as frozen and the stand-in's
+// hanging connections are ended, so that a frozen window fails the test
+// instead of holding it for ever.
+class FreezeWatch
+{
+public:
+    static constexpr double stallMs = 3000.0;
+
+    explicit FreezeWatch(const juce::File& releaseFile)
+        : release(releaseFile), ticker([this] { lastTickMs = juce::Time::getMillisecondCounterHiRes(); })
+    {
+        watcher = std::thread([this]
+        {
+            while (! stopping)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (juce::Time::getMillisecondCounterHiRes() - lastTickMs > stallMs && ! frozen.exchange(true))
+                    release.create();
+            }
+        });
+    }
+
+    ~FreezeWatch()
+    {
+        stopping = true;
+        watcher.join();
+    }
+
+    bool froze() const { return frozen; }
+
+private:
+    juce::File release;
+    std::atomic<double> lastTickMs { juce::Time::getMillisecondCounterHiRes() };
+    std::atomic<bool> frozen { false }, stopping { false };
+    Ticker ticker;
+    std::thread watcher;
+};
+
+// The stand-in holds a client's lock across a connection that hangs, as the
+// kernel does: listing the inputs, closing one and opening another all go on
+// beside it, and the window keeps answering.
+TEST_F(MidiInputsTest, aDeviceHangingInItsOpenLeavesTheDialogAnsweringAndTheOthersUsable)
+{
+    devices("Fast Keys=0,Dead Pads=hang,Other Keys=0", { "Fast Keys", "Dead Pads" });
+    openDevicesAndSettings();
+    ASSERT_TRUE(pumpUntil([&] { return holder->noteText.toString().contains("Dead Pads"); }, waitMs));
+
+    FreezeWatch watch(release);
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getModel()->getNumRows(), 3);
+    EXPECT_EQ(rowName(*list, 0), "Fast Keys");
+    EXPECT_TRUE(drawnTicked(*list, 0));
+    EXPECT_EQ(rowName(*list, 1), "Dead Pads (not answering)");
+    EXPECT_EQ(rowName(*list, 2), "Other Keys");
+
+    if (! haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    ASSERT_TRUE(clickTickBox(*list, 0));
+    ASSERT_TRUE(pumpUntil([&] { return ! drawnTicked(*list, 0); }, waitMs));
+
+    juce::StringArray said;
+    Ticker ticker([&] { said.addIfNotAlreadyThere(rowName(*list, 2)); });
+    ASSERT_TRUE(clickTickBox(*list, 2));
+    ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, 2); }, waitMs));
+    vy::standalone::test::pumpMessages(1200);
+    EXPECT_FALSE(said.contains("Other Keys (not answering)")) << said.joinIntoString("|");
+    EXPECT_TRUE(drawnTicked(*list, 2));
+    EXPECT_EQ(rowName(*list, 1), "Dead Pads (not answering)");
+    EXPECT_FALSE(watch.froze());
+}
+
+TEST_F(MidiInputsTest, theLastInputUnpluggedLeavesTheList)
+{
+    devices("Fast Keys=0");
+    openDevicesAndSettings();
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getModel()->getNumRows(), 1);
+
+    setenv("TARNWICK_SEQ_DEVICES", "", 1);
+    EXPECT_TRUE(pumpUntil([&] { return list->getModel()->getNumRows() == 0; }, waitMs));
+}
+
+TEST_F(MidiInputsTest, aSavedInputOpenedShowsTickedAndUntickingItClosesIt)
 {
     devices("Fast Keys=0,Other Keys=0", { "Fast Keys" });
     openDevicesAndSettings();
-    ASSERT_TRUE(pumpUntil([&] { return countOf("connected Fast Keys") == 1 && ! holder->midiProbeRunning(); }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return countOf("connected Fast Keys") == 1 && ! holder->midiInputs->isPolling(); }, waitMs));
 
     auto* list = showSettings();
     ASSERT_NE(list, nullptr);
@@ -185,7 +280,7 @@ TEST_F(MidiInputsTest, anInputTheRestorerOpenedShowsTickedAndUntickingItClosesIt
         GTEST_SKIP() << "needs xdotool";
     ASSERT_TRUE(clickTickBox(*list, 0));
     ASSERT_TRUE(pumpUntil([&] { return ! drawnTicked(*list, 0); }, waitMs));
-    EXPECT_TRUE(holder->restorer->keptInputs().empty());
+    EXPECT_TRUE(holder->midiInputs->keptInputs().empty());
     // Closed, not opened again.
     EXPECT_EQ(countOf("connect Fast Keys"), 1);
 }
@@ -235,7 +330,7 @@ TEST_F(MidiInputsTest, switchingOnASlowInputKeepsTheWindowAnsweringAndOpensItOnc
     ASSERT_TRUE(clickTickBox(*list, 0));
     ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, 0); }, waitMs));
     EXPECT_GT(ticksWhileOpening, 0);
-    // Past the limit it is named as the restorer names a device.
+    // Past the limit it is named as a saved device is.
     EXPECT_EQ(said, juce::StringArray("Slow Keys (opening...)", "Slow Keys (not answering)"));
     EXPECT_TRUE(noted.contains("MIDI device \"Slow Keys\" did not answer, so it was skipped. Unplug it and plug back in, "
                                "then restart the app."))
@@ -252,6 +347,7 @@ TEST_F(MidiInputsTest, anInputThatNeverAnswersIsShownSoAndTheOthersStayUsable)
     // Named in the window's note once past the limit.
     ASSERT_TRUE(pumpUntil([&] { return holder->noteText.toString().contains("Dead Pads"); }, waitMs));
 
+    FreezeWatch watch(release);
     auto* list = showSettings();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->getModel()->getNumRows(), 2);
@@ -272,5 +368,6 @@ TEST_F(MidiInputsTest, anInputThatNeverAnswersIsShownSoAndTheOthersStayUsable)
     vy::standalone::test::pumpMessages(200);
     EXPECT_EQ(countOf("connect Dead Pads"), 1);
     EXPECT_TRUE(drawnTicked(*list, 1));
+    EXPECT_FALSE(watch.froze());
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsComponent.h"
+#include "SettingsDialog.h"
 #include "WindowFixture.h"
 
 using vy::standalone::PluginHolder;
@@ -16,12 +17,14 @@ TEST_F(WindowTest, theSettingsDialogFitsItsContentFromTheFirstFrame)
 {
     auto holder = makeHolder();
     holder->openDevices();
+    vy::standalone::SettingsDialog dialog(*holder);
     {
         BoxLeaksIgnored ignored;
-        holder->showAudioSettingsDialog();
+        dialog.show();
     }
-    ASSERT_NE(holder->settingsDialog, nullptr);
-    auto* content = dynamic_cast<PluginHolder::SettingsComponent*>(holder->settingsDialog->getContentComponent());
+    auto* window = dialog.getWindow();
+    ASSERT_NE(window, nullptr);
+    auto* content = dynamic_cast<vy::standalone::SettingsComponent*>(window->getContentComponent());
     ASSERT_NE(content, nullptr);
     // Below the last control, the one item of room the layout keeps: as the
     // dialog is put on the screen, before any message is handled, and later.
@@ -29,10 +32,10 @@ TEST_F(WindowTest, theSettingsDialogFitsItsContentFromTheFirstFrame)
     const auto fits = [&]
     {
         EXPECT_EQ(content->getHeight(), content->midiInputs.getBottom() + item);
-        EXPECT_EQ(holder->settingsDialog->getHeight(), content->getHeight());
-        EXPECT_EQ(content->getWidth(), holder->settingsDialog->getWidth());
+        EXPECT_EQ(window->getHeight(), content->getHeight());
+        EXPECT_EQ(content->getWidth(), window->getWidth());
     };
-    EXPECT_TRUE(holder->settingsDialog->isVisible());
+    EXPECT_TRUE(window->isVisible());
     fits();
     pumpMessages(300);
     fits();

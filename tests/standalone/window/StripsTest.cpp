@@ -6,6 +6,7 @@
 #include "SettingsComponent.h"
 #include "WindowFixture.h"
 
+using vy::standalone::test::TestWindow;
 using vy::standalone::FilterWindow;
 using vy::standalone::PluginHolder;
 using vy::standalone::test::BoxLeaksIgnored;
@@ -35,12 +36,12 @@ struct Measure
 class StripsTest : public WindowTest
 {
 protected:
-    std::unique_ptr<FilterWindow> makeWindow(bool muted, const juce::String& noteText)
+    std::unique_ptr<TestWindow> makeWindow(bool muted, const juce::String& noteText)
     {
         auto holder = makeHolder();
         holder->shouldMuteInput = muted;
         holder->noteText = noteText;
-        auto window = std::make_unique<FilterWindow>("Tarnwick", std::move(holder));
+        auto window = std::make_unique<TestWindow>("Tarnwick", std::move(holder));
         window->setVisible(true);
         return window;
     }
@@ -284,15 +285,15 @@ TEST_F(StripsTest, stripsCarryTheirWordsButtonsColoursAndLayout)
 TEST_F(StripsTest, theMuteStripsButtonOpensTheAudioSettings)
 {
     auto window = makeWindow(true, {});
-    auto& holder = *window->holder;
+    auto& dialog = window->getSettingsDialog();
     {
         BoxLeaksIgnored ignored;
         window->getMainContent()->muteStrip.settingsButton.triggerClick();
-        ASSERT_TRUE(pumpUntil([&] { return holder.settingsDialog != nullptr; }, 2000));
+        ASSERT_TRUE(pumpUntil([&] { return dialog.getWindow() != nullptr; }, 2000));
     }
-    EXPECT_EQ(holder.settingsDialog->getName(), "Audio/MIDI Settings");
-    EXPECT_NE(dynamic_cast<PluginHolder::SettingsComponent*>(holder.settingsDialog->getContentComponent()), nullptr);
-    EXPECT_TRUE(holder.settingsDialog->isCurrentlyModal());
+    EXPECT_EQ(dialog.getWindow()->getName(), "Audio/MIDI Settings");
+    EXPECT_NE(dynamic_cast<vy::standalone::SettingsComponent*>(dialog.getWindow()->getContentComponent()), nullptr);
+    EXPECT_TRUE(dialog.getWindow()->isCurrentlyModal());
 }
 
 TEST_F(StripsTest, withoutAnAudioInputTheMuteStripNeverShows)
@@ -300,7 +301,7 @@ TEST_F(StripsTest, withoutAnAudioInputTheMuteStripNeverShows)
     auto holder = makeHolder();
     holder->feedbackPossible = false;
     holder->shouldMuteInput = true;
-    FilterWindow window("Tarnwick", std::move(holder));
+    TestWindow window("Tarnwick", std::move(holder));
     auto& content = *window.getMainContent();
     EXPECT_FALSE(content.showMuteStrip);
 
@@ -333,9 +334,9 @@ TEST_F(StripsTest, withoutAnAudioDeviceAStripSaysSoAboveTheOthersAndLeadsToTheSe
     {
         BoxLeaksIgnored ignored;
         content.audioStrip.settingsButton.triggerClick();
-        ASSERT_TRUE(pumpUntil([&] { return holder.settingsDialog != nullptr; }, 2000));
+        ASSERT_TRUE(pumpUntil([&] { return window->getSettingsDialog().getWindow() != nullptr; }, 2000));
     }
-    holder.settingsDialog.deleteAndZero();
+    window->getSettingsDialog().close();
 
     holder.noAudioDevice = false;
     ASSERT_TRUE(pumpUntil([&] { return ! content.showAudioStrip; }, 2000));

@@ -13,6 +13,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "FilterWindow.h"
 #include "PluginHolder.h"
 #include "Settings.h"
 #include "TestSupport.h"
@@ -65,5 +66,21 @@ protected:
 
     TestHome home;
     std::unique_ptr<juce::PropertiesFile> file = settings::open(settings::makeOptions());
+};
+
+// The holder a test's window shows: made before the window and gone after it,
+// as the application keeps them.
+struct HolderOf
+{
+    std::unique_ptr<PluginHolder> holder;
+};
+
+class TestWindow : public HolderOf, public FilterWindow
+{
+public:
+    TestWindow(const juce::String& title, std::unique_ptr<PluginHolder> holderToShow)
+        : HolderOf { std::move(holderToShow) }, FilterWindow(title, *holder)
+    {
+    }
 };
 } // namespace vy::standalone::test

@@ -9,6 +9,7 @@
 #include "WindowFixture.h"
 
 namespace settings = vy::standalone::settings;
+using vy::standalone::test::TestWindow;
 using vy::standalone::FilterWindow;
 using vy::standalone::PluginHolder;
 using vy::standalone::test::BoxLeaksIgnored;
@@ -37,27 +38,27 @@ TEST_F(WindowTest, stateFileFailuresShowTheirWarningAndKeepTheChosenPath)
     const auto unwritable = home.folder().getChildFile("no such folder/strip.state");
     {
         BoxLeaksIgnored ignored;
-        holder->saveStateTo(unwritable);
+        holder->stateFiles.saveTo(unwritable);
     }
-    ASSERT_NE(holder->warningBox.getBox(), nullptr);
-    EXPECT_EQ(holder->warningBox.getBox()->getName(), "Error whilst saving");
-    EXPECT_TRUE(showsMessage(holder->warningBox.getBox(), "Couldn't write to the specified file!"));
-    EXPECT_TRUE(holder->warningBox.getBox()->isCurrentlyModal());
+    ASSERT_NE(holder->stateFiles.shownWarning(), nullptr);
+    EXPECT_EQ(holder->stateFiles.shownWarning()->getName(), "Error whilst saving");
+    EXPECT_TRUE(showsMessage(holder->stateFiles.shownWarning(), "Couldn't write to the specified file!"));
+    EXPECT_TRUE(holder->stateFiles.shownWarning()->isCurrentlyModal());
     EXPECT_EQ(file->getValue(settings::lastStateFile), unwritable.getFullPathName());
 
-    juce::Component::SafePointer<juce::AlertWindow> first(holder->warningBox.getBox());
+    juce::Component::SafePointer<juce::AlertWindow> first(holder->stateFiles.shownWarning());
     setOrder(*holder->processor, 42.0f);
     {
         BoxLeaksIgnored ignored;
-        holder->loadStateFrom(home.folder().getChildFile("missing.state"));
+        holder->stateFiles.loadFrom(home.folder().getChildFile("missing.state"));
     }
     EXPECT_EQ(first, nullptr); // a new box closes the previous one
-    ASSERT_NE(holder->warningBox.getBox(), nullptr);
-    EXPECT_EQ(holder->warningBox.getBox()->getName(), "Error whilst loading");
-    EXPECT_TRUE(showsMessage(holder->warningBox.getBox(), "Couldn't read from the specified file!"));
+    ASSERT_NE(holder->stateFiles.shownWarning(), nullptr);
+    EXPECT_EQ(holder->stateFiles.shownWarning()->getName(), "Error whilst loading");
+    EXPECT_TRUE(showsMessage(holder->stateFiles.shownWarning(), "Couldn't read from the specified file!"));
     EXPECT_EQ(order(*holder->processor), 42.0f);
 
-    juce::Component::SafePointer<juce::AlertWindow> second(holder->warningBox.getBox());
+    juce::Component::SafePointer<juce::AlertWindow> second(holder->stateFiles.shownWarning());
     holder = nullptr;
     EXPECT_EQ(second, nullptr); // closed with the holder
     EXPECT_EQ(juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
@@ -88,11 +89,11 @@ TEST_P(NotAState, isRefusedWithAWarningNamingTheFile)
     GetParam().write(chosen, state);
     {
         BoxLeaksIgnored ignored;
-        holder->loadStateFrom(chosen);
+        holder->stateFiles.loadFrom(chosen);
     }
-    ASSERT_NE(holder->warningBox.getBox(), nullptr);
-    EXPECT_EQ(holder->warningBox.getBox()->getName(), "Error whilst loading");
-    EXPECT_TRUE(showsMessage(holder->warningBox.getBox(), "\"picked by mistake.bin\" is not a saved state of Tarnwick."));
+    ASSERT_NE(holder->stateFiles.shownWarning(), nullptr);
+    EXPECT_EQ(holder->stateFiles.shownWarning()->getName(), "Error whilst loading");
+    EXPECT_TRUE(showsMessage(holder->stateFiles.shownWarning(), "\"picked by mistake.bin\" is not a saved state of Tarnwick."));
     EXPECT_EQ(order(*holder->processor), 42.0f);
 }
 
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {
                             juce::FileOutputStream out(f);
                             out.write(s.getData(), s.getSize());
-                            out.setPosition(PluginHolder::maxStateFileBytes + 1);
+                            out.setPosition(vy::standalone::StateFiles::maxBytes + 1);
                             out.writeByte(0);
                         } }),
     [](const auto& info) { return std::string(info.param.name); });
@@ -139,7 +140,7 @@ TEST_P(Placement, usesTheSavedPositionOnlyWhenBothKeysAreSet)
     if (GetParam().y)
         file->setValue(settings::windowY, *GetParam().y);
 
-    FilterWindow window("Tarnwick", makeHolder());
+    TestWindow window("Tarnwick", makeHolder());
     const auto area = userArea();
     // Placed with its final size, resizable border included.
     const int w = window.getWidth(), h = window.getHeight();
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WindowTest, showsTheEditorWithTheOptionsButtonInTheTitleBar)
 {
-    FilterWindow window("Tarnwick", makeHolder());
+    TestWindow window("Tarnwick", makeHolder());
     window.setVisible(true);
     auto* content = window.getMainContent();
     ASSERT_NE(content, nullptr);
@@ -189,7 +190,7 @@ TEST_F(WindowTest, showsTheEditorWithTheOptionsButtonInTheTitleBar)
 TEST_F(WindowTest, destructionStoresThePosition)
 {
     {
-        FilterWindow window("Tarnwick", makeHolder());
+        TestWindow window("Tarnwick", makeHolder());
         window.setTopLeftPosition(123, 77);
     }
     EXPECT_EQ(file->getIntValue(settings::windowX), 123);
@@ -198,7 +199,7 @@ TEST_F(WindowTest, destructionStoresThePosition)
 
 TEST_F(WindowTest, resetMakesAFreshProcessorAndEditorAndForgetsTheSavedState)
 {
-    FilterWindow window("Tarnwick", makeHolder());
+    TestWindow window("Tarnwick", makeHolder());
     auto& holder = *window.holder;
     holder.openDevices();
     setOrder(*holder.processor, 42.0f);
@@ -221,7 +222,7 @@ TEST_F(WindowTest, resetMakesAFreshProcessorAndEditorAndForgetsTheSavedState)
 
 TEST_F(WindowTest, resetBeforeTheDevicesOpenedLeavesThePlayerEmpty)
 {
-    FilterWindow window("Tarnwick", makeHolder());
+    TestWindow window("Tarnwick", makeHolder());
     FilterWindow::menuCallback(4, &window);
     EXPECT_EQ(window.holder->player.getCurrentProcessor(), nullptr);
     EXPECT_EQ(window.holder->processor->getSampleRate(), 44100.0);
@@ -229,7 +230,7 @@ TEST_F(WindowTest, resetBeforeTheDevicesOpenedLeavesThePlayerEmpty)
 
 TEST_F(WindowTest, menuCallbackIgnoresDismissalAndUnknownChoices)
 {
-    FilterWindow window("Tarnwick", makeHolder());
+    TestWindow window("Tarnwick", makeHolder());
     auto* processor = window.holder->processor.get();
     auto* content = window.getContentComponent();
     for (int result : { 0, 5, -1 })

@@ -6,12 +6,12 @@
 #include <set>
 #include <thread>
 
-#include "MidiRestorer.h"
+#include "MidiInputs.h"
 #include "TestSupport.h"
 
 using vy::standalone::midi::Device;
 using vy::standalone::midi::Item;
-using vy::standalone::midi::Restorer;
+using vy::standalone::midi::Opener;
 
 namespace
 {
@@ -23,13 +23,11 @@ struct Scenario
 {
     const char* name;
     std::vector<Device> presentInputs;
-    std::vector<Device> presentOutputs;
     std::vector<Device> savedInputs;
     Device savedOutput;
     std::map<std::string, double> answerAfterMs; // by open id; absent: at once
     std::set<std::string> openFails;
     std::set<std::string> enableFails;
-    double audioReadyAtMs;
     double runMs;
 
     std::vector<std::string> probed;  // open ids, in the order their probes started
@@ -42,11 +40,11 @@ struct Scenario
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
-// Runs a restorer against fake devices on a fake 20 ms clock. Probes answer by
+// Runs an opener against fake devices on a fake 20 ms clock. Probes answer by
 // running their task when their delay has passed; one probe at a time.
 struct World
 {
-    explicit World(const Scenario& sc) : s(sc), restorer(makeHost()) {}
+    explicit World(const Scenario& sc) : s(sc), opener(makeHost()) {}
 
     ~World()
     {
@@ -59,18 +57,17 @@ struct World
     {
         vy::standalone::midi::Host host;
         host.listInputs = [this] { return s.presentInputs; };
-        host.listOutputs = [this] { return s.presentOutputs; };
         host.open = [this](const Item& item) -> std::shared_ptr<void>
         {
             if (s.openFails.count(item.openId) > 0)
                 return nullptr;
             return std::make_shared<int>(1);
         };
-        host.spawn = [this](std::function<void()> task)
+        host.spawn = [this](const Item& item, std::function<void()> task)
         {
             EXPECT_FALSE(pending) << "a second probe started while one was out";
             pending = std::move(task);
-            pendingId = restorer.current.openId;
+            pendingId = item.openId;
             pendingSince = now;
             probed.push_back(pendingId);
         };
@@ -88,14 +85,13 @@ struct World
 
     void run()
     {
-        restorer.start(s.savedInputs, s.savedOutput);
-        for (now = 0.0; now <= s.runMs; now += vy::standalone::MidiRestorer::tickMs)
+        opener.start(s.savedInputs, s.savedOutput);
+        for (now = 0.0; now <= s.runMs; now += vy::standalone::MidiInputs::tickMs)
         {
-            restorer.audioReady = now >= s.audioReadyAtMs;
             const auto delay = s.answerAfterMs.count(pendingId) > 0 ? s.answerAfterMs.at(pendingId) : 0.0;
             if (pending && now - pendingSince >= delay)
                 std::exchange(pending, nullptr)();
-            restorer.tick();
+            opener.tick();
         }
     }
 
@@ -105,17 +101,17 @@ struct World
     std::string pendingId;
     double pendingSince = 0.0;
     std::vector<std::string> probed, enabled, notes;
-    Restorer restorer;
+    Opener opener;
 };
 
-class RestorerScenario : public ::testing::TestWithParam<Scenario>
+class OpenerScenario : public ::testing::TestWithParam<Scenario>
 {
 };
 
-TEST_P(RestorerScenario, probesSwitchesOnAndNotes)
+TEST_P(OpenerScenario, probesSwitchesOnAndNotes)
 {
     const auto& s = GetParam();
-    const int before = Restorer::outstanding().load();
+    const int before = Opener::outstanding().load();
     {
         World world(s);
         world.run();
@@ -123,60 +119,58 @@ TEST_P(RestorerScenario, probesSwitchesOnAndNotes)
         EXPECT_EQ(world.probed, s.probed);
         EXPECT_EQ(world.enabled, s.enabled);
         EXPECT_EQ(world.notes, s.notes);
-        EXPECT_EQ(world.restorer.wanted, s.wanted);
-        EXPECT_EQ(world.restorer.savedOutput, s.savedOutputAfter);
-        EXPECT_EQ(world.restorer.probing(), s.probeOutAtEnd);
+        EXPECT_EQ(world.opener.unopenedInputs(), s.wanted);
+        EXPECT_EQ(world.opener.unopenedOutput(), s.savedOutputAfter);
+        EXPECT_EQ(world.opener.probing(), s.probeOutAtEnd);
     }
-    EXPECT_EQ(Restorer::outstanding().load(), before);
+    EXPECT_EQ(Opener::outstanding().load(), before);
 }
 
 const Device a { "A", "a" }, b { "B", "b" }, c { "C", "c" }, synth { "Synth", "s" };
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RestorerScenario,
+    Table, OpenerScenario,
     ::testing::Values(
-        Scenario { "noSavedDevices", { a }, { synth }, {}, {}, {}, {}, {}, 0, 200, {}, {}, {}, {}, {}, false },
-        Scenario { "inputByIdentifier", { a }, {}, { a }, {}, {}, {}, {}, 0, 200, { "a" }, { "a@0" }, {}, {}, {}, false },
-        Scenario { "identifierChangedNameMatches", { { "A", "a2" } }, {}, { a }, {}, {}, {}, {}, 0, 200,
+        Scenario { "noSavedDevices", { a }, {}, {}, {}, {}, {}, 200, {}, {}, {}, {}, {}, false },
+        Scenario { "inputByIdentifier", { a }, { a }, {}, {}, {}, {}, 200, { "a" }, { "a@0" }, {}, {}, {}, false },
+        Scenario { "identifierChangedNameMatches", { { "A", "a2" } }, { a }, {}, {}, {}, {}, 200,
                    { "a2" }, { "a2@0" }, {}, {}, {}, false },
-        Scenario { "identifierBeforeName", { { "A", "x" }, { "Other", "a" } }, {}, { a }, {}, {}, {}, {}, 0, 200,
+        Scenario { "identifierBeforeName", { { "A", "x" }, { "Other", "a" } }, { a }, {}, {}, {}, {}, 200,
                    { "a" }, { "a@0" }, {}, {}, {}, false },
-        Scenario { "missingInputKept", { b }, {}, { a }, {}, {}, {}, {}, 0, 200, {}, {}, {}, { a }, {}, false },
-        Scenario { "presentWithEmptyIdentifierNotProbed", { { "A", "" } }, {}, { { "A", "old" } }, {}, {}, {}, {}, 0, 200,
+        Scenario { "missingInputKept", { b }, { a }, {}, {}, {}, {}, 200, {}, {}, {}, { a }, {}, false },
+        Scenario { "presentWithEmptyIdentifierNotProbed", { { "A", "" } }, { { "A", "old" } }, {}, {}, {}, {}, 200,
                    {}, {}, {}, { { "A", "old" } }, {}, false },
-        Scenario { "oneAtATimeInputsBeforeOutput", { a, b }, { synth }, { a, b }, synth, { { "b", 100 } }, {}, {}, 0, 400,
-                   { "a", "b", "s" }, { "a@0", "b@100", "s@120" }, {}, {}, {}, false },
-        Scenario { "firstOfThreeNeverAnswers", { a, b, c }, {}, { a, b, c }, {}, { { "a", never } }, {}, {}, 0, 3000,
+        Scenario { "oneAtATimeInSavedOrder", { a, b }, { a, b }, {}, { { "b", 100 } }, {}, {}, 400,
+                   { "a", "b" }, { "a@0", "b@100" }, {}, {}, {}, false },
+        Scenario { "firstOfThreeNeverAnswers", { a, b, c }, { a, b, c }, {}, { { "a", never } }, {}, {}, 3000,
                    { "a" }, {}, { "MIDI device \"A\" did not answer, so it was skipped (2 more wait behind). Unplug it and plug back in, then restart the app." },
                    { a, b, c }, {}, true },
-        Scenario { "answersAfter1500", { a }, {}, { a }, {}, { { "a", 1500 } }, {}, {}, 0, 2000,
+        Scenario { "answersAfter1500", { a }, { a }, {}, { { "a", 1500 } }, {}, {}, 2000,
                    { "a" }, { "a@1500" }, { slowA, "" }, {}, {}, false },
         // The note stays true: a slow device that comes up leaves it at once,
         // one that finally fails to open stays named in it.
-        Scenario { "slowFirstComesUpThenTheNext", { a, b }, {}, { a, b }, {}, { { "a", 1500 } }, {}, {}, 0, 2000,
+        Scenario { "slowFirstComesUpThenTheNext", { a, b }, { a, b }, {}, { { "a", 1500 } }, {}, {}, 2000,
                    { "a", "b" }, { "a@1500", "b@1520" },
                    { "MIDI device \"A\" did not answer, so it was skipped (1 more waits behind). Unplug it and plug back in, then restart the app.", "" },
                    {}, {}, false },
-        Scenario { "slowThenFailsStaysInTheNote", { a }, {}, { a }, {}, { { "a", 1500 } }, { "a" }, {}, 0, 2000,
+        Scenario { "slowThenFailsStaysInTheNote", { a }, { a }, {}, { { "a", 1500 } }, { "a" }, {}, 2000,
                    { "a" }, {}, { slowA }, { a }, {}, false },
-        Scenario { "answersAt1000IsNotSlow", { a }, {}, { a }, {}, { { "a", 1000 } }, {}, {}, 0, 1500,
+        Scenario { "answersAt1000IsNotSlow", { a }, { a }, {}, { { "a", 1000 } }, {}, {}, 1500,
                    { "a" }, { "a@1000" }, {}, {}, {}, false },
-        Scenario { "waitsForAudio", { a, b }, {}, { a, b }, {}, {}, {}, {}, 500, 800,
-                   { "a", "b" }, { "a@500", "b@520" }, {}, {}, {}, false },
-        Scenario { "openFails", { a, b }, {}, { a, b }, {}, {}, { "a" }, {}, 0, 200, { "a", "b" }, { "b@20" }, {}, { a }, {}, false },
-        Scenario { "enableFails", { a }, {}, { a }, {}, {}, {}, { "a" }, 0, 200, { "a" }, { "a@0" }, {}, { a }, {}, false },
-        Scenario { "outputRestored", {}, { synth }, {}, synth, {}, {}, {}, 0, 200, { "s" }, { "s@0" }, {}, {}, {}, false },
-        Scenario { "outputByName", {}, { { "Synth", "s9" } }, {}, synth, {}, {}, {}, 0, 200, { "s9" }, { "s9@0" }, {}, {}, {}, false },
-        Scenario { "outputMissingKept", { a }, {}, {}, synth, {}, {}, {}, 0, 200, {}, {}, {}, {}, synth, false },
-        Scenario { "outputEnableFailsKept", {}, { synth }, {}, synth, {}, {}, { "s" }, 0, 200, { "s" }, { "s@0" }, {}, {}, synth, false }),
+        Scenario { "openFails", { a, b }, { a, b }, {}, {}, { "a" }, {}, 200, { "a", "b" }, { "b@20" }, {}, { a }, {}, false },
+        Scenario { "enableFails", { a }, { a }, {}, {}, {}, { "a" }, 200, { "a" }, { "a@0" }, {}, { a }, {}, false },
+        // The effect makes no MIDI: a saved output is never opened, only
+        // kept to be written back.
+        Scenario { "outputKeptNeverOpened", { a }, {}, synth, {}, {}, {}, 200, {}, {}, {}, {}, synth, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The user switches inputs on while the restorer's first device hangs: a
-// request runs beside the silent probe, takes its device out of the queue,
-// and never starts a second probe for a device already on its way.
-TEST(RestorerRequests, runBesideASilentProbeAndTakeTheirDeviceOutOfTheQueue)
+// The user switches inputs on while the opener's first device hangs: each
+// device opens through a client of its own, so a request is probed at once,
+// beside the hanging one, takes its device out of the queue, and never
+// starts a second probe for a device already on its way.
+TEST(OpenerRequests, runBesideAHangingProbeAndTakeTheirDeviceOutOfTheQueue)
 {
-    const int before = Restorer::outstanding().load();
+    const int before = Opener::outstanding().load();
     double now = 0.0;
     std::vector<std::function<void()>> tasks; // in the order the probes started
     std::vector<std::string> opened, enabled, notes;
@@ -188,7 +182,7 @@ TEST(RestorerRequests, runBesideASilentProbeAndTakeTheirDeviceOutOfTheQueue)
         opened.push_back(item.openId);
         return std::make_shared<int>(1);
     };
-    host.spawn = [&](std::function<void()> task) { tasks.push_back(std::move(task)); };
+    host.spawn = [&](const Item&, std::function<void()> task) { tasks.push_back(std::move(task)); };
     host.enable = [&](const Item& item, std::shared_ptr<void>&)
     {
         enabled.push_back(item.openId);
@@ -197,49 +191,50 @@ TEST(RestorerRequests, runBesideASilentProbeAndTakeTheirDeviceOutOfTheQueue)
     host.note = [&](const std::string& text) { notes.push_back(text); };
     host.now = [&] { return now; };
     {
-        Restorer restorer(host);
-        restorer.audioReady = true;
-        restorer.start({ a, b, c }, {});
+        Opener opener(host);
+        opener.start({ a, b, c }, {});
         ASSERT_EQ(tasks.size(), 1u); // "a", which never answers
 
-        // While "a" is live, a request waits: one live probe at a time.
-        restorer.request(c);
-        EXPECT_EQ(tasks.size(), 1u);
-        EXPECT_EQ(restorer.stateOf("c"), Restorer::State::opening);
+        // While "a" is still under the limit, a request is probed at once.
+        opener.request(c);
+        ASSERT_EQ(tasks.size(), 2u);
+        EXPECT_EQ(opener.stateOf("c"), Opener::State::opening);
 
         for (now = 0.0; now <= 1100.0; now += 20.0)
-            restorer.tick();
-        EXPECT_EQ(restorer.stateOf("a"), Restorer::State::silent);
-        ASSERT_EQ(tasks.size(), 2u); // "c", beside the silent "a"
-        EXPECT_EQ(notes.back(), "MIDI device \"A\" did not answer, so it was skipped (1 more waits behind). Unplug it and "
-                                "plug back in, then restart the app.");
+            opener.tick();
+        EXPECT_EQ(opener.stateOf("a"), Opener::State::silent);
+        EXPECT_EQ(opener.stateOf("c"), Opener::State::silent);
+        EXPECT_EQ(notes.back(), "MIDI devices \"A\", \"C\" did not answer, so they were skipped (1 more waits behind). "
+                                "Unplug them and plug back in, then restart the app.");
 
         // Asked again, the hanging device gets no second probe.
-        restorer.request(a);
+        opener.request(a);
         tasks[1]();
-        restorer.tick();
+        opener.tick();
         EXPECT_EQ(tasks.size(), 2u);
         EXPECT_EQ(opened, std::vector<std::string> { "c" });
         EXPECT_EQ(enabled, std::vector<std::string> { "c" });
-        EXPECT_EQ(restorer.stateOf("c"), Restorer::State::idle);
-        EXPECT_EQ(restorer.wanted, (std::vector<Device> { a, b })); // "b" still waits behind "a"
+        EXPECT_EQ(opener.stateOf("c"), Opener::State::idle);
+        EXPECT_EQ(notes.back(), "MIDI device \"A\" did not answer, so it was skipped (1 more waits behind). Unplug it and "
+                                "plug back in, then restart the app.");
+        EXPECT_EQ(opener.unopenedInputs(), (std::vector<Device> { a, b })); // "b" still waits behind "a"
 
         // Switched off while it hangs: nothing is switched on when it
         // answers, and it leaves the note.
-        restorer.withdraw("a");
-        EXPECT_EQ(restorer.stateOf("a"), Restorer::State::idle);
+        opener.withdraw("a");
+        EXPECT_EQ(opener.stateOf("a"), Opener::State::idle);
         tasks[0]();
-        restorer.tick();
+        opener.tick();
         EXPECT_EQ(enabled, std::vector<std::string> { "c" });
         EXPECT_EQ(notes.back(), "");
         ASSERT_EQ(tasks.size(), 3u); // now "b"
         tasks[2]();
-        restorer.tick();
+        opener.tick();
         EXPECT_EQ(enabled, (std::vector<std::string> { "c", "b" }));
-        EXPECT_TRUE(restorer.wanted.empty());
-        EXPECT_FALSE(restorer.probing());
+        EXPECT_TRUE(opener.unopenedInputs().empty());
+        EXPECT_FALSE(opener.probing());
     }
-    EXPECT_EQ(Restorer::outstanding().load(), before);
+    EXPECT_EQ(Opener::outstanding().load(), before);
 }
 
 struct NoteCase
@@ -270,27 +265,22 @@ INSTANTIATE_TEST_SUITE_P(
         NoteCase { { "A", "B", "C" }, 0,
                    "MIDI devices \"A\", \"B\", \"C\" did not answer, so they were skipped. Unplug them and plug back in, then restart the app." }));
 
-// The restorer wired to the framework, with fake devices behind its hooks.
-class MidiRestorerTest : public ::testing::Test
+// The inputs wired to the framework. No device is present here (no
+// sequencer): every saved device is written back as it was saved.
+TEST(MidiInputsWriteBack, whatWasNeverSwitchedOnOnceAndTheOutputUnlessTheManagerNamesOne)
 {
-protected:
-    juce::AudioDeviceManager deviceManager;
     juce::Value note { juce::var(juce::String()) };
-};
-
-TEST_F(MidiRestorerTest, addUnopenedToWritesBackWhatWasNeverSwitchedOn)
-{
-    vy::standalone::MidiRestorer restorer(deviceManager, note);
-    restorer.logic.wanted = { a, { "B", "b" } };
-    restorer.logic.savedOutput = synth;
+    vy::standalone::MidiInputs inputs(note);
+    inputs.start({ a, { "B", "b" } }, synth);
+    EXPECT_FALSE(inputs.isPolling());
 
     juce::XmlElement setup("DEVICESETUP");
     auto* listed = setup.createNewChildElement("MIDIINPUT");
     listed->setAttribute("name", "B (as the device manager names it)");
     listed->setAttribute("identifier", "b");
 
-    restorer.addUnopenedTo(setup);
-    restorer.addUnopenedTo(setup); // a second save adds nothing
+    inputs.addUnopenedTo(setup);
+    inputs.addUnopenedTo(setup); // a second save adds nothing
 
     ASSERT_EQ(setup.getNumChildElements(), 2);
     EXPECT_EQ(setup.getChildElement(0)->getStringAttribute("identifier"), "b");
@@ -298,71 +288,27 @@ TEST_F(MidiRestorerTest, addUnopenedToWritesBackWhatWasNeverSwitchedOn)
     EXPECT_EQ(setup.getChildElement(1)->getStringAttribute("identifier"), "a");
     EXPECT_EQ(setup.getStringAttribute("defaultMidiOutput"), "Synth");
     EXPECT_EQ(setup.getStringAttribute("defaultMidiOutputDevice"), "s");
-}
 
-TEST_F(MidiRestorerTest, addUnopenedToKeepsTheDefaultOutputTheManagerNames)
-{
-    vy::standalone::MidiRestorer restorer(deviceManager, note);
-    restorer.logic.savedOutput = synth;
-
-    juce::XmlElement setup("DEVICESETUP");
-    setup.setAttribute("defaultMidiOutput", "Other");
-    setup.setAttribute("defaultMidiOutputDevice", "o");
-    restorer.addUnopenedTo(setup);
-
-    EXPECT_EQ(setup.getStringAttribute("defaultMidiOutput"), "Other");
-    EXPECT_EQ(setup.getStringAttribute("defaultMidiOutputDevice"), "o");
+    juce::XmlElement named("DEVICESETUP");
+    named.setAttribute("defaultMidiOutput", "Other");
+    named.setAttribute("defaultMidiOutputDevice", "o");
+    inputs.addUnopenedTo(named);
+    EXPECT_EQ(named.getStringAttribute("defaultMidiOutput"), "Other");
+    EXPECT_EQ(named.getStringAttribute("defaultMidiOutputDevice"), "o");
 
     juce::XmlElement nothingSaved("DEVICESETUP");
-    restorer.logic.savedOutput = {};
-    restorer.addUnopenedTo(nothingSaved);
+    vy::standalone::MidiInputs none(note);
+    none.start({}, {});
+    none.addUnopenedTo(nothingSaved);
     EXPECT_EQ(nothingSaved.getNumAttributes(), 0);
     EXPECT_EQ(nothingSaved.getNumChildElements(), 0);
 }
 
-TEST_F(MidiRestorerTest, timerPollsWhileAProbeIsOutAndTheNoteReachesTheValue)
-{
-    vy::standalone::MidiRestorer restorer(deviceManager, note);
-    auto& host = restorer.logic.host;
-    double now = 0.0;
-    std::function<void()> pending;
-    std::vector<std::string> enabled;
-    host.listInputs = [] { return std::vector<Device> { a }; };
-    host.open = [](const Item&) { return std::make_shared<int>(1); };
-    host.spawn = [&](std::function<void()> task) { pending = std::move(task); };
-    host.enable = [&](const Item& item, std::shared_ptr<void>& handle)
-    {
-        handle = nullptr;
-        enabled.push_back(item.openId);
-        return true;
-    };
-    host.now = [&] { return now; };
-
-    restorer.updateTimer();
-    EXPECT_FALSE(restorer.isPolling());
-
-    restorer.logic.start({ a }, {});
-    restorer.logic.audioReady = true;
-    restorer.updateTimer();
-    EXPECT_TRUE(restorer.isPolling());
-
-    now = 1001.0;
-    ASSERT_TRUE(vy::standalone::test::pumpUntil([&] { return note.toString().isNotEmpty(); }, 2000));
-    EXPECT_EQ(note.toString().toStdString(), slowA);
-    EXPECT_TRUE(restorer.isPolling());
-
-    std::exchange(pending, nullptr)();
-    ASSERT_TRUE(vy::standalone::test::pumpUntil([&] { return ! restorer.isPolling(); }, 2000));
-    EXPECT_EQ(enabled, std::vector<std::string> { "a" });
-    EXPECT_EQ(note.toString(), "");
-    EXPECT_TRUE(restorer.logic.wanted.empty());
-}
-
 // Real threads: the open call runs off the calling thread and the probe
 // counts as outstanding exactly while it is in there.
-TEST(RestorerThreads, probeOpensOnItsOwnThreadAndIsCountedUntilItReturns)
+TEST(OpenerThreads, probeOpensOnItsOwnThreadAndIsCountedUntilItReturns)
 {
-    const int before = Restorer::outstanding().load();
+    const int before = Opener::outstanding().load();
     std::promise<void> release;
     auto released = release.get_future().share();
     std::atomic<bool> openedElsewhere { false };
@@ -385,28 +331,27 @@ TEST(RestorerThreads, probeOpensOnItsOwnThreadAndIsCountedUntilItReturns)
     };
     host.now = [] { return juce::Time::getMillisecondCounterHiRes(); };
 
-    Restorer restorer(host);
-    restorer.audioReady = true;
-    restorer.start({ a }, {});
-    EXPECT_EQ(Restorer::outstanding().load(), before + 1);
-    EXPECT_TRUE(restorer.tick()); // not answered yet
+    Opener opener(host);
+    opener.start({ a }, {});
+    EXPECT_EQ(Opener::outstanding().load(), before + 1);
+    EXPECT_TRUE(opener.tick()); // not answered yet
 
     release.set_value();
     const auto end = juce::Time::getMillisecondCounterHiRes() + 10000;
-    while (restorer.tick() && juce::Time::getMillisecondCounterHiRes() < end)
+    while (opener.tick() && juce::Time::getMillisecondCounterHiRes() < end)
         juce::Thread::sleep(5);
 
-    EXPECT_FALSE(restorer.probing());
+    EXPECT_FALSE(opener.probing());
     EXPECT_TRUE(openedElsewhere.load());
     EXPECT_EQ(enabled, std::vector<std::string> { "a" });
-    while (Restorer::outstanding().load() != before && juce::Time::getMillisecondCounterHiRes() < end)
+    while (Opener::outstanding().load() != before && juce::Time::getMillisecondCounterHiRes() < end)
         juce::Thread::sleep(1);
-    EXPECT_EQ(Restorer::outstanding().load(), before);
+    EXPECT_EQ(Opener::outstanding().load(), before);
 }
 
-TEST(RestorerThreads, probeOutlivingTheRestorerClosesItsDeviceBeforeItStopsCounting)
+TEST(OpenerThreads, probeOutlivingTheOpenerClosesItsDeviceBeforeItStopsCounting)
 {
-    const int before = Restorer::outstanding().load();
+    const int before = Opener::outstanding().load();
     std::promise<void> release;
     auto released = release.get_future().share();
     std::promise<int> closedWithCount;
@@ -421,20 +366,20 @@ TEST(RestorerThreads, probeOutlivingTheRestorerClosesItsDeviceBeforeItStopsCount
             return std::shared_ptr<int>(new int(1), [&closedWithCount](int* p)
             {
                 delete p;
-                closedWithCount.set_value(Restorer::outstanding().load());
+                closedWithCount.set_value(Opener::outstanding().load());
             });
         };
-        Restorer restorer(host);
-        restorer.start({ a }, {});
-    } // the restorer goes; the probe thread is left as the device's only owner
+        Opener opener(host);
+        opener.start({ a }, {});
+    } // the opener goes; the probe thread is left as the device's only owner
 
     release.set_value();
     ASSERT_EQ(closed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(closed.get(), before + 1);
 
     const auto end = juce::Time::getMillisecondCounterHiRes() + 10000;
-    while (Restorer::outstanding().load() != before && juce::Time::getMillisecondCounterHiRes() < end)
+    while (Opener::outstanding().load() != before && juce::Time::getMillisecondCounterHiRes() < end)
         juce::Thread::sleep(1);
-    EXPECT_EQ(Restorer::outstanding().load(), before);
+    EXPECT_EQ(Opener::outstanding().load(), before);
 }
 } // namespace
