@@ -77,6 +77,7 @@ bool MidiInputs::keep(const midi::Item& item, std::shared_ptr<void>& handle)
         if (midiTarget != nullptr)
             input->start(*midiTarget);
         inputs.push_back({ { item.name, item.openId }, std::move(input) });
+        changed();
     }
     handle = nullptr;
     return true;
@@ -121,9 +122,16 @@ void MidiInputs::setInputOn(const midi::Device& present, bool on)
                                     { return kept.device.identifier == present.identifier; }),
                      inputs.end());
         opener.withdraw(present.identifier);
+        changed();
     }
 
     updateTimer();
+}
+
+void MidiInputs::changed()
+{
+    if (onInputsChanged)
+        onInputsChanged();
 }
 
 void MidiInputs::updateTimer()

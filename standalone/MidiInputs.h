@@ -3,6 +3,7 @@
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,10 @@ public:
     // Opens an input off the message thread, or closes it.
     void setInputOn(const midi::Device& present, bool on);
 
+    // Called on the message thread when an input was switched on or off, or
+    // a saved one given up, so that the device setup can be stored at once.
+    std::function<void()> onInputsChanged;
+
 private:
     struct KeptInput
     {
@@ -76,6 +81,7 @@ private:
     void updateTimer();
     midi::Host makeHost();
     bool keep(const midi::Item& item, std::shared_ptr<void>& handle);
+    void changed();
 };
 
 std::vector<midi::Device> toDevices(const juce::Array<juce::MidiDeviceInfo>& infos);

@@ -118,6 +118,7 @@ void PluginHolder::openDevices()
     init(mainBusChannels(*processor, true) > 0);
 
     midiInputs = std::make_unique<MidiInputs>(noteText, &player);
+    midiInputs->onInputsChanged = [this] { storeChangedSetup(); };
     midiInputs->start(savedInputs, savedOutput);
 
     // Only a change from here on is stored before the quit: a start alone
@@ -160,6 +161,11 @@ void PluginHolder::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     noAudioDevice = devicesOpened && deviceManager.getCurrentAudioDevice() == nullptr;
 
+    storeChangedSetup();
+}
+
+void PluginHolder::storeChangedSetup()
+{
     // The MIDI inputs exist once the device manager's first setup is done.
     if (midiInputs != nullptr && oneLine(*deviceSetup()) != storedSetup)
         saveDeviceSetup();

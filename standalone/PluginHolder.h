@@ -78,6 +78,8 @@ private:
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     // The device setup as saveDeviceSetup stores it.
     std::unique_ptr<juce::XmlElement> deviceSetup();
+    // Stores the device setup when it differs from what was last stored.
+    void storeChangedSetup();
 
     std::atomic<bool> closing { false };
     bool devicesOpened = false;

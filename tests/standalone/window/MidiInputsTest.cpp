@@ -283,6 +283,11 @@ TEST_F(MidiInputsTest, aSavedInputOpenedShowsTickedAndUntickingItClosesIt)
     EXPECT_TRUE(holder->midiInputs->keptInputs().empty());
     // Closed, not opened again.
     EXPECT_EQ(countOf("connect Fast Keys"), 1);
+    // Stored as it goes, for the settings file's next delayed write, so a
+    // crash before the quit keeps the choice.
+    const auto stored = file->getXmlValue(settings::audioSetup);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->getChildByName("MIDIINPUT"), nullptr) << stored->toString();
 }
 
 TEST_F(MidiInputsTest, anInputPluggedInWhileTheDialogIsOpenAppearsWithRoomForIt)
@@ -338,6 +343,12 @@ TEST_F(MidiInputsTest, switchingOnASlowInputKeepsTheWindowAnsweringAndOpensItOnc
     EXPECT_EQ(rowName(*list, 0), "Slow Keys");
     EXPECT_EQ(holder->noteText.toString(), "");
     EXPECT_EQ(countOf("connect Slow Keys"), 1);
+    // Stored as soon as it is on.
+    const auto stored = file->getXmlValue(settings::audioSetup);
+    ASSERT_NE(stored, nullptr);
+    const auto* input = stored->getChildByName("MIDIINPUT");
+    ASSERT_NE(input, nullptr) << stored->toString();
+    EXPECT_EQ(input->getStringAttribute("name"), "Slow Keys");
 }
 
 TEST_F(MidiInputsTest, anInputThatNeverAnswersIsShownSoAndTheOthersStayUsable)
