@@ -47,13 +47,21 @@ void StateFiles::askUserToLoad()
                                           [this](const juce::File& file) { loadFrom(file); });
 }
 
-void StateFiles::saveTo(const juce::File& file)
+bool StateFiles::remember(const juce::File& file)
 {
+    // A cancelled dialog chose nothing; a chosen file is the next dialog's
+    // start whether or not it can be used.
     if (file == juce::File())
-        return;
-
+        return false;
     if (settings != nullptr)
         settings->setValue(settings::lastStateFile, file.getFullPathName());
+    return true;
+}
+
+void StateFiles::saveTo(const juce::File& file)
+{
+    if (! remember(file))
+        return;
 
     juce::MemoryBlock state;
     processor->getStateInformation(state);
@@ -63,11 +71,8 @@ void StateFiles::saveTo(const juce::File& file)
 
 void StateFiles::loadFrom(const juce::File& file)
 {
-    if (file == juce::File())
+    if (! remember(file))
         return;
-
-    if (settings != nullptr)
-        settings->setValue(settings::lastStateFile, file.getFullPathName());
 
     juce::MemoryBlock data;
     switch (BoundedRead::read(file, maxBytes, data))

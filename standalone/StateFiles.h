@@ -36,6 +36,8 @@ public:
     void close();
 
 private:
+    // Stores a chosen file as the last one; false when nothing was chosen.
+    bool remember(const juce::File& file);
     void warnNotAState(const juce::File& file);
 
     juce::PropertySet* settings;
