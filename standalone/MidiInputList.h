@@ -20,7 +20,7 @@ public:
     static constexpr const char* silentText = " (not answering)";
     static constexpr int refreshMs = 100;
 
-    // Without a inputs (the devices are not open yet) the list is empty.
+    // Without the inputs (the devices are not open yet) the list is empty.
     explicit MidiInputList(MidiInputs* inputs);
 
     // The list's height for its rows, at least two rows, at most the given.

@@ -1,6 +1,7 @@
 #include "PluginHolder.h"
 
 #include "Settings.h"
+#include "TextForms.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
 
@@ -17,11 +18,6 @@ int mainBusChannels(const juce::AudioProcessor& processor, bool isInput)
 std::unique_ptr<juce::XmlElement> savedDeviceSetup(const juce::PropertySet* settings)
 {
     return settings != nullptr ? settings->getXmlValue(settings::audioSetup) : nullptr;
-}
-
-juce::String oneLine(const juce::XmlElement& element)
-{
-    return element.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
 }
 
 midi::Device deviceFrom(const juce::XmlElement& element, const char* nameAttribute, const char* idAttribute)

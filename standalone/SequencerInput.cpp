@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace vy::standalone
@@ -48,10 +49,10 @@ std::unique_ptr<SequencerInput> SequencerInput::open(const std::string& identifi
         return nullptr;
     }
 
-    return std::unique_ptr<SequencerInput>(new SequencerInput(client, port));
+    return std::unique_ptr<SequencerInput>(new SequencerInput(client));
 }
 
-SequencerInput::SequencerInput(_snd_seq* c, int p) : client(c), port(p) {}
+SequencerInput::SequencerInput(_snd_seq* c) : client(c) {}
 
 SequencerInput::~SequencerInput()
 {
@@ -94,6 +95,12 @@ void SequencerInput::deliver(juce::MidiInputCallback& target)
     {
         if (::poll(fds.data(), (nfds_t) fds.size(), -1) <= 0 || stopping)
             continue;
+        // A client the kernel has shut would wake every poll with nothing to
+        // read: the input is gone, so the reader ends rather than spin.
+        const bool broken = std::any_of(fds.begin(), fds.end() - 1, [](const pollfd& p)
+                                        { return (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0; });
+        if (broken)
+            break;
 
         snd_seq_event_t* event = nullptr;
         while (! stopping && snd_seq_event_input(client, &event) >= 0 && event != nullptr)

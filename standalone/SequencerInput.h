@@ -32,11 +32,10 @@ public:
     void start(juce::MidiInputCallback& target);
 
 private:
-    SequencerInput(_snd_seq* client, int port);
+    explicit SequencerInput(_snd_seq* client);
     void deliver(juce::MidiInputCallback& target);
 
     _snd_seq* client;
-    int port;
     int wakeFd = -1;
     std::atomic<bool> stopping { false };
     std::thread reader;

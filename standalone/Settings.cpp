@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "BoundedRead.h"
+#include "TextForms.h"
 #include "WriteAccess.h"
 
 #include <utility>
@@ -22,11 +23,6 @@ juce::PropertiesFile::Options makeOptions()
     options.storageFormat = juce::PropertiesFile::storeAsXML;
     return options;
 }
-
-namespace
-{
-juce::String quoted(const juce::File& file) { return "\"" + file.getFullPathName() + "\""; }
-} // namespace
 
 SettingsFile::SettingsFile(const Options& options)
     : juce::PropertiesFile(juce::File(), options),
@@ -87,7 +83,7 @@ bool SettingsFile::readValues(const juce::MemoryBlock& data)
     for (auto* e : doc->getChildWithTagNameIterator("VALUE"))
         if (const auto name = e->getStringAttribute("name"); name.isNotEmpty())
             getAllProperties().set(name, e->getFirstChildElement() != nullptr
-                                             ? e->getFirstChildElement()->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader())
+                                             ? oneLine(*e->getFirstChildElement())
                                              : e->getStringAttribute("val"));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "WriteAccess.h"
 
+#include "TextForms.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,8 +12,6 @@ namespace vy::standalone
 {
 namespace
 {
-juce::String quoted(const juce::File& file) { return "\"" + file.getFullPathName() + "\""; }
-
 // The kernel's own answer for the user the program runs as (root passes
 // every permission bit, but not a read-only file system).
 int accessError(const juce::File& file, int mode)
