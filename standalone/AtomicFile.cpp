@@ -1,5 +1,6 @@
 #include "AtomicFile.h"
 
+#include "LinkTarget.h"
 #include "WriteAccess.h"
 
 #include <cerrno>
@@ -14,9 +15,6 @@ namespace vy::standalone
 {
 namespace
 {
-// More hops than this is a loop; the kernel gives up at the same count.
-constexpr int maxLinkHops = 40;
-
 bool writeAll(int fd, const char* bytes, size_t size)
 {
     while (size > 0)
@@ -72,41 +70,14 @@ mode_t modeFor(const juce::File& file)
 }
 } // namespace
 
-juce::File AtomicFile::followLinks(const juce::File& file)
-{
-    // As the kernel follows a link: a relative target starts from the link's
-    // folder as it really is (itself perhaps reached through a link), so
-    // "../x" under a linked folder is not a plain join of the two texts.
-    // Paths stay plain text until resolved: juce::File would fold ".." first.
-    std::string path = file.getFullPathName().toStdString();
-    for (int hop = 0; hop < maxLinkHops; ++hop)
-    {
-        const auto slash = path.find_last_of('/');
-        const auto name = path.substr(slash + 1);
-        char* real = ::realpath(slash == 0 ? "/" : path.substr(0, slash).c_str(), nullptr);
-        if (real == nullptr)
-            break; // a folder that does not exist: nothing in it is a link
-        std::string folder = real;
-        std::free(real);
-        path = (folder == "/" ? "" : folder) + "/" + name;
-
-        char target[4096];
-        const auto length = ::readlink(path.c_str(), target, sizeof(target) - 1);
-        if (length < 0)
-            break;
-        const std::string text(target, (size_t) length);
-        path = (! text.empty() && text.front() == '/') ? text : (folder == "/" ? "" : folder) + "/" + text;
-    }
-    return juce::File(juce::String::fromUTF8(path.c_str()));
-}
-
 bool AtomicFile::replaceWithData(const juce::File& file, const void* data, size_t size)
 {
     // Only a regular file the user may write is replaced: a device, a pipe
     // or a folder under the chosen name stays what it is, and so does a file
-    // the user protected, although its folder would allow the rename.
-    const auto target = followLinks(file);
-    if (WriteAccess::whyNot(target).isNotEmpty())
+    // the user protected, although its folder would allow the rename, and a
+    // link that leads nowhere, which the rename would replace.
+    const auto [target, nowhere] = LinkTarget::of(file);
+    if (nowhere.isNotEmpty() || WriteAccess::whyNot(target).isNotEmpty())
         return false;
 
     const auto folder = target.getParentDirectory();

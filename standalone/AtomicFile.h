@@ -8,17 +8,12 @@ namespace vy::standalone
 // file-size limit, a read-only folder) leaves the old file byte for byte:
 // the bytes go into a temporary file beside it, every write, the flush and the
 // sync are checked, and only then is it renamed over the old one. A symbolic
-// link is followed, so the link stays and its target gets the new contents.
-// Anything but a regular file under that name, or a file the user may not
-// write, is left alone: a failure.
+// link is followed (see LinkTarget), so the link stays and its target gets the
+// new contents. Anything but a regular file under that name, a file the user
+// may not write, or a link that leads nowhere is left alone: a failure.
 class AtomicFile
 {
 public:
     static bool replaceWithData(const juce::File& file, const void* data, size_t size);
-
-    // The file that reading or writing this path really reaches: the final
-    // target of a chain of symbolic links, found as the kernel finds it, with
-    // the folders on the way resolved too; or the path itself.
-    static juce::File followLinks(const juce::File& file);
 };
 } // namespace vy::standalone

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "BoundedRead.h"
+#include "LinkTarget.h"
 #include "TextForms.h"
 #include "WriteAccess.h"
 
@@ -46,11 +47,18 @@ void SettingsFile::load()
 {
     // What is read here is what a write replaces: the same file, found
     // through the same links.
-    const auto target = AtomicFile::followLinks(file);
+    const auto [target, nowhere] = LinkTarget::of(file);
     juce::MemoryBlock data;
-    const auto result = BoundedRead::read(target, maxBytes, data);
 
-    if (result == BoundedRead::Result::notARegularFile)
+    if (nowhere.isNotEmpty())
+    {
+        // A link round in a loop or into a folder not there (a disk not
+        // mounted yet) is the user's: it is not taken for "no settings yet",
+        // and stays as it is.
+        neverWritten = true;
+        cannotSave = nowhere;
+    }
+    else if (const auto result = BoundedRead::read(target, maxBytes, data); result == BoundedRead::Result::notARegularFile)
     {
         // Someone put it there on purpose: it stays as it is.
         neverWritten = true;
@@ -96,9 +104,11 @@ bool SettingsFile::write()
         return true;
 
     delayedWrite.stopTimer();
-    const auto target = AtomicFile::followLinks(file);
+    // Missing folders are made only where no link leads (see LinkTarget).
+    const auto [target, nowhere] = LinkTarget::of(file);
     const auto text = toXml().toString();
-    if (target.getParentDirectory().createDirectory() && AtomicFile::replaceWithData(target, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    if (nowhere.isEmpty() && target.getParentDirectory().createDirectory()
+        && AtomicFile::replaceWithData(target, text.toRawUTF8(), text.getNumBytesAsUTF8()))
     {
         setNeedsToBeSaved(false);
         return true;

@@ -1,6 +1,7 @@
 // Black-box runs of the built program where its settings cannot be saved:
-// something that is no file in the settings file's place, a settings file the
-// user may not write, a folder the user may not write. The program starts
+// something that is no file in the settings file's place, a link that leads
+// nowhere, a settings file the user may not write, a folder the user may not
+// write. The program starts
 // without waiting from what it could read, leaves every file as it was, and
 // says once, at start-up, that the settings cannot be saved and why.
 
@@ -43,7 +44,7 @@ juce::StringArray snapshot(const TestHome& home)
         if (S_ISREG(info.st_mode))
             entry << " " << f.loadFileAsString();
         if (S_ISLNK(info.st_mode))
-            entry << " -> " << f.getLinkedTarget().getFullPathName();
+            entry << " -> " << linkText(f).value_or("");
         entries.add(entry);
     }
     entries.sort(false);
@@ -156,6 +157,77 @@ INSTANTIATE_TEST_SUITE_P(
                                    } }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Links that lead nowhere: round in a loop, or into a folder that does not
+// exist (perhaps a disk not mounted yet). Each stays the link it is, byte for
+// byte: it is neither taken for "no settings yet" nor moved aside nor
+// replaced, and no folder is made for it.
+// (A link the test cannot make spoils the expected text, so the case fails.)
+juce::String makeLink(const juce::File& link, const char* text)
+{
+    return ::symlink(text, link.getFullPathName().toRawUTF8()) == 0 ? "" : "the test could not make a link";
+}
+
+juce::String leadsRoundInALoop(const juce::File& file) { return quoted(file) + " leads round in a loop of links"; }
+
+juce::String loopOfTwo(const TestHome& home)
+{
+    return makeLink(home.settingsFile(), "b") + makeLink(home.settingsFile().getSiblingFile("b"), "Tarnwick.settings")
+           + leadsRoundInALoop(home.settingsFile());
+}
+
+juce::String linkIntoAMissingFolder(const TestHome& home)
+{
+    return makeLink(home.settingsFile(), "nothere/x.settings") + quoted(home.settingsFile()) + " is a link into "
+           + quoted(home.settingsFile().getSiblingFile("nothere")) + ", a folder that does not exist";
+}
+
+class SettingsLinkThatLeadsNowhere : public ::testing::TestWithParam<AccessCase>
+{
+};
+
+TEST_P(SettingsLinkThatLeadsNowhere, staysAsItIsAndTheStartSaysSettingsCannotBeSaved)
+{
+    TestHome home;
+    home.settingsFile().getParentDirectory().createDirectory();
+    const auto why = GetParam().make(home);
+    expectToldAndLeftAlone(home, why, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SettingsLinkThatLeadsNowhere,
+    ::testing::Values(AccessCase { "loopOfTwo", loopOfTwo },
+                      AccessCase { "linkToItself",
+                                   [](const TestHome& home)
+                                   {
+                                       return makeLink(home.settingsFile(), "Tarnwick.settings")
+                                              + leadsRoundInALoop(home.settingsFile());
+                                   } },
+                      AccessCase { "loopFurtherOn",
+                                   [](const TestHome& home)
+                                   {
+                                       // The settings file leads into the loop without being part of it.
+                                       const auto a = home.folder().getChildFile("a");
+                                       return makeLink(home.settingsFile(), "../a") + makeLink(a, "b")
+                                              + makeLink(a.getSiblingFile("b"), "a") + leadsRoundInALoop(home.settingsFile());
+                                   } },
+                      AccessCase { "intoAMissingFolder", linkIntoAMissingFolder },
+                      AccessCase { "intoMissingFolders",
+                                   [](const TestHome& home)
+                                   {
+                                       return makeLink(home.settingsFile(), "new1/new2/x.settings") + quoted(home.settingsFile())
+                                              + " is a link into " + quoted(home.settingsFile().getSiblingFile("new1/new2"))
+                                              + ", a folder that does not exist";
+                                   } },
+                      AccessCase { "configFolderLinkedToNothing",
+                                   [](const TestHome& home)
+                                   {
+                                       const auto config = home.settingsFile().getParentDirectory();
+                                       config.deleteRecursively();
+                                       return makeLink(config, "dotfiles/config") + quoted(config)
+                                              + " is a link to a folder that does not exist";
+                                   } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Files the user may not write, by their permission bits, in a folder the
 // user may write: the rename that replaces a file would not ask, so the
 // program must. Run as an ordinary user: root may write anything.
@@ -241,8 +313,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // With a window, the same finding shows at start-up in a strip above the
 // editor, until the user hides it with its "OK"; nothing goes to standard
-// error, now or at quit.
-TEST(SettingsNote, showsInTheWindowAtStartUpUntilTheUserHidesIt)
+// error, now or at quit, and the files are left as they were.
+class SettingsNote : public ::testing::TestWithParam<AccessCase>
+{
+};
+
+TEST_P(SettingsNote, showsInTheWindowAtStartUpUntilTheUserHidesIt)
 {
     PrivateDisplay display;
     if (display.name().empty())
@@ -251,10 +327,10 @@ TEST(SettingsNote, showsInTheWindowAtStartUpUntilTheUserHidesIt)
         GTEST_SKIP() << "needs xdotool";
 
     TestHome home;
-    const auto config = home.folder().getChildFile(".config");
-    config.createDirectory();
-    ::chmod(config.getFullPathName().toRawUTF8(), 0555);
+    home.settingsFile().getParentDirectory().createDirectory();
+    GetParam().make(home);
     Program program(home, display.name(), {}, true, true);
+    const auto before = snapshot(home);
     ASSERT_TRUE(program.started());
     const auto shown = settledWindow(program, display.name());
     ASSERT_TRUE(shown.has_value()) << programLog(home);
@@ -273,5 +349,18 @@ TEST(SettingsNote, showsInTheWindowAtStartUpUntilTheUserHidesIt)
     EXPECT_EQ(program.stop(SIGTERM), 0);
     const auto log = programLog(home);
     EXPECT_FALSE(log.contains("Settings cannot be saved") || log.contains(laterFailure)) << log;
+    EXPECT_EQ(snapshot(home).joinIntoString("\n"), before.joinIntoString("\n"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, SettingsNote,
+    ::testing::Values(AccessCase { "configFolderReadOnly",
+                                   [](const TestHome& home)
+                                   {
+                                       ::chmod(home.settingsFile().getParentDirectory().getFullPathName().toRawUTF8(), 0555);
+                                       return juce::String();
+                                   } },
+                      AccessCase { "loopOfTwo", loopOfTwo },
+                      AccessCase { "linkIntoAMissingFolder", linkIntoAMissingFolder }),
+    [](const auto& info) { return std::string(info.param.name); });
 } // namespace

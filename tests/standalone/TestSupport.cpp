@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 #include "MessagePump.h"
 
@@ -31,6 +32,15 @@ void hideDisplay()
 void pumpMessages(int milliseconds) { vy::test::pumpMessages(milliseconds); }
 
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMs) { return vy::test::pumpUntil(condition, timeoutMs); }
+
+std::optional<std::string> linkText(const juce::File& link)
+{
+    char text[4096];
+    const auto length = ::readlink(link.getFullPathName().toRawUTF8(), text, sizeof(text));
+    if (length < 0)
+        return std::nullopt;
+    return std::string(text, (size_t) length);
+}
 
 TestHome::TestHome()
 {

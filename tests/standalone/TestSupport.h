@@ -24,6 +24,10 @@ void pumpMessages(int milliseconds);
 // Pumps until the condition holds or the time is up; returns the condition.
 bool pumpUntil(const std::function<bool()>& condition, int timeoutMs);
 
+// A symbolic link's own text, byte for byte, as readlink gives it; nothing
+// when the path is no link.
+std::optional<std::string> linkText(const juce::File& link);
+
 // A private home folder for one test: HOME points at it while it lives.
 class TestHome
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sys/stat.h>
 
 #include "ProgramRun.h"
@@ -209,15 +210,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A save that cannot complete, because it runs out of space (a file-size
 // limit stands in for a full disk), because the name is taken by something
-// that is no file, or because the user protected the preset (run as an
-// ordinary user: root may write anything), warns and leaves the folder
-// exactly as it was: an old preset keeps its bytes and its inode, a new name
-// is not created, a pipe stays a pipe, and no temporary file is left.
+// that is no file, because the user protected the preset (run as an ordinary
+// user: root may write anything), or because the name is a link that leads
+// nowhere, warns and leaves the folder exactly as it was: an old preset keeps
+// its bytes and its inode, a new name is not created, a pipe stays a pipe, a
+// link keeps its text and no folder is made for it, and no temporary file is
+// left.
 enum class Target
 {
     preset,
     newName,
-    pipe
+    pipe,
+    link
 };
 
 struct FailedSaveCase
@@ -226,6 +230,7 @@ struct FailedSaveCase
     Target target;
     bool diskFull;
     bool readOnly = false;
+    std::map<juce::String, std::string> links = {}; // name in the folder, link text
 };
 
 void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
@@ -256,7 +261,9 @@ TEST_P(SavingThatCannotComplete, warnsAndLeavesTheFolderAsItWas)
         ::stat(target.getFullPathName().toRawUTF8(), &info);
     }
     const auto inode = info.st_ino;
-    OwnDisplayRun run(home, c.readOnly);
+    for (const auto& [name, text] : c.links)
+        ASSERT_EQ(::symlink(text.c_str(), folder.getChildFile(name).getFullPathName().toRawUTF8()), 0);
+    OwnDisplayRun run(home, c.readOnly || c.target == Target::link);
     if (c.target == Target::pipe)
     {
         ASSERT_EQ(::mkfifo(target.getFullPathName().toRawUTF8(), 0600), 0);
@@ -278,7 +285,10 @@ TEST_P(SavingThatCannotComplete, warnsAndLeavesTheFolderAsItWas)
     }
 
     // (Hidden files count: a temporary file would be one.)
-    EXPECT_EQ(folder.findChildFiles(juce::File::findFilesAndDirectories, false).size(), c.target == Target::newName ? 0 : 1);
+    EXPECT_EQ(folder.findChildFiles(juce::File::findFilesAndDirectories, false).size(),
+              c.target == Target::newName ? 0 : std::max<int>(1, (int) c.links.size()));
+    for (const auto& [name, text] : c.links)
+        EXPECT_EQ(linkText(folder.getChildFile(name)), text) << name;
     if (c.target == Target::preset)
     {
         EXPECT_EQ(target.loadFileAsString(), oldBytes);
@@ -299,7 +309,11 @@ INSTANTIATE_TEST_SUITE_P(Saves, SavingThatCannotComplete,
                          ::testing::Values(FailedSaveCase { "overAPresetOnAFullDisk", Target::preset, true },
                                            FailedSaveCase { "underANewNameOnAFullDisk", Target::newName, true },
                                            FailedSaveCase { "ontoAPipe", Target::pipe, false },
-                                           FailedSaveCase { "overAPresetTheUserMayNotWrite", Target::preset, false, true }),
+                                           FailedSaveCase { "overAPresetTheUserMayNotWrite", Target::preset, false, true },
+                                           FailedSaveCase { "ontoALoopOfLinks", Target::link, false, false,
+                                                            { { "warm.tws", "loop.tws" }, { "loop.tws", "warm.tws" } } },
+                                           FailedSaveCase { "throughALinkIntoAMissingFolder", Target::link, false, false,
+                                                            { { "warm.tws", "nothere/warm.tws" } } }),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Both file dialogs open in the documents folder with no name filled in, and
@@ -423,13 +437,15 @@ TEST(LostDisplay, savesEverythingAndEndsCleanly)
 // A settings file that is a link is read and written through the link, as the
 // kernel follows it: a relative target starts from the link's folder as it
 // really is, even when that folder is itself a link (as dotfile managers make
-// it), so what is read is what is written.
+// it), so what is read is what is written. A target not there yet is made in
+// its folder, as writing through the link would make it.
 struct LinkCase
 {
     const char* name;
     const char* configFolderLink; // where ~/.config points; empty: a plain folder
     const char* settingsLink;     // the settings file's link text
     const char* target;           // the file both reach, under the home folder
+    bool targetExists = true;     // false: only its folder exists
 };
 
 void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
@@ -444,8 +460,9 @@ TEST_P(SettingsLink, isReadAndWrittenAtItsTarget)
     TestHome home;
     const auto target = home.folder().getChildFile(c.target);
     target.getParentDirectory().createDirectory();
-    target.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
-                           "  <VALUE name=\"shouldMuteInput\" val=\"0\"/>\n</PROPERTIES>\n");
+    if (c.targetExists)
+        target.replaceWithText("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n"
+                               "  <VALUE name=\"shouldMuteInput\" val=\"0\"/>\n</PROPERTIES>\n");
     const auto config = home.settingsFile().getParentDirectory();
     if (juce::String(c.configFolderLink).isNotEmpty())
     {
@@ -473,23 +490,24 @@ TEST_P(SettingsLink, isReadAndWrittenAtItsTarget)
 
     const auto log = programLog(home);
     EXPECT_FALSE(log.contains("Settings cannot be saved") || log.contains("could not be written")) << log;
-    EXPECT_TRUE(home.settingsFile().isSymbolicLink());
+    EXPECT_EQ(linkText(home.settingsFile()), std::string(c.settingsLink));
     const auto saved = juce::parseXML(target);
     ASSERT_NE(saved, nullptr);
     EXPECT_NE(saved->getChildByAttribute("name", settings::audioSetup), nullptr);
     // What was read was written back: the input stays unmuted.
     auto* mute = saved->getChildByAttribute("name", settings::shouldMuteInput);
     ASSERT_NE(mute, nullptr);
-    EXPECT_EQ(mute->getStringAttribute("val"), "0");
+    EXPECT_EQ(mute->getStringAttribute("val"), c.targetExists ? "0" : "1");
     // Nothing new anywhere else.
-    EXPECT_EQ(count(), before);
+    EXPECT_EQ(count(), before + (c.targetExists ? 0 : 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Links, SettingsLink,
     ::testing::Values(LinkCase { "relativeTarget", "", "../dotfiles/tarnwick.settings", "dotfiles/tarnwick.settings" },
                       LinkCase { "relativeTargetInALinkedFolder", "real/config", "../shared/Tarnwick.settings",
-                                 "real/shared/Tarnwick.settings" }),
+                                 "real/shared/Tarnwick.settings" },
+                      LinkCase { "targetNotThereYet", "", "../dotfiles/tarnwick.settings", "dotfiles/tarnwick.settings", false }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Windowless, saysOnceOnStandardErrorWhatTheWindowWouldShow)
