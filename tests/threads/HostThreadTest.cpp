@@ -3,6 +3,7 @@
 #include "InProcessRig.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -29,9 +30,9 @@ struct ValueListener : juce::AudioProcessorParameter::Listener
 
 // A host that calls the timer or the descriptor callback from a thread other
 // than its main thread gets nothing done there: neither the framework's
-// waiting messages nor the host's parameter changes run on that thread (the
-// thread sanitizer build sees no race); the next round of the host's loop on
-// its main thread runs both.
+// waiting messages nor the host's parameter changes run on that thread, also
+// while the host's loop runs on its main thread (the thread sanitizer build
+// sees no race); the host's loop runs both.
 TEST(ClapHostThreads, TimerAndDescriptorCallsFromAnotherThreadDoNothing)
 {
     for (const bool timerCall : { true, false })
@@ -63,19 +64,37 @@ TEST(ClapHostThreads, TimerAndDescriptorCallsFromAnotherThreadDoNothing)
             EXPECT_EQ(rig.instance.process(block.in, block.out, 2, 64, &events), CLAP_PROCESS_CONTINUE);
         }).join();
 
-        std::thread([&]
+        const auto descriptors = rig.host.fds();
+        const auto callFromAnotherThread = [&]
         {
             if (timerCall)
                 timer->on_timer(plugin, timerId);
             else
-                for (const auto& [fd, flags] : rig.host.fds())
+                for (const auto& [fd, flags] : descriptors)
                     fds->on_fd(plugin, fd, flags);
-        }).join();
+        };
+        std::thread(callFromAnotherThread).join();
         EXPECT_EQ(messages.elsewhere.load() + messages.onMain.load(), 0);
         EXPECT_EQ(changes.elsewhere.load() + changes.onMain.load(), 0);
 
-        rig.host.pump(60);
-        EXPECT_EQ(messages.onMain.load(), 1);
+        // The same calls again and again while the host's loop runs on its
+        // main thread.
+        std::atomic<bool> stop { false };
+        std::thread other([&]
+        {
+            while (! stop.load())
+            {
+                callFromAnotherThread();
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+        rig.host.pump(100);
+        juce::MessageManager::callAsync([&] { messages.count(); });
+        rig.host.pump(100);
+        stop = true;
+        other.join();
+
+        EXPECT_EQ(messages.onMain.load(), 2);
         EXPECT_GE(changes.onMain.load(), 1);
         EXPECT_EQ(messages.elsewhere.load() + changes.elsewhere.load(), 0);
         EXPECT_FLOAT_EQ(input.getValue(), 0.25f);
