@@ -33,6 +33,7 @@ void EditorEmbedding::destroy()
 {
     if (editor == nullptr)
         return;
+    routing.reset();
     focus.reset();
     editor->removeComponentListener(this);
     processor.editorBeingDeleted(editor.get());
@@ -90,8 +91,11 @@ bool EditorEmbedding::setParent(unsigned long x11Window)
     if (editor == nullptr || x11Window == 0)
         return false;
     editor->setOpaque(true);
+    routing.reset();
     editor->addToDesktop(0, reinterpret_cast<void*>(x11Window));
     editor->setVisible(true);
+    if (editor->getPeer() != nullptr)
+        routing = std::make_unique<PointerRouting>(*editor, x11Window);
     // Hosts map their window right after this call: the reparenting must have
     // reached the server by then.
     if (auto* display = juce::XWindowSystem::getInstance()->getDisplay())

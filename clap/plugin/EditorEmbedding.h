@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "EmbeddedFocus.h"
+#include "PointerRouting.h"
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,7 @@ private:
     std::function<void(uint32_t, uint32_t)> onResize;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     std::unique_ptr<EmbeddedFocus> focus;
+    std::unique_ptr<PointerRouting> routing;
     bool hostResizing = false;
 
     JUCE_DECLARE_NON_COPYABLE(EditorEmbedding)

@@ -141,13 +141,13 @@ MessageLoop::~MessageLoop()
 
 void MessageLoop::onTimer(clap_id id)
 {
-    if (hostDriven && id == timerId)
+    if (id == timerId && onLoopThread())
         dispatchPending();
 }
 
 void MessageLoop::onFd(int fd, clap_posix_fd_flags_t flags)
 {
-    if (hostDriven && (flags & (CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR)) != 0)
+    if ((flags & (CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR)) != 0 && onLoopThread())
         juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
 }
 

@@ -29,6 +29,10 @@ public:
     // An editor needs the host's timer: its repaints and animations run on it.
     bool hasHostTimer() const { return hostDriven && timerId != CLAP_INVALID_ID; }
     bool ownsTimer(clap_id id) const { return hasHostTimer() && id == timerId; }
+    // The host's timer and descriptor callbacks do their work only on the
+    // thread that the framework's messages are dispatched on: a host that
+    // calls them from another thread gets nothing done there.
+    bool onLoopThread() const { return hostDriven && juce::MessageManager::existsAndIsCurrentThread(); }
 
     void onTimer(clap_id timerId);
     void onFd(int fd, clap_posix_fd_flags_t flags);

@@ -401,7 +401,7 @@ void PluginInstance::onMainThread()
 // dispatched in the same tick.
 void PluginInstance::onTimer(clap_id id)
 {
-    if (loop == nullptr || !loop->ownsTimer(id))
+    if (loop == nullptr || !loop->ownsTimer(id) || !loop->onLoopThread())
         return;
     syncHostChanges();
     loop->onTimer(id);

@@ -23,9 +23,9 @@ foreach(test IN LISTS tarnwick_standalone_tests_TESTS)
     endif()
 endforeach()
 foreach(test IN LISTS tarnwick_clap_inprocess_tests_TESTS)
-    # The embedded editor's focus test clicks and presses keys on the tests'
-    # display; the other embedded editors' windows would lie under its pointer.
-    if(test MATCHES "^ClapEditorFocus\\.")
+    # The embedded editors' focus and pointer tests click and press keys on the
+    # tests' display; the other embedded editors' windows would lie under their pointer.
+    if(test MATCHES "^(ClapEditorFocus|ClapEditors)\\.")
         set_tests_properties("${test}" PROPERTIES LABELS "clap;window" RESOURCE_LOCK x_display)
     elseif(test MATCHES "^(ClapEditor\\.Embeds|Hosts/ClapEditorFollowsTheHost\\.)")
         set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK x_display)

@@ -3,98 +3,20 @@
 // The framework's own X11 declarations, to flush the editor's connection.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "EditorTestAccess.h"
-#include "InProcessRig.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "EmbeddingHost.h"
 
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
-#include <set>
 #include <thread>
 
 namespace
 {
-const clap_plugin_gui_t* guiOf(const claptest::Rig& rig)
-{
-    return rig.instance.extension<clap_plugin_gui_t>(CLAP_EXT_GUI);
-}
-
-// The host's side of the window: its own display connection and a top-level
-// window, and, as every real host has, an X error handler that does not end
-// the process.
-struct HostWindow
-{
-    HostWindow()
-    {
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        display = XOpenDisplay(nullptr);
-        if (display == nullptr)
-            return;
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 700, 900, 0, 0, 0);
-        XMapWindow(display, window);
-        XSync(display, False);
-    }
-
-    ~HostWindow()
-    {
-        if (display == nullptr)
-            return;
-        XDestroyWindow(display, window);
-        XCloseDisplay(display);
-    }
-
-    Window parentOf(Window child) const
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, child, &root, &parent, &children, &count) == 0)
-            return 0;
-        if (children != nullptr)
-            XFree(children);
-        return parent;
-    }
-
-    // The number of distinct colours in the window: a window the editor has
-    // painted into holds hundreds, an unpainted one one or two.
-    size_t coloursShown(uint32_t width, uint32_t height) const
-    {
-        XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return 0;
-        std::set<unsigned long> colours;
-        for (uint32_t y = 0; y < height; y += 2)
-            for (uint32_t x = 0; x < width; x += 2)
-                colours.insert(XGetPixel(image, static_cast<int>(x), static_cast<int>(y)));
-        if (const char* folder = std::getenv("TARNWICK_SCREENSHOT_DIR"))
-            save(*image, juce::File(folder).getChildFile("clap-embedded.png"));
-        XDestroyImage(image);
-        return colours.size();
-    }
-
-    Display* display = nullptr;
-    Window window = 0;
-
-private:
-    // For looking at what a host shows; only when asked for.
-    static void save(XImage& image, const juce::File& file)
-    {
-        juce::Image picture(juce::Image::RGB, image.width, image.height, false);
-        const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-            {
-                const auto value = XGetPixel(&image, x, y);
-                pixels.setPixelColour(x, y, juce::Colour((juce::uint8) (value >> 16), (juce::uint8) (value >> 8), (juce::uint8) value));
-            }
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        juce::PNGImageFormat().writeImageToStream(picture, out);
-    }
-};
+using claptest::guiOf;
+using claptest::HostWindow;
+using claptest::embed;
+using claptest::realWindowsAllowed;
+using claptest::UserInput;
 
 // X errors on any connection of the process, counted from the moment the test
 // installs the handler (after the framework has installed its own).
@@ -173,31 +95,6 @@ private:
     std::atomic<bool> stop { false };
     std::thread thread;
 };
-
-// The editor of a rig put into a host's window and shown, as a host embeds it.
-TarnwickEditor* embed(claptest::Rig& rig, const HostWindow& host)
-{
-    const auto* gui = guiOf(rig);
-    const auto* p = rig.instance.raw();
-    clap_window_t window {};
-    window.api = CLAP_WINDOW_API_X11;
-    window.x11 = host.window;
-    if (gui == nullptr || ! gui->create(p, CLAP_WINDOW_API_X11, false) || ! gui->set_parent(p, &window) || ! gui->show(p))
-        return nullptr;
-    rig.host.pump(200);
-    return dynamic_cast<TarnwickEditor*>(claptest::processorOf(rig.instance).getActiveEditor());
-}
-
-bool realWindowsAllowed()
-{
-#ifdef TARNWICK_CLAP_INSTRUMENTED
-    // A real window loads the framework's built-in cursors, whose GIF decoder
-    // reads outside its table (juce_GIFLoader.cpp) and stops checked builds.
-    return false;
-#else
-    return std::getenv("DISPLAY") != nullptr;
-#endif
-}
 } // namespace
 
 TEST(ClapEditor, AnEmbeddedX11WindowCreatedOnlyWhenTheHostHasTimers)
@@ -384,56 +281,6 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ClapEditorFollowsTheHost,
 
 namespace
 {
-// A user's pointer and keys, through the X server to whichever window has
-// the focus (xdotool), while the host runs its loop.
-class UserInput
-{
-public:
-    UserInput(claptest::Rig& r, const HostWindow& h, TarnwickEditor& e) : rig(r), host(h), editor(e) {}
-
-    static bool available()
-    {
-        juce::ChildProcess probe;
-        return probe.start(juce::StringArray { "xdotool", "version" }) && probe.waitForProcessToFinish(10000)
-            && probe.getExitCode() == 0;
-    }
-
-    void click(juce::Component& c, juce::Point<int> local)
-    {
-        const auto at = onScreen(editor.getLocalPoint(&c, local));
-        run({ "mousemove", juce::String(at.x), juce::String(at.y), "click", "1" });
-    }
-
-    void keys(juce::StringArray names)
-    {
-        names.insert(0, "key");
-        run(names);
-    }
-
-private:
-    juce::Point<int> onScreen(juce::Point<int> inEditor) const
-    {
-        int x = 0, y = 0;
-        Window child = 0;
-        XTranslateCoordinates(host.display, reinterpret_cast<Window>(editor.getWindowHandle()),
-                              DefaultRootWindow(host.display), 0, 0, &x, &y, &child);
-        return { x + inEditor.x, y + inEditor.y };
-    }
-
-    void run(juce::StringArray args)
-    {
-        args.insert(0, "xdotool");
-        juce::ChildProcess xdotool;
-        EXPECT_TRUE(xdotool.start(args) && xdotool.waitForProcessToFinish(10000) && xdotool.getExitCode() == 0)
-            << args.joinIntoString(" ");
-        rig.host.pump(150);
-    }
-
-    claptest::Rig& rig;
-    const HostWindow& host;
-    TarnwickEditor& editor;
-};
-
 // Every parameter's value, to see that keys moved none.
 std::vector<float> valuesOf(const juce::AudioProcessor& processor)
 {
@@ -475,7 +322,7 @@ TEST(ClapEditorFocus, ActivationFocusesNothingAndAClickTakesTheFocusAway)
         auto* editor = embed(rig, host);
         ASSERT_NE(editor, nullptr);
         EditorTestAccess access(*editor);
-        UserInput user(rig, host, *editor);
+        UserInput user(host.display, [&](int ms) { rig.host.pump(ms); });
         const auto& processor = claptest::processorOf(rig.instance);
         auto& plateFace = access.plate(4);
         const auto faceAt = plateFace.getLocalBounds().getCentre().withX(4);

@@ -1,0 +1,206 @@
+#pragma once
+
+// A host's side of an embedded editor: its own display connection and
+// top-level window, and the user's pointer and keys through the X server.
+// The including file must ask the framework for its X11 declarations before
+// it includes any of the framework's headers.
+
+#include "EditorTestAccess.h"
+#include "InProcessRig.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+namespace claptest
+{
+inline const clap_plugin_gui_t* guiOf(const Rig& rig)
+{
+    return rig.instance.extension<clap_plugin_gui_t>(CLAP_EXT_GUI);
+}
+
+// A top-level window of the host's own, with, as every real host has, an X
+// error handler that does not end the process.
+struct HostWindow
+{
+    explicit HostWindow(juce::Rectangle<int> area = { 0, 0, 700, 900 })
+    {
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        display = XOpenDisplay(nullptr);
+        if (display == nullptr)
+            return;
+        window = XCreateSimpleWindow(display, DefaultRootWindow(display), area.getX(), area.getY(),
+                                     static_cast<unsigned>(area.getWidth()), static_cast<unsigned>(area.getHeight()), 0, 0, 0);
+        XMapWindow(display, window);
+        XSync(display, False);
+    }
+
+    ~HostWindow()
+    {
+        if (display == nullptr)
+            return;
+        XDestroyWindow(display, window);
+        XCloseDisplay(display);
+    }
+
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    // Where a window manager would put the window.
+    void moveTo(int x, int y) const
+    {
+        XMoveWindow(display, window, x, y);
+        XSync(display, False);
+    }
+
+    Window parentOf(Window child) const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, child, &root, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        return parent;
+    }
+
+    // The number of distinct colours in the window: a window the editor has
+    // painted into holds hundreds, an unpainted one one or two.
+    size_t coloursShown(uint32_t width, uint32_t height) const
+    {
+        XImage* image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return 0;
+        std::set<unsigned long> colours;
+        for (uint32_t y = 0; y < height; y += 2)
+            for (uint32_t x = 0; x < width; x += 2)
+                colours.insert(XGetPixel(image, static_cast<int>(x), static_cast<int>(y)));
+        if (const char* folder = std::getenv("TARNWICK_SCREENSHOT_DIR"))
+            save(*image, juce::File(folder).getChildFile("clap-embedded.png"));
+        XDestroyImage(image);
+        return colours.size();
+    }
+
+    Display* display = nullptr;
+    Window window = 0;
+
+private:
+    // For looking at what a host shows; only when asked for.
+    static void save(XImage& image, const juce::File& file)
+    {
+        juce::Image picture(juce::Image::RGB, image.width, image.height, false);
+        const juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+            {
+                const auto value = XGetPixel(&image, x, y);
+                pixels.setPixelColour(x, y, juce::Colour((juce::uint8) (value >> 16), (juce::uint8) (value >> 8), (juce::uint8) value));
+            }
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(picture, out);
+    }
+};
+
+// The editor of a rig put into a host's window and shown, as a host embeds it.
+inline TarnwickEditor* embed(Rig& rig, const HostWindow& host)
+{
+    const auto* gui = guiOf(rig);
+    const auto* p = rig.instance.raw();
+    clap_window_t window {};
+    window.api = CLAP_WINDOW_API_X11;
+    window.x11 = host.window;
+    if (gui == nullptr || ! gui->create(p, CLAP_WINDOW_API_X11, false) || ! gui->set_parent(p, &window) || ! gui->show(p))
+        return nullptr;
+    rig.host.pump(200);
+    return dynamic_cast<TarnwickEditor*>(processorOf(rig.instance).getActiveEditor());
+}
+
+inline bool realWindowsAllowed()
+{
+#ifdef TARNWICK_CLAP_INSTRUMENTED
+    // A real window loads the framework's built-in cursors, whose GIF decoder
+    // reads outside its table (juce_GIFLoader.cpp) and stops checked builds.
+    return false;
+#else
+    return std::getenv("DISPLAY") != nullptr;
+#endif
+}
+
+// A user's pointer and keys, through the X server to the window under the
+// pointer or with the focus (xdotool), while the host runs its loop.
+class UserInput
+{
+public:
+    // pump runs the host's loop for about the given milliseconds.
+    UserInput(Display* d, std::function<void(int)> hostLoop) : display(d), pump(std::move(hostLoop)) {}
+
+    static bool available()
+    {
+        juce::ChildProcess probe;
+        return probe.start(juce::StringArray { "xdotool", "version" }) && probe.waitForProcessToFinish(10000)
+            && probe.getExitCode() == 0;
+    }
+
+    // Where a point of a control lies on the screen, read from the server.
+    juce::Point<int> onScreen(juce::Component& c, juce::Point<int> local) const
+    {
+        auto& top = *c.getTopLevelComponent();
+        const auto inTop = top.getLocalPoint(&c, local);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, reinterpret_cast<Window>(top.getWindowHandle()), DefaultRootWindow(display), 0, 0,
+                              &x, &y, &child);
+        return { x + inTop.x, y + inTop.y };
+    }
+
+    juce::Point<int> centreOf(juce::Component& c) const { return onScreen(c, c.getLocalBounds().getCentre()); }
+
+    void moveTo(juce::Point<int> at) { run({ "mousemove", juce::String(at.x), juce::String(at.y) }); }
+    void click(juce::Point<int> at) { run({ "mousemove", juce::String(at.x), juce::String(at.y), "click", "1" }); }
+    void click(juce::Component& c, juce::Point<int> local) { click(onScreen(c, local)); }
+    void doubleClick(juce::Point<int> at)
+    {
+        run({ "mousemove", juce::String(at.x), juce::String(at.y), "click", "--repeat", "2", "--delay", "80", "1" });
+    }
+    // Notches away from the user (up) when positive.
+    void wheel(juce::Point<int> at, int notches)
+    {
+        run({ "mousemove", juce::String(at.x), juce::String(at.y), "click", "--repeat", juce::String(std::abs(notches)),
+              "--delay", "30", notches > 0 ? "4" : "5" });
+    }
+    // Pressed at `at`, moved up by `up` pixels in steps, released there.
+    void dragUp(juce::Point<int> at, int up)
+    {
+        juce::StringArray args { "mousemove", juce::String(at.x), juce::String(at.y), "mousedown", "1" };
+        for (int step = 1; step <= 4; ++step)
+            args.addArray({ "sleep", "0.03", "mousemove", juce::String(at.x), juce::String(at.y - up * step / 4) });
+        args.addArray({ "mouseup", "1" });
+        run(args);
+    }
+
+    void keys(juce::StringArray names)
+    {
+        names.insert(0, "key");
+        run(names);
+    }
+
+private:
+    void run(juce::StringArray args)
+    {
+        args.insert(0, "xdotool");
+        juce::ChildProcess xdotool;
+        EXPECT_TRUE(xdotool.start(args) && xdotool.waitForProcessToFinish(10000) && xdotool.getExitCode() == 0)
+            << args.joinIntoString(" ");
+        pump(150);
+    }
+
+    Display* display;
+    std::function<void(int)> pump;
+};
+} // namespace claptest
