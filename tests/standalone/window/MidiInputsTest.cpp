@@ -242,7 +242,7 @@ TEST_F(MidiInputsTest, aDeviceHangingInItsOpenLeavesTheDialogAnsweringAndTheOthe
     juce::StringArray said;
     Ticker ticker([&] { said.addIfNotAlreadyThere(rowName(*list, 2)); });
     ASSERT_TRUE(clickTickBox(*list, 2));
-    ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, 2); }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return rowName(*list, 2) == "Other Keys" && drawnTicked(*list, 2); }, waitMs));
     vy::standalone::test::pumpMessages(1200);
     EXPECT_FALSE(said.contains("Other Keys (not answering)")) << said.joinIntoString("|");
     EXPECT_TRUE(drawnTicked(*list, 2));
@@ -333,7 +333,7 @@ TEST_F(MidiInputsTest, switchingOnASlowInputKeepsTheWindowAnsweringAndOpensItOnc
                   });
 
     ASSERT_TRUE(clickTickBox(*list, 0));
-    ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, 0); }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return rowName(*list, 0) == "Slow Keys" && drawnTicked(*list, 0); }, waitMs));
     EXPECT_GT(ticksWhileOpening, 0);
     // Past the limit it is named as a saved device is.
     EXPECT_EQ(said, juce::StringArray("Slow Keys (opening...)", "Slow Keys (not answering)"));
@@ -363,13 +363,13 @@ TEST_F(MidiInputsTest, anInputThatNeverAnswersIsShownSoAndTheOthersStayUsable)
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->getModel()->getNumRows(), 2);
     EXPECT_EQ(rowName(*list, 0), "Dead Pads (not answering)");
-    EXPECT_FALSE(drawnTicked(*list, 0));
+    EXPECT_TRUE(drawnTicked(*list, 0));
     EXPECT_EQ(rowName(*list, 1), "Fast Keys");
 
     if (! haveXdotool())
         GTEST_SKIP() << "needs xdotool";
     ASSERT_TRUE(clickTickBox(*list, 1));
-    ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, 1); }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return rowName(*list, 1) == "Fast Keys" && drawnTicked(*list, 1); }, waitMs));
     EXPECT_EQ(countOf("connect Fast Keys"), 1);
     EXPECT_EQ(rowName(*list, 0), "Dead Pads (not answering)");
 
@@ -380,5 +380,83 @@ TEST_F(MidiInputsTest, anInputThatNeverAnswersIsShownSoAndTheOthersStayUsable)
     EXPECT_EQ(countOf("connect Dead Pads"), 1);
     EXPECT_TRUE(drawnTicked(*list, 1));
     EXPECT_FALSE(watch.froze());
+}
+// Saved devices that never answer hold none of the others back: those open
+// at once. A click on one that hangs gives up on that one alone, and the
+// device setup stored keeps every other.
+TEST_F(MidiInputsTest, hangingSavedInputsHoldNoOtherBackAndAClickGivesUpOnlyOnTheOneClicked)
+{
+    devices("Hang Keys=hang,Keys A=0,Dead Drums=hang,Keys C=0", { "Hang Keys", "Keys A", "Dead Drums", "Keys C" });
+    openDevicesAndSettings();
+    ASSERT_TRUE(pumpUntil([&] { return holder->midiInputs->keptInputs().size() == 2; }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return holder->noteText.toString().contains("Dead Drums"); }, waitMs));
+    EXPECT_EQ(holder->noteText.toString(), "MIDI devices \"Hang Keys\", \"Dead Drums\" did not answer, so they were "
+                                           "skipped. Unplug them and plug back in, then restart the app.");
+
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getModel()->getNumRows(), 4);
+    const juce::StringArray before { "Hang Keys (not answering)", "Keys A", "Dead Drums (not answering)", "Keys C" };
+    for (int row = 0; row < 4; ++row)
+    {
+        EXPECT_EQ(rowName(*list, row), before[row]);
+        EXPECT_TRUE(drawnTicked(*list, row)) << row;
+    }
+
+    if (! haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    ASSERT_TRUE(clickTickBox(*list, 0));
+    ASSERT_TRUE(pumpUntil([&] { return ! drawnTicked(*list, 0); }, waitMs));
+    EXPECT_EQ(rowName(*list, 0), "Hang Keys");
+    for (int row = 1; row < 4; ++row)
+    {
+        EXPECT_EQ(rowName(*list, row), before[row]);
+        EXPECT_TRUE(drawnTicked(*list, row)) << row;
+    }
+    EXPECT_EQ(holder->noteText.toString(), "MIDI device \"Dead Drums\" did not answer, so it was skipped. Unplug it "
+                                           "and plug back in, then restart the app.");
+
+    const auto stored = file->getXmlValue(settings::audioSetup);
+    ASSERT_NE(stored, nullptr);
+    juce::StringArray saved;
+    for (auto* input : stored->getChildWithTagNameIterator("MIDIINPUT"))
+        saved.add(input->getStringAttribute("name") + "=" + input->getStringAttribute("identifier"));
+    saved.sort(false);
+    EXPECT_EQ(saved, juce::StringArray("Dead Drums=22-0", "Keys A=21-0", "Keys C=23-0")) << stored->toString();
+    EXPECT_EQ(countOf("connect Hang Keys"), 1);
+}
+
+// A row's tick shows what a click on it does: ticked, the click closes the
+// device or gives up on it (while it opens, or does not answer); unticked,
+// the click opens it. Each row is read as drawn, every 10 ms, while a slow
+// device is switched on.
+TEST_F(MidiInputsTest, aRowIsTickedExactlyWhenAClickOnItClosesOrGivesUp)
+{
+    if (! haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    devices("Keys A=0,Dead Pads=hang,Other Keys=0,Slow Keys=1600", { "Keys A", "Dead Pads" });
+    openDevicesAndSettings();
+    ASSERT_TRUE(pumpUntil([&] { return holder->noteText.toString().contains("Dead Pads")
+                                       && holder->midiInputs->keptInputs().size() == 1; },
+                          waitMs));
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getModel()->getNumRows(), 4);
+
+    juce::StringArray seen;
+    const auto look = [&]
+    {
+        for (int row = 0; row < 4; ++row)
+            seen.addIfNotAlreadyThere(rowName(*list, row) + (drawnTicked(*list, row) ? " [x]" : " [ ]"));
+    };
+    look();
+    Ticker ticker(look);
+    ASSERT_TRUE(clickTickBox(*list, 3));
+    ASSERT_TRUE(pumpUntil([&] { return seen.contains("Slow Keys [x]"); }, waitMs));
+    seen.sort(false);
+    EXPECT_EQ(seen, juce::StringArray({ "Dead Pads (not answering) [x]", "Keys A [x]", "Other Keys [ ]",
+                                        "Slow Keys (not answering) [x]", "Slow Keys (opening...) [x]", "Slow Keys [ ]",
+                                        "Slow Keys [x]" }))
+        << seen.joinIntoString(" | ");
 }
 } // namespace
