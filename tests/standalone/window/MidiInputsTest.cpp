@@ -426,6 +426,39 @@ TEST_F(MidiInputsTest, hangingSavedInputsHoldNoOtherBackAndAClickGivesUpOnlyOnTh
     EXPECT_EQ(countOf("connect Hang Keys"), 1);
 }
 
+// Ten saved inputs, the fourth of which never answers: the nine others open
+// at once, each through a client of its own that waits for no other, and
+// the stored setup keeps all ten.
+TEST_F(MidiInputsTest, tenSavedInputsWithTheFourthHangingAllTheOthersOpen)
+{
+    juce::StringArray list, names;
+    for (int i = 1; i <= 10; ++i)
+    {
+        names.add("Keys " + juce::String(i));
+        list.add(names[i - 1] + (i == 4 ? "=hang" : "=0"));
+    }
+    devices(list.joinIntoString(",").toRawUTF8(), names);
+    openDevicesAndSettings();
+    ASSERT_TRUE(pumpUntil([&] { return holder->midiInputs->keptInputs().size() == 9; }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return holder->noteText.toString().isNotEmpty(); }, waitMs));
+    EXPECT_EQ(holder->noteText.toString(), "MIDI device \"Keys 4\" did not answer, so it was skipped. Unplug it and "
+                                           "plug back in, then restart the app.");
+    EXPECT_EQ(countOf("overlap"), 0);
+
+    holder->saveDeviceSetup();
+    const auto stored = file->getXmlValue(settings::audioSetup);
+    ASSERT_NE(stored, nullptr);
+    juce::StringArray saved;
+    for (auto* input : stored->getChildWithTagNameIterator("MIDIINPUT"))
+        saved.add(input->getStringAttribute("name") + "=" + input->getStringAttribute("identifier"));
+    juce::StringArray expected;
+    for (int i = 1; i <= 10; ++i)
+        expected.add(names[i - 1] + "=" + juce::String(19 + i) + "-0");
+    saved.sort(false);
+    expected.sort(false);
+    EXPECT_EQ(saved, expected) << stored->toString();
+}
+
 // A row's tick shows what a click on it does: ticked, the click closes the
 // device or gives up on it (while it opens, or does not answer); unticked,
 // the click opens it. Each row is read as drawn, every 10 ms, while a slow
