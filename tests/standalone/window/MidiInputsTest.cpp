@@ -145,6 +145,18 @@ protected:
                && xdotool.waitForProcessToFinish(10000) && xdotool.getExitCode() == 0;
     }
 
+    // The MIDI inputs of the stored device setup, as "name=identifier",
+    // sorted.
+    juce::StringArray storedInputs() const
+    {
+        juce::StringArray inputs;
+        if (const auto stored = file->getXmlValue(settings::audioSetup))
+            for (auto* input : stored->getChildWithTagNameIterator("MIDIINPUT"))
+                inputs.add(input->getStringAttribute("name") + "=" + input->getStringAttribute("identifier"));
+        inputs.sort(false);
+        return inputs;
+    }
+
     int countOf(const juce::String& event) const
     {
         auto lines = juce::StringArray::fromLines(log.loadFileAsString());
@@ -416,13 +428,8 @@ TEST_F(MidiInputsTest, hangingSavedInputsHoldNoOtherBackAndAClickGivesUpOnlyOnTh
     EXPECT_EQ(holder->noteText.toString(), "MIDI device \"Dead Drums\" did not answer, so it was skipped. Unplug it "
                                            "and plug back in, then restart the app.");
 
-    const auto stored = file->getXmlValue(settings::audioSetup);
-    ASSERT_NE(stored, nullptr);
-    juce::StringArray saved;
-    for (auto* input : stored->getChildWithTagNameIterator("MIDIINPUT"))
-        saved.add(input->getStringAttribute("name") + "=" + input->getStringAttribute("identifier"));
-    saved.sort(false);
-    EXPECT_EQ(saved, juce::StringArray("Dead Drums=22-0", "Keys A=21-0", "Keys C=23-0")) << stored->toString();
+    EXPECT_EQ(storedInputs(), juce::StringArray("Dead Drums=22-0", "Keys A=21-0", "Keys C=23-0"))
+        << storedInputs().joinIntoString(" | ");
     EXPECT_EQ(countOf("connect Hang Keys"), 1);
 }
 
@@ -446,17 +453,11 @@ TEST_F(MidiInputsTest, tenSavedInputsWithTheFourthHangingAllTheOthersOpen)
     EXPECT_EQ(countOf("overlap"), 0);
 
     holder->saveDeviceSetup();
-    const auto stored = file->getXmlValue(settings::audioSetup);
-    ASSERT_NE(stored, nullptr);
-    juce::StringArray saved;
-    for (auto* input : stored->getChildWithTagNameIterator("MIDIINPUT"))
-        saved.add(input->getStringAttribute("name") + "=" + input->getStringAttribute("identifier"));
     juce::StringArray expected;
     for (int i = 1; i <= 10; ++i)
         expected.add(names[i - 1] + "=" + juce::String(19 + i) + "-0");
-    saved.sort(false);
     expected.sort(false);
-    EXPECT_EQ(saved, expected) << stored->toString();
+    EXPECT_EQ(storedInputs(), expected) << storedInputs().joinIntoString(" | ");
 }
 
 // A row's tick shows what a click on it does: ticked, the click closes the
