@@ -40,9 +40,9 @@ juce::String MidiInputList::rowText(int row) const
     return text;
 }
 
-bool MidiInputList::isRowOn(int row) const
+bool MidiInputList::isRowTicked(int row) const
 {
-    return juce::isPositiveAndBelow(row, (int) rows.size()) && rows[(size_t) row].state == MidiInputs::InputState::on;
+    return juce::isPositiveAndBelow(row, (int) rows.size()) && rows[(size_t) row].state != MidiInputs::InputState::off;
 }
 
 void MidiInputList::flip(int row)
@@ -50,10 +50,9 @@ void MidiInputList::flip(int row)
     if (inputs == nullptr || ! juce::isPositiveAndBelow(row, (int) rows.size()))
         return;
 
-    // A device on its way (or hanging) counts as switched on: clicking it
-    // again gives up on it rather than opening it a second time.
-    const auto& r = rows[(size_t) row];
-    inputs->setInputOn(r.device, r.state == MidiInputs::InputState::off);
+    // A device on its way (or hanging) is ticked like one that is open: the
+    // click gives up on it rather than opening it a second time.
+    inputs->setInputOn(rows[(size_t) row].device, ! isRowTicked(row));
     refresh(false);
 }
 
@@ -79,7 +78,7 @@ void MidiInputList::paintListBoxItem(int row, juce::Graphics& g, int width, int 
     if (selected)
         g.fillAll(findColour(juce::TextEditor::highlightColourId).withMultipliedAlpha(0.3f));
 
-    const bool on = isRowOn(row);
+    const bool on = isRowTicked(row);
     const auto x = getTickX();
     const auto tickW = (float) height * 0.75f;
     getLookAndFeel().drawTickBox(g, *this, (float) x - tickW, ((float) height - tickW) * 0.5f, tickW, tickW, on, true,

@@ -9,9 +9,11 @@
 
 namespace vy::standalone
 {
-// The settings' list of MIDI inputs, each with a tick box that shows whether
-// the input is open. Switching one on opens it on a probe, off the message
-// thread; while it opens, or when it does not answer, its row says so.
+// The settings' list of MIDI inputs, each with a tick box that shows what a
+// click on it does: ticked, the input is open or on its way (also when it
+// does not answer) and the click closes it or gives up on it; unticked, the
+// click opens it. It opens on a probe, off the message thread; while it
+// opens, or when it does not answer, its row says so.
 class MidiInputList : public juce::ListBox, private juce::ListBoxModel, private juce::Timer
 {
 public:
@@ -29,7 +31,7 @@ public:
     // What a row shows: the device's name and, while it opens or does not
     // answer, a word on that.
     juce::String rowText(int row) const;
-    bool isRowOn(int row) const;
+    bool isRowTicked(int row) const;
     int getTickX() const { return getRowHeight(); }
 
     void flip(int row);

@@ -30,8 +30,8 @@ public:
     explicit MidiInputs(juce::Value& noteText, juce::MidiInputCallback* midiTarget = nullptr);
     ~MidiInputs() override;
 
-    // Opens the saved inputs that are present, one at a time, and keeps the
-    // saved output to write it back. Called once.
+    // Opens the saved inputs that are present, each on its own probe, and
+    // keeps the saved output to write it back. Called once.
     void start(const std::vector<midi::Device>& savedInputs, const midi::Device& savedOutput);
 
     // Whether a probe is out, so that the timer polls.

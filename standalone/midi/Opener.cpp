@@ -1,6 +1,7 @@
 #include "midi/Opener.h"
 
 #include <algorithm>
+#include <iterator>
 #include <thread>
 #include <utility>
 
@@ -41,27 +42,25 @@ void Opener::start(const std::vector<Device>& savedInputs, const Device& output)
     for (const auto& saved : savedInputs)
         if (const auto* found = findPresent(available, saved); found != nullptr && ! found->identifier.empty())
         {
+            if (auto* r = find(found->identifier))
+            {
+                r->saved.push_back(saved);
+                continue;
+            }
             Request r;
             r.item = { saved.name, saved.identifier, found->identifier };
-            r.queued = true;
+            r.saved = { saved };
             requests.push_back(std::move(r));
         }
 
-    startNextInTurn();
+    for (auto& r : requests)
+        launch(r);
 }
 
-void Opener::startNextInTurn()
+Opener::Request* Opener::find(const std::string& openId)
 {
-    for (const auto& r : requests)
-        if (r.queued && r.probe != nullptr)
-            return;
-
-    for (auto& r : requests)
-        if (r.queued)
-        {
-            launch(r);
-            return;
-        }
+    const auto r = std::find_if(requests.begin(), requests.end(), [&](const Request& q) { return q.item.openId == openId; });
+    return r != requests.end() ? &*r : nullptr;
 }
 
 void Opener::launch(Request& r)
@@ -98,22 +97,8 @@ void Opener::launch(Request& r)
 
 bool Opener::tick()
 {
-    bool answered = false;
     for (auto r = requests.begin(); r != requests.end();)
-    {
-        if (r->probe != nullptr && settle(*r))
-        {
-            r = requests.erase(r);
-            answered = true;
-        }
-        else
-            ++r;
-    }
-
-    // The saved devices wait behind a silent one of theirs.
-    if (answered)
-        startNextInTurn();
-
+        r = settle(*r) ? requests.erase(r) : std::next(r);
     return probing();
 }
 
@@ -121,87 +106,86 @@ bool Opener::settle(Request& r)
 {
     if (! r.probe->done.load(std::memory_order_acquire))
     {
-        if (! r.slow && (host.now ? host.now() : 0.0) - r.startMs > slowAfterMs)
+        if (r.wanted && ! r.slow && (host.now ? host.now() : 0.0) - r.startMs > slowAfterMs)
         {
             r.slow = true;
-            if (std::find(silent.begin(), silent.end(), r.item.name) == silent.end())
-                silent.push_back(r.item.name);
-            updateNote();
+            silence(r);
         }
         return false;
     }
 
-    const bool on = r.wanted && switchOn(r.item, r.probe->handle);
+    const bool on = r.wanted && switchOn(r);
     r.probe->handle = nullptr;
     r.probe = nullptr;
-    // A slow device that came up after all (or that the user no longer
-    // wants) leaves the note; one whose open failed stays in it, since it
-    // really was skipped.
-    if ((on || ! r.wanted) && r.slow)
-    {
-        silent.erase(std::remove(silent.begin(), silent.end(), r.item.name), silent.end());
-        updateNote();
-    }
+    // A slow device that came up after all leaves the note; one whose open
+    // failed stays in it, since it really was skipped.
+    if (on)
+        unsilence(r);
     return true;
 }
 
-bool Opener::switchOn(const Item& item, std::shared_ptr<void>& handle)
+bool Opener::switchOn(const Request& r)
 {
-    const bool ok = handle != nullptr && host.enable && host.enable(item, handle);
+    auto& handle = r.probe->handle;
+    const bool ok = handle != nullptr && host.enable && host.enable(r.item, handle);
     if (ok)
-        forget(item);
+        forget(r);
     handle = nullptr;
     return ok;
 }
 
-void Opener::forget(const Item& item)
+void Opener::forget(const Request& r)
 {
-    const Device saved { item.name, item.identifier };
-    wanted.erase(std::remove(wanted.begin(), wanted.end(), saved), wanted.end());
+    for (const auto& saved : r.saved)
+        wanted.erase(std::remove(wanted.begin(), wanted.end(), saved), wanted.end());
+}
+
+void Opener::silence(const Request& r)
+{
+    if (std::find(silent.begin(), silent.end(), r.item.name) == silent.end())
+        silent.push_back(r.item.name);
+    updateNote();
+}
+
+void Opener::unsilence(const Request& r)
+{
+    if (! r.slow)
+        return;
+    silent.erase(std::remove(silent.begin(), silent.end(), r.item.name), silent.end());
+    updateNote();
 }
 
 void Opener::request(const Device& present)
 {
-    for (auto& r : requests)
-        if (r.item.openId == present.identifier)
+    // A device already on its way gets no second probe: one that hangs
+    // would only hang again.
+    if (auto* r = find(present.identifier))
+    {
+        if (! r->wanted)
         {
-            r.wanted = true;
-            // A saved device still waiting its turn goes ahead, and is
-            // switched on as the saved device.
-            if (r.probe == nullptr)
-            {
-                r.queued = false;
-                launch(r);
-                updateNote(); // fewer wait behind
-            }
-            return;
+            r->wanted = true;
+            if (r->slow)
+                silence(*r);
         }
+        return;
+    }
 
     Request r;
     r.item = { present.name, present.identifier, present.identifier };
+    r.saved = { present };
     requests.push_back(std::move(r));
     launch(requests.back());
 }
 
 void Opener::withdraw(const std::string& openId)
 {
-    // One waiting its turn is dropped; one out lets go of its device when it
-    // answers.
-    for (auto r = requests.begin(); r != requests.end();)
+    // Its probe may hang for good: the device is given up now, and let go
+    // when (if ever) the probe answers.
+    if (auto* r = find(openId); r != nullptr && r->wanted)
     {
-        if (r->item.openId != openId)
-        {
-            ++r;
-            continue;
-        }
-        forget(r->item);
-        if (r->probe == nullptr)
-            r = requests.erase(r);
-        else
-        {
-            r->wanted = false;
-            ++r;
-        }
+        forget(*r);
+        r->wanted = false;
+        unsilence(*r);
     }
 }
 
@@ -213,19 +197,13 @@ Opener::State Opener::stateOf(const std::string& openId) const
     return State::idle;
 }
 
-size_t Opener::waitingTurn() const
-{
-    return (size_t) std::count_if(requests.begin(), requests.end(),
-                                  [](const Request& r) { return r.queued && r.probe == nullptr; });
-}
-
 void Opener::updateNote()
 {
     if (host.note)
-        host.note(silentNote(silent, waitingTurn()));
+        host.note(silentNote(silent));
 }
 
-std::string silentNote(const std::vector<std::string>& silentNames, size_t waiting)
+std::string silentNote(const std::vector<std::string>& silentNames)
 {
     const auto k = silentNames.size();
     if (k == 0)
@@ -239,12 +217,7 @@ std::string silentNote(const std::vector<std::string>& silentNames, size_t waiti
 
     text += " did not answer, so ";
     text += one ? "it was" : "they were";
-    text += " skipped";
-
-    if (waiting > 0)
-        text += " (" + std::to_string(waiting) + " more " + (waiting == 1 ? "waits" : "wait") + " behind)";
-
-    text += ". Unplug ";
+    text += " skipped. Unplug ";
     text += one ? "it" : "them";
     text += " and plug back in, then restart the app.";
     return text;

@@ -9,9 +9,10 @@
 // Opens MIDI inputs without letting a device that hangs in its open call
 // freeze the program: each device is first opened on a detached probe thread
 // and only switched on (on the message thread) once its probe has answered.
-// The inputs of the last run are probed one at a time, in saved order; one
-// the user switches on is probed at once. Plain C++: the framework is reached
-// only through the hooks in Host.
+// Every device is probed at once, beside the others, since each opens through
+// a sequencer client of its own: one that hangs holds no other back. Only a
+// device already on its way gets no second probe. Plain C++: the framework
+// is reached only through the hooks in Host.
 namespace vy::standalone::midi
 {
 struct Device
@@ -60,15 +61,14 @@ public:
     enum class State
     {
         idle,    // nothing asked for the device
-        opening, // waiting, or its probe is out and under the limit
+        opening, // its probe is out and under the limit
         silent   // its probe passed the limit and has not answered
     };
 
     explicit Opener(Host hooks);
 
-    // Queues the saved inputs that are present and starts the first probe.
-    // The saved output is only kept, to be written back: the effect makes no
-    // MIDI.
+    // Starts a probe for each saved input that is present. The saved output
+    // is only kept, to be written back: the effect makes no MIDI.
     void start(const std::vector<Device>& savedInputs, const Device& savedOutput);
 
     // One poll while a probe is out. Returns whether a probe is out afterwards.
@@ -77,7 +77,8 @@ public:
     // Whether there is anything left to poll for.
     bool probing() const { return ! requests.empty(); }
 
-    // The user switches a present input on or off (message thread).
+    // The user switches a present input on or off (message thread). Off, a
+    // saved device is no longer written back, even while its probe hangs.
     void request(const Device& present);
     void withdraw(const std::string& openId);
     State stateOf(const std::string& openId) const;
@@ -95,13 +96,15 @@ private:
     std::vector<Device> wanted;
     Device savedOutput;
 
-    // A device to open. The saved ones wait in saved order and are probed one
-    // at a time; one the user asked for is probed at once, beside them.
+    // One present device to open, with its probe.
     struct Request
     {
         Item item;
-        bool queued = false;          // one of the saved ones, probed in turn
-        std::shared_ptr<Probe> probe; // null while it waits its turn
+        // The saved entries it stands for (one device may be saved twice,
+        // under an old identifier and its present one), or the device as
+        // listed when the user asked for it.
+        std::vector<Device> saved;
+        std::shared_ptr<Probe> probe;
         double startMs = 0.0;
         bool slow = false;  // its probe passed the limit
         bool wanted = true; // false: the device is let go when it answers
@@ -110,20 +113,22 @@ private:
     std::vector<Request> requests;
     std::vector<std::string> silent;
 
+    Request* find(const std::string& openId);
     void launch(Request& r);
-    // Starts the next saved request unless one of them is out.
-    void startNextInTurn();
-    // One tick of a started request: true once it has answered and was dealt
-    // with (and released), false while it waits.
+    // One tick of a request: true once it has answered and was dealt with
+    // (and released), false while it waits.
     bool settle(Request& r);
     // Whether the device is on; the probe's handle is released either way.
-    bool switchOn(const Item& item, std::shared_ptr<void>& handle);
-    void forget(const Item& item);
-    size_t waitingTurn() const;
+    bool switchOn(const Request& r);
+    // Its saved entries are no longer written back.
+    void forget(const Request& r);
+    // Its name enters the note, or leaves it if it was there.
+    void silence(const Request& r);
+    void unsilence(const Request& r);
     void updateNote();
 };
 
-// The text of the device note for the given silent devices and the number of
-// requests still waiting behind them; empty when no device is silent.
-std::string silentNote(const std::vector<std::string>& silentNames, size_t waiting);
+// The text of the device note for the given silent devices; empty when no
+// device is silent.
+std::string silentNote(const std::vector<std::string>& silentNames);
 } // namespace vy::standalone::midi

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <limits>
 #include <map>
@@ -41,7 +42,8 @@ struct Scenario
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
 
 // Runs an opener against fake devices on a fake 20 ms clock. Probes answer by
-// running their task when their delay has passed; one probe at a time.
+// running their task when their delay has passed; never two of one device at
+// once.
 struct World
 {
     explicit World(const Scenario& sc) : s(sc), opener(makeHost()) {}
@@ -49,8 +51,8 @@ struct World
     ~World()
     {
         // Tasks never answered still count as outstanding: finish them.
-        if (pending)
-            pending();
+        for (auto& p : pending)
+            p.task();
     }
 
     vy::standalone::midi::Host makeHost()
@@ -65,11 +67,10 @@ struct World
         };
         host.spawn = [this](const Item& item, std::function<void()> task)
         {
-            EXPECT_FALSE(pending) << "a second probe started while one was out";
-            pending = std::move(task);
-            pendingId = item.openId;
-            pendingSince = now;
-            probed.push_back(pendingId);
+            for (const auto& p : pending)
+                EXPECT_NE(p.id, item.openId) << "a second probe of one device started while one was out";
+            pending.push_back({ std::move(task), item.openId, now });
+            probed.push_back(item.openId);
         };
         host.enable = [this](const Item& item, std::shared_ptr<void>& handle)
         {
@@ -88,18 +89,32 @@ struct World
         opener.start(s.savedInputs, s.savedOutput);
         for (now = 0.0; now <= s.runMs; now += vy::standalone::MidiInputs::tickMs)
         {
-            const auto delay = s.answerAfterMs.count(pendingId) > 0 ? s.answerAfterMs.at(pendingId) : 0.0;
-            if (pending && now - pendingSince >= delay)
-                std::exchange(pending, nullptr)();
+            for (auto p = pending.begin(); p != pending.end();)
+            {
+                const auto delay = s.answerAfterMs.count(p->id) > 0 ? s.answerAfterMs.at(p->id) : 0.0;
+                if (now - p->since >= delay)
+                {
+                    auto task = std::move(p->task);
+                    p = pending.erase(p);
+                    task();
+                }
+                else
+                    ++p;
+            }
             opener.tick();
         }
     }
 
+    struct Pending
+    {
+        std::function<void()> task;
+        std::string id;
+        double since;
+    };
+
     const Scenario& s;
     double now = 0.0;
-    std::function<void()> pending;
-    std::string pendingId;
-    double pendingSince = 0.0;
+    std::vector<Pending> pending; // in the order the probes started
     std::vector<std::string> probed, enabled, notes;
     Opener opener;
 };
@@ -128,6 +143,25 @@ TEST_P(OpenerScenario, probesSwitchesOnAndNotes)
 
 const Device a { "A", "a" }, b { "B", "b" }, c { "C", "c" }, synth { "Synth", "s" };
 
+// Ten inputs, "Keys 1" to "Keys 10", and what becomes of them when the
+// fourth never answers.
+std::vector<Device> tenKeys()
+{
+    std::vector<Device> keys;
+    for (int i = 1; i <= 10; ++i)
+        keys.push_back({ "Keys " + std::to_string(i), "k" + std::to_string(i) });
+    return keys;
+}
+
+std::vector<std::string> tenKeysIds(const std::string& suffix, bool withTheFourth)
+{
+    std::vector<std::string> ids;
+    for (int i = 1; i <= 10; ++i)
+        if (withTheFourth || i != 4)
+            ids.push_back("k" + std::to_string(i) + suffix);
+    return ids;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, OpenerScenario,
     ::testing::Values(
@@ -140,35 +174,42 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario { "missingInputKept", { b }, { a }, {}, {}, {}, {}, 200, {}, {}, {}, { a }, {}, false },
         Scenario { "presentWithEmptyIdentifierNotProbed", { { "A", "" } }, { { "A", "old" } }, {}, {}, {}, {}, 200,
                    {}, {}, {}, { { "A", "old" } }, {}, false },
-        Scenario { "oneAtATimeInSavedOrder", { a, b }, { a, b }, {}, { { "b", 100 } }, {}, {}, 400,
-                   { "a", "b" }, { "a@0", "b@100" }, {}, {}, {}, false },
-        Scenario { "firstOfThreeNeverAnswers", { a, b, c }, { a, b, c }, {}, { { "a", never } }, {}, {}, 3000,
-                   { "a" }, {}, { "MIDI device \"A\" did not answer, so it was skipped (2 more wait behind). Unplug it and plug back in, then restart the app." },
-                   { a, b, c }, {}, true },
+        // Every device opens on a probe of its own, all at once: a slow or
+        // hanging one holds no other back.
+        Scenario { "aSlowDeviceHoldsNoOtherBack", { a, b }, { a, b }, {}, { { "a", 100 } }, {}, {}, 400,
+                   { "a", "b" }, { "b@0", "a@100" }, {}, {}, {}, false },
+        Scenario { "firstOfThreeNeverAnswersTheOthersOpenAtOnce", { a, b, c }, { a, b, c }, {}, { { "a", never } }, {}, {},
+                   3000, { "a", "b", "c" }, { "b@0", "c@0" }, { slowA }, { a }, {}, true },
+        Scenario { "tenWithTheFourthNeverAnswering", tenKeys(), tenKeys(), {}, { { "k4", never } }, {}, {}, 3000,
+                   tenKeysIds("", true), tenKeysIds("@0", false),
+                   { "MIDI device \"Keys 4\" did not answer, so it was skipped. Unplug it and plug back in, then restart the app." },
+                   { tenKeys()[3] }, {}, true },
+        // One device saved twice (its identifier changed, and it was ticked
+        // again) gets one probe, which switches both entries on.
+        Scenario { "oneDeviceSavedTwiceIsProbedOnce", { a }, { { "A", "old" }, a }, {}, { { "a", 100 } }, {}, {}, 400,
+                   { "a" }, { "a@100" }, {}, {}, {}, false },
         Scenario { "answersAfter1500", { a }, { a }, {}, { { "a", 1500 } }, {}, {}, 2000,
                    { "a" }, { "a@1500" }, { slowA, "" }, {}, {}, false },
         // The note stays true: a slow device that comes up leaves it at once,
         // one that finally fails to open stays named in it.
-        Scenario { "slowFirstComesUpThenTheNext", { a, b }, { a, b }, {}, { { "a", 1500 } }, {}, {}, 2000,
-                   { "a", "b" }, { "a@1500", "b@1520" },
-                   { "MIDI device \"A\" did not answer, so it was skipped (1 more waits behind). Unplug it and plug back in, then restart the app.", "" },
-                   {}, {}, false },
+        Scenario { "slowFirstComesUpAfterTheNext", { a, b }, { a, b }, {}, { { "a", 1500 } }, {}, {}, 2000,
+                   { "a", "b" }, { "b@0", "a@1500" }, { slowA, "" }, {}, {}, false },
         Scenario { "slowThenFailsStaysInTheNote", { a }, { a }, {}, { { "a", 1500 } }, { "a" }, {}, 2000,
                    { "a" }, {}, { slowA }, { a }, {}, false },
         Scenario { "answersAt1000IsNotSlow", { a }, { a }, {}, { { "a", 1000 } }, {}, {}, 1500,
                    { "a" }, { "a@1000" }, {}, {}, {}, false },
-        Scenario { "openFails", { a, b }, { a, b }, {}, {}, { "a" }, {}, 200, { "a", "b" }, { "b@20" }, {}, { a }, {}, false },
+        Scenario { "openFails", { a, b }, { a, b }, {}, {}, { "a" }, {}, 200, { "a", "b" }, { "b@0" }, {}, { a }, {}, false },
         Scenario { "enableFails", { a }, { a }, {}, {}, {}, { "a" }, 200, { "a" }, { "a@0" }, {}, { a }, {}, false },
         // The effect makes no MIDI: a saved output is never opened, only
         // kept to be written back.
         Scenario { "outputKeptNeverOpened", { a }, {}, synth, {}, {}, {}, 200, {}, {}, {}, {}, synth, false }),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The user switches inputs on while the opener's first device hangs: each
-// device opens through a client of its own, so a request is probed at once,
-// beside the hanging one, takes its device out of the queue, and never
-// starts a second probe for a device already on its way.
-TEST(OpenerRequests, runBesideAHangingProbeAndTakeTheirDeviceOutOfTheQueue)
+// The user switches inputs on and off while a saved device hangs: a request
+// is probed at once, beside it; one for a device already on its way starts
+// no second probe; giving up on the hanging one drops it from the saved
+// devices and switches nothing on when it finally answers.
+TEST(OpenerRequests, runBesideAHangingProbeAndGivingItUpDropsIt)
 {
     const int before = Opener::outstanding().load();
     double now = 0.0;
@@ -192,46 +233,45 @@ TEST(OpenerRequests, runBesideAHangingProbeAndTakeTheirDeviceOutOfTheQueue)
     host.now = [&] { return now; };
     {
         Opener opener(host);
-        opener.start({ a, b, c }, {});
-        ASSERT_EQ(tasks.size(), 1u); // "a", which never answers
+        opener.start({ a, b }, {});
+        ASSERT_EQ(tasks.size(), 2u); // "a", which hangs, and "b"
+        tasks[1]();
+        opener.tick();
+        EXPECT_EQ(enabled, std::vector<std::string> { "b" });
 
         // While "a" is still under the limit, a request is probed at once.
         opener.request(c);
-        ASSERT_EQ(tasks.size(), 2u);
+        ASSERT_EQ(tasks.size(), 3u);
         EXPECT_EQ(opener.stateOf("c"), Opener::State::opening);
 
         for (now = 0.0; now <= 1100.0; now += 20.0)
             opener.tick();
         EXPECT_EQ(opener.stateOf("a"), Opener::State::silent);
         EXPECT_EQ(opener.stateOf("c"), Opener::State::silent);
-        EXPECT_EQ(notes.back(), "MIDI devices \"A\", \"C\" did not answer, so they were skipped (1 more waits behind). "
+        EXPECT_EQ(notes.back(), "MIDI devices \"A\", \"C\" did not answer, so they were skipped. "
                                 "Unplug them and plug back in, then restart the app.");
 
         // Asked again, the hanging device gets no second probe.
         opener.request(a);
-        tasks[1]();
-        opener.tick();
-        EXPECT_EQ(tasks.size(), 2u);
-        EXPECT_EQ(opened, std::vector<std::string> { "c" });
-        EXPECT_EQ(enabled, std::vector<std::string> { "c" });
-        EXPECT_EQ(opener.stateOf("c"), Opener::State::idle);
-        EXPECT_EQ(notes.back(), "MIDI device \"A\" did not answer, so it was skipped (1 more waits behind). Unplug it and "
-                                "plug back in, then restart the app.");
-        EXPECT_EQ(opener.unopenedInputs(), (std::vector<Device> { a, b })); // "b" still waits behind "a"
-
-        // Switched off while it hangs: nothing is switched on when it
-        // answers, and it leaves the note.
-        opener.withdraw("a");
-        EXPECT_EQ(opener.stateOf("a"), Opener::State::idle);
-        tasks[0]();
-        opener.tick();
-        EXPECT_EQ(enabled, std::vector<std::string> { "c" });
-        EXPECT_EQ(notes.back(), "");
-        ASSERT_EQ(tasks.size(), 3u); // now "b"
         tasks[2]();
         opener.tick();
-        EXPECT_EQ(enabled, (std::vector<std::string> { "c", "b" }));
+        EXPECT_EQ(tasks.size(), 3u);
+        EXPECT_EQ(opened, (std::vector<std::string> { "b", "c" }));
+        EXPECT_EQ(enabled, (std::vector<std::string> { "b", "c" }));
+        EXPECT_EQ(opener.stateOf("c"), Opener::State::idle);
+        EXPECT_EQ(notes.back(), slowA);
+        EXPECT_EQ(opener.unopenedInputs(), std::vector<Device> { a });
+
+        // Given up while it hangs: dropped from the saved devices and from
+        // the note at once; nothing is switched on when it answers.
+        opener.withdraw("a");
+        EXPECT_EQ(opener.stateOf("a"), Opener::State::idle);
         EXPECT_TRUE(opener.unopenedInputs().empty());
+        EXPECT_EQ(notes.back(), "");
+        EXPECT_TRUE(opener.probing());
+        tasks[0]();
+        opener.tick();
+        EXPECT_EQ(enabled, (std::vector<std::string> { "b", "c" }));
         EXPECT_FALSE(opener.probing());
     }
     EXPECT_EQ(Opener::outstanding().load(), before);
@@ -240,7 +280,6 @@ TEST(OpenerRequests, runBesideAHangingProbeAndTakeTheirDeviceOutOfTheQueue)
 struct NoteCase
 {
     std::vector<std::string> silent;
-    size_t waiting;
     std::string text;
 };
 
@@ -248,21 +287,16 @@ class NoteText : public ::testing::TestWithParam<NoteCase>
 {
 };
 
-TEST_P(NoteText, readsExactly)
-{
-    EXPECT_EQ(vy::standalone::midi::silentNote(GetParam().silent, GetParam().waiting), GetParam().text);
-}
+TEST_P(NoteText, readsExactly) { EXPECT_EQ(vy::standalone::midi::silentNote(GetParam().silent), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, NoteText,
     ::testing::Values(
-        NoteCase { {}, 3, "" },
-        NoteCase { { "A" }, 0, slowA },
-        NoteCase { { "A" }, 1,
-                   "MIDI device \"A\" did not answer, so it was skipped (1 more waits behind). Unplug it and plug back in, then restart the app." },
-        NoteCase { { "Keys 61", "Pads" }, 1,
-                   "MIDI devices \"Keys 61\", \"Pads\" did not answer, so they were skipped (1 more waits behind). Unplug them and plug back in, then restart the app." },
-        NoteCase { { "A", "B", "C" }, 0,
+        NoteCase { {}, "" },
+        NoteCase { { "A" }, slowA },
+        NoteCase { { "Keys 61", "Pads" },
+                   "MIDI devices \"Keys 61\", \"Pads\" did not answer, so they were skipped. Unplug them and plug back in, then restart the app." },
+        NoteCase { { "A", "B", "C" },
                    "MIDI devices \"A\", \"B\", \"C\" did not answer, so they were skipped. Unplug them and plug back in, then restart the app." }));
 
 // The inputs wired to the framework. No device is present here (no
@@ -344,6 +378,48 @@ TEST(OpenerThreads, probeOpensOnItsOwnThreadAndIsCountedUntilItReturns)
     EXPECT_FALSE(opener.probing());
     EXPECT_TRUE(openedElsewhere.load());
     EXPECT_EQ(enabled, std::vector<std::string> { "a" });
+    while (Opener::outstanding().load() != before && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep(1);
+    EXPECT_EQ(Opener::outstanding().load(), before);
+}
+
+// Real threads: a probe hanging in its open call holds no other device's
+// probe back. The first device's open answers only once the second's has run.
+TEST(OpenerThreads, aHangingProbeHoldsNoOtherProbeBack)
+{
+    const int before = Opener::outstanding().load();
+    std::promise<void> secondOpened;
+    auto second = secondOpened.get_future().share();
+    std::atomic<bool> firstSawSecond { false };
+    std::vector<std::string> enabled;
+
+    vy::standalone::midi::Host host;
+    host.listInputs = [] { return std::vector<Device> { a, b }; };
+    host.open = [&, second](const Item& item) -> std::shared_ptr<void>
+    {
+        if (item.openId == "a")
+            firstSawSecond = second.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        else
+            secondOpened.set_value();
+        return std::make_shared<int>(1);
+    };
+    host.enable = [&](const Item& item, std::shared_ptr<void>& handle)
+    {
+        handle = nullptr;
+        enabled.push_back(item.openId);
+        return true;
+    };
+    host.now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+
+    Opener opener(host);
+    opener.start({ a, b }, {});
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 30000;
+    while (opener.tick() && juce::Time::getMillisecondCounterHiRes() < end)
+        juce::Thread::sleep(5);
+
+    EXPECT_TRUE(firstSawSecond.load());
+    std::sort(enabled.begin(), enabled.end());
+    EXPECT_EQ(enabled, (std::vector<std::string> { "a", "b" }));
     while (Opener::outstanding().load() != before && juce::Time::getMillisecondCounterHiRes() < end)
         juce::Thread::sleep(1);
     EXPECT_EQ(Opener::outstanding().load(), before);

@@ -35,7 +35,7 @@
 #include <time.h>
 #include <unistd.h>
 
-enum { fakeClient = 20, fakePort = 0, maxDevices = 8, hangs = -1 };
+enum { fakeClient = 20, fakePort = 0, maxDevices = 16, hangs = -1 };
 
 struct Device
 {

@@ -145,6 +145,18 @@ protected:
                && xdotool.waitForProcessToFinish(10000) && xdotool.getExitCode() == 0;
     }
 
+    // The MIDI inputs of the stored device setup, as "name=identifier",
+    // sorted.
+    juce::StringArray storedInputs() const
+    {
+        juce::StringArray inputs;
+        if (const auto stored = file->getXmlValue(settings::audioSetup))
+            for (auto* input : stored->getChildWithTagNameIterator("MIDIINPUT"))
+                inputs.add(input->getStringAttribute("name") + "=" + input->getStringAttribute("identifier"));
+        inputs.sort(false);
+        return inputs;
+    }
+
     int countOf(const juce::String& event) const
     {
         auto lines = juce::StringArray::fromLines(log.loadFileAsString());
@@ -242,7 +254,7 @@ TEST_F(MidiInputsTest, aDeviceHangingInItsOpenLeavesTheDialogAnsweringAndTheOthe
     juce::StringArray said;
     Ticker ticker([&] { said.addIfNotAlreadyThere(rowName(*list, 2)); });
     ASSERT_TRUE(clickTickBox(*list, 2));
-    ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, 2); }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return rowName(*list, 2) == "Other Keys" && drawnTicked(*list, 2); }, waitMs));
     vy::standalone::test::pumpMessages(1200);
     EXPECT_FALSE(said.contains("Other Keys (not answering)")) << said.joinIntoString("|");
     EXPECT_TRUE(drawnTicked(*list, 2));
@@ -333,7 +345,7 @@ TEST_F(MidiInputsTest, switchingOnASlowInputKeepsTheWindowAnsweringAndOpensItOnc
                   });
 
     ASSERT_TRUE(clickTickBox(*list, 0));
-    ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, 0); }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return rowName(*list, 0) == "Slow Keys" && drawnTicked(*list, 0); }, waitMs));
     EXPECT_GT(ticksWhileOpening, 0);
     // Past the limit it is named as a saved device is.
     EXPECT_EQ(said, juce::StringArray("Slow Keys (opening...)", "Slow Keys (not answering)"));
@@ -363,13 +375,13 @@ TEST_F(MidiInputsTest, anInputThatNeverAnswersIsShownSoAndTheOthersStayUsable)
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->getModel()->getNumRows(), 2);
     EXPECT_EQ(rowName(*list, 0), "Dead Pads (not answering)");
-    EXPECT_FALSE(drawnTicked(*list, 0));
+    EXPECT_TRUE(drawnTicked(*list, 0));
     EXPECT_EQ(rowName(*list, 1), "Fast Keys");
 
     if (! haveXdotool())
         GTEST_SKIP() << "needs xdotool";
     ASSERT_TRUE(clickTickBox(*list, 1));
-    ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, 1); }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return rowName(*list, 1) == "Fast Keys" && drawnTicked(*list, 1); }, waitMs));
     EXPECT_EQ(countOf("connect Fast Keys"), 1);
     EXPECT_EQ(rowName(*list, 0), "Dead Pads (not answering)");
 
@@ -380,5 +392,105 @@ TEST_F(MidiInputsTest, anInputThatNeverAnswersIsShownSoAndTheOthersStayUsable)
     EXPECT_EQ(countOf("connect Dead Pads"), 1);
     EXPECT_TRUE(drawnTicked(*list, 1));
     EXPECT_FALSE(watch.froze());
+}
+// Saved devices that never answer hold none of the others back: those open
+// at once. A click on one that hangs gives up on that one alone, and the
+// device setup stored keeps every other.
+TEST_F(MidiInputsTest, hangingSavedInputsHoldNoOtherBackAndAClickGivesUpOnlyOnTheOneClicked)
+{
+    devices("Hang Keys=hang,Keys A=0,Dead Drums=hang,Keys C=0", { "Hang Keys", "Keys A", "Dead Drums", "Keys C" });
+    openDevicesAndSettings();
+    ASSERT_TRUE(pumpUntil([&] { return holder->midiInputs->keptInputs().size() == 2; }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return holder->noteText.toString().contains("Dead Drums"); }, waitMs));
+    EXPECT_EQ(holder->noteText.toString(), "MIDI devices \"Hang Keys\", \"Dead Drums\" did not answer, so they were "
+                                           "skipped. Unplug them and plug back in, then restart the app.");
+
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getModel()->getNumRows(), 4);
+    const juce::StringArray before { "Hang Keys (not answering)", "Keys A", "Dead Drums (not answering)", "Keys C" };
+    for (int row = 0; row < 4; ++row)
+    {
+        EXPECT_EQ(rowName(*list, row), before[row]);
+        EXPECT_TRUE(drawnTicked(*list, row)) << row;
+    }
+
+    if (! haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    ASSERT_TRUE(clickTickBox(*list, 0));
+    ASSERT_TRUE(pumpUntil([&] { return ! drawnTicked(*list, 0); }, waitMs));
+    EXPECT_EQ(rowName(*list, 0), "Hang Keys");
+    for (int row = 1; row < 4; ++row)
+    {
+        EXPECT_EQ(rowName(*list, row), before[row]);
+        EXPECT_TRUE(drawnTicked(*list, row)) << row;
+    }
+    EXPECT_EQ(holder->noteText.toString(), "MIDI device \"Dead Drums\" did not answer, so it was skipped. Unplug it "
+                                           "and plug back in, then restart the app.");
+
+    EXPECT_EQ(storedInputs(), juce::StringArray("Dead Drums=22-0", "Keys A=21-0", "Keys C=23-0"))
+        << storedInputs().joinIntoString(" | ");
+    EXPECT_EQ(countOf("connect Hang Keys"), 1);
+}
+
+// Ten saved inputs, the fourth of which never answers: the nine others open
+// at once, each through a client of its own that waits for no other, and
+// the stored setup keeps all ten.
+TEST_F(MidiInputsTest, tenSavedInputsWithTheFourthHangingAllTheOthersOpen)
+{
+    juce::StringArray list, names;
+    for (int i = 1; i <= 10; ++i)
+    {
+        names.add("Keys " + juce::String(i));
+        list.add(names[i - 1] + (i == 4 ? "=hang" : "=0"));
+    }
+    devices(list.joinIntoString(",").toRawUTF8(), names);
+    openDevicesAndSettings();
+    ASSERT_TRUE(pumpUntil([&] { return holder->midiInputs->keptInputs().size() == 9; }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return holder->noteText.toString().isNotEmpty(); }, waitMs));
+    EXPECT_EQ(holder->noteText.toString(), "MIDI device \"Keys 4\" did not answer, so it was skipped. Unplug it and "
+                                           "plug back in, then restart the app.");
+    EXPECT_EQ(countOf("overlap"), 0);
+
+    holder->saveDeviceSetup();
+    juce::StringArray expected;
+    for (int i = 1; i <= 10; ++i)
+        expected.add(names[i - 1] + "=" + juce::String(19 + i) + "-0");
+    expected.sort(false);
+    EXPECT_EQ(storedInputs(), expected) << storedInputs().joinIntoString(" | ");
+}
+
+// A row's tick shows what a click on it does: ticked, the click closes the
+// device or gives up on it (while it opens, or does not answer); unticked,
+// the click opens it. Each row is read as drawn, every 10 ms, while a slow
+// device is switched on.
+TEST_F(MidiInputsTest, aRowIsTickedExactlyWhenAClickOnItClosesOrGivesUp)
+{
+    if (! haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    devices("Keys A=0,Dead Pads=hang,Other Keys=0,Slow Keys=1600", { "Keys A", "Dead Pads" });
+    openDevicesAndSettings();
+    ASSERT_TRUE(pumpUntil([&] { return holder->noteText.toString().contains("Dead Pads")
+                                       && holder->midiInputs->keptInputs().size() == 1; },
+                          waitMs));
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getModel()->getNumRows(), 4);
+
+    juce::StringArray seen;
+    const auto look = [&]
+    {
+        for (int row = 0; row < 4; ++row)
+            seen.addIfNotAlreadyThere(rowName(*list, row) + (drawnTicked(*list, row) ? " [x]" : " [ ]"));
+    };
+    look();
+    Ticker ticker(look);
+    ASSERT_TRUE(clickTickBox(*list, 3));
+    ASSERT_TRUE(pumpUntil([&] { return seen.contains("Slow Keys [x]"); }, waitMs));
+    seen.sort(false);
+    EXPECT_EQ(seen, juce::StringArray({ "Dead Pads (not answering) [x]", "Keys A [x]", "Other Keys [ ]",
+                                        "Slow Keys (not answering) [x]", "Slow Keys (opening...) [x]", "Slow Keys [ ]",
+                                        "Slow Keys [x]" }))
+        << seen.joinIntoString(" | ");
 }
 } // namespace
