@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, IgnoredAtStart, ::testing::Values(SIGINT, SIGH
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 // port opens after a delay or never; the program runs windowless and is told
-// to quit once its audio runs (and, when asked, once the probe answered).
+// to quit once its audio runs and its probe is out (and, when asked, once the probe answered).
 struct SlowDeviceCase
 {
     const char* name;
@@ -109,10 +109,10 @@ TEST_P(SlowMidiDevice, neverFreezesOrCrashesAndQuitsSavingEverything)
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.waitUntilProcessing()) << home.folder().getChildFile("program.log").loadFileAsString()
                                                << log.loadFileAsString() << home.settingsFile().loadFileAsString();
-    if (c.quitAfterAnswer)
-    {
-        ASSERT_TRUE(pumpUntilTrue([&] { return seqEvents(log).contains("connected Slow Keys"); }));
-    }
+    // Quit once the probe is out (and, when asked, once it answered): a
+    // loaded machine may start the probe after the audio.
+    const auto awaited = juce::String(c.quitAfterAnswer ? "connected" : "connect") + " Slow Keys";
+    ASSERT_TRUE(pumpUntilTrue([&] { return seqEvents(log).contains(awaited); }));
 
     EXPECT_EQ(program.stop(SIGTERM), 0) << home.folder().getChildFile("program.log").loadFileAsString();
 
