@@ -410,6 +410,19 @@ public:
         run(names);
     }
 
+    // A drag in steps: the press, moves by the offsets given, and no release
+    // (release() ends it), so keys can come in between.
+    void press(juce::Component& c, juce::Point<int> local, std::initializer_list<juce::Point<int>> moves)
+    {
+        const auto at = onScreen(editor.getLocalPoint(&c, local));
+        juce::StringArray args { "mousemove", juce::String(at.x), juce::String(at.y), "mousedown", "1" };
+        for (const auto by : moves)
+            args.addArray({ "mousemove", juce::String(at.x + by.x), juce::String(at.y + by.y) });
+        run(args);
+    }
+
+    void release() { run({ "mouseup", "1" }); }
+
 private:
     juce::Point<int> onScreen(juce::Point<int> inEditor) const
     {
@@ -447,6 +460,22 @@ bool aControlHasTheFocus(const TarnwickEditor& editor)
 {
     const auto* focused = juce::Component::getCurrentlyFocusedComponent();
     return focused != nullptr && editor.isParentOf(focused);
+}
+
+juce::Component& badgeOf(TarnwickEditor& editor)
+{
+    for (auto* c : editor.getChildren())
+        if (auto* badge = dynamic_cast<vy::EditorBase::LogoBadge*>(c))
+            return *badge;
+    std::abort();
+}
+
+// Gives the X focus to a window, as a host does when the user switches to it.
+void focusWindow(claptest::Rig& rig, Display* display, Window window)
+{
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    rig.host.pump(150);
 }
 } // namespace
 
@@ -520,6 +549,68 @@ TEST(ClapEditorFocus, ActivationFocusesNothingAndAClickTakesTheFocusAway)
         EXPECT_FALSE(aControlHasTheFocus(*editor));
         user.keys({ "Down", "Down" });
         EXPECT_EQ(input.getValue(), moved);
+
+        guiOf(rig)->destroy(rig.instance.raw());
+    }
+}
+
+// The user switches to another of the host's windows and back, with a
+// control focused from the keyboard: the window comes back with no control
+// focused, so an arrow key moves nothing, and Tab starts at Input, Shift-Tab
+// at the badge, not at the control that had the focus before.
+TEST(ClapEditorFocus, AfterASwitchToAnotherWindowAndBackTabStartsAtEitherEnd)
+{
+    if (! realWindowsAllowed())
+        GTEST_SKIP() << "needs a display and an unchecked build";
+    if (! UserInput::available())
+        GTEST_SKIP() << "needs xdotool";
+
+    struct Row
+    {
+        const char* key;
+        bool toInput; // else to the badge
+    };
+    for (const Row row : { Row { "Tab", true }, Row { "shift+Tab", false } })
+    {
+        SCOPED_TRACE(row.key);
+        claptest::Rig rig(claptest::inProcessModule());
+        HostWindow host, mainWindow;
+        ASSERT_NE(host.display, nullptr);
+        ASSERT_NE(mainWindow.display, nullptr);
+        // The host's main window lies beside the editor's, not over it.
+        XMoveResizeWindow(mainWindow.display, mainWindow.window, 760, 0, 300, 300);
+        XSync(mainWindow.display, False);
+        auto* editor = embed(rig, host);
+        ASSERT_NE(editor, nullptr);
+        EditorTestAccess access(*editor);
+        UserInput user(rig, host, *editor);
+        const auto& processor = claptest::processorOf(rig.instance);
+        auto& fader = access.fader();
+        auto& plateFace = access.plate(4);
+
+        focusWindow(rig, host.display, host.window);
+        user.click(plateFace, plateFace.getLocalBounds().getCentre().withX(4));
+        user.keys({ "shift+Tab", "shift+Tab" });
+        ASSERT_TRUE(fader.hasKeyboardFocus(false));
+
+        focusWindow(rig, mainWindow.display, mainWindow.window);
+        focusWindow(rig, host.display, host.window);
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        const auto before = valuesOf(processor);
+        user.keys({ "Up", "Down", "Down" });
+        EXPECT_EQ(valuesOf(processor), before);
+
+        user.keys({ row.key });
+        rig.host.pump(300); // the window's activation that the key brought
+        juce::Component& expected = row.toInput ? static_cast<juce::Component&>(access.inputKnob().slider)
+                                                : badgeOf(*editor);
+        EXPECT_TRUE(expected.hasKeyboardFocus(false));
+        EXPECT_FALSE(fader.hasKeyboardFocus(false));
+        // An arrow key now moves the control that shows the focus, not the fader.
+        const auto& faderParameter = claptest::parameterOf(rig.instance, "fader");
+        const float faderBefore = faderParameter.getValue();
+        user.keys({ "Up" });
+        EXPECT_EQ(faderParameter.getValue(), faderBefore);
 
         guiOf(rig)->destroy(rig.instance.raw());
     }
