@@ -5,13 +5,16 @@
 
 #include "EditorTestAccess.h"
 #include "InProcessRig.h"
+#include "XdoTool.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <set>
 #include <thread>
@@ -391,12 +394,7 @@ class UserInput
 public:
     UserInput(claptest::Rig& r, const HostWindow& h, TarnwickEditor& e) : rig(r), host(h), editor(e) {}
 
-    static bool available()
-    {
-        juce::ChildProcess probe;
-        return probe.start(juce::StringArray { "xdotool", "version" }) && probe.waitForProcessToFinish(10000)
-            && probe.getExitCode() == 0;
-    }
+    static bool available() { return vy::test::haveXdotool(); }
 
     void click(juce::Component& c, juce::Point<int> local)
     {
@@ -421,6 +419,12 @@ public:
         run(args);
     }
 
+    void move(juce::Component& c, juce::Point<int> local)
+    {
+        const auto at = onScreen(editor.getLocalPoint(&c, local));
+        run({ "mousemove", juce::String(at.x), juce::String(at.y) });
+    }
+
     void release() { run({ "mouseup", "1" }); }
 
 private:
@@ -435,10 +439,7 @@ private:
 
     void run(juce::StringArray args)
     {
-        args.insert(0, "xdotool");
-        juce::ChildProcess xdotool;
-        EXPECT_TRUE(xdotool.start(args) && xdotool.waitForProcessToFinish(10000) && xdotool.getExitCode() == 0)
-            << args.joinIntoString(" ");
+        EXPECT_TRUE(vy::test::xdotool(args)) << args.joinIntoString(" ");
         rig.host.pump(150);
     }
 
@@ -611,6 +612,101 @@ TEST(ClapEditorFocus, AfterASwitchToAnotherWindowAndBackTabStartsAtEitherEnd)
         const float faderBefore = faderParameter.getValue();
         user.keys({ "Up" });
         EXPECT_EQ(faderParameter.getValue(), faderBefore);
+
+        guiOf(rig)->destroy(rig.instance.raw());
+    }
+}
+
+namespace
+{
+// The gesture and value events the plug-in sends the host when the host
+// next flushes, by parameter: the event types, and the values sent.
+struct HostEvents
+{
+    std::vector<uint16_t> types;
+    std::vector<double> values;
+};
+
+std::map<clap_id, HostEvents> flushedEvents(claptest::Rig& rig)
+{
+    claphost::EventList in, out;
+    rig.instance.flush(in, out);
+    std::map<clap_id, HostEvents> events;
+    for (uint32_t i = 0; i < out.size(); ++i)
+    {
+        const auto* h = out.get(i);
+        if (h->type == CLAP_EVENT_PARAM_VALUE)
+        {
+            const auto& v = *reinterpret_cast<const clap_event_param_value_t*>(h);
+            events[v.param_id].types.push_back(h->type);
+            events[v.param_id].values.push_back(v.value);
+        }
+        else if (h->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || h->type == CLAP_EVENT_PARAM_GESTURE_END)
+        {
+            events[reinterpret_cast<const clap_event_param_gesture_t*>(h)->param_id].types.push_back(h->type);
+        }
+    }
+    return events;
+}
+} // namespace
+
+// While the mouse drags a knob or the fader, Tab and Shift-Tab move no focus,
+// so the arrow keys move no other control; Escape puts the dragged control
+// back to its value at the press and ends the host's one gesture there, and
+// the rest of the drag and the release change nothing more.
+TEST(ClapEditorFocus, EscapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
+{
+    if (! realWindowsAllowed())
+        GTEST_SKIP() << "needs a display and an unchecked build";
+    if (! UserInput::available())
+        GTEST_SKIP() << "needs xdotool";
+
+    struct Row
+    {
+        const char* id;
+        const char* tab;
+    };
+    for (const Row row : { Row { "comp_thr", "Tab" }, Row { "gate_range", "shift+Tab" }, Row { "fader", "Tab" } })
+    {
+        SCOPED_TRACE(row.id);
+        claptest::Rig rig(claptest::inProcessModule());
+        HostWindow host;
+        ASSERT_NE(host.display, nullptr);
+        auto* editor = embed(rig, host);
+        ASSERT_NE(editor, nullptr);
+        EditorTestAccess access(*editor);
+        UserInput user(rig, host, *editor);
+        focusWindow(rig, host.display, host.window);
+        const bool isFader = juce::String(row.id) == "fader";
+        juce::Component& control = isFader ? static_cast<juce::Component&>(access.fader()) : access.control(row.id);
+        const auto& parameter = claptest::parameterOf(rig.instance, row.id);
+        const auto& input = claptest::parameterOf(rig.instance, "input");
+        const float before = parameter.getValue(), inputBefore = input.getValue();
+        const auto centre = control.getLocalBounds().getCentre();
+
+        user.press(control, centre, { centre + juce::Point<int>(0, -10), centre + juce::Point<int>(0, -30) });
+        EXPECT_NE(parameter.getValue(), before) << "the drag moved nothing";
+        user.keys({ row.tab, "Up" });
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        EXPECT_EQ(input.getValue(), inputBefore);
+        user.keys({ "Escape" });
+        EXPECT_FLOAT_EQ(parameter.getValue(), before);
+        user.move(control, centre + juce::Point<int>(0, -50));
+        user.release();
+        EXPECT_FLOAT_EQ(parameter.getValue(), before);
+        EXPECT_EQ(input.getValue(), inputBefore);
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+
+        auto all = flushedEvents(rig);
+        EXPECT_EQ(all.count(claptest::paramId("input")), 0u);
+        const auto& events = all[claptest::paramId(row.id)];
+        ASSERT_GE(events.types.size(), 3u);
+        EXPECT_EQ(events.types.front(), CLAP_EVENT_PARAM_GESTURE_BEGIN);
+        EXPECT_EQ(events.types.back(), CLAP_EVENT_PARAM_GESTURE_END);
+        EXPECT_EQ(std::count(events.types.begin(), events.types.end(), CLAP_EVENT_PARAM_GESTURE_BEGIN), 1);
+        EXPECT_EQ(std::count(events.types.begin(), events.types.end(), CLAP_EVENT_PARAM_GESTURE_END), 1);
+        ASSERT_FALSE(events.values.empty());
+        EXPECT_NEAR(events.values.back(), before, 1e-6);
 
         guiOf(rig)->destroy(rig.instance.raw());
     }
