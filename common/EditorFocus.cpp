@@ -2,6 +2,22 @@
 
 namespace vy
 {
+namespace
+{
+// Makes the window that `focused` lies in remember it, when it holds the
+// focus, as what the window's next activation focuses. The framework's
+// window records that only when it is deactivated, so this deactivates and
+// activates it in the framework's view; `focused` keeps the focus.
+void rememberFocus(juce::Component& focused)
+{
+    auto* peer = focused.getPeer();
+    if (peer == nullptr || !focused.hasKeyboardFocus(false) || peer->getLastFocusedSubcomponent() == &focused)
+        return;
+    peer->handleFocusLoss();
+    peer->handleFocusGain();
+}
+} // namespace
+
 EditorFocus::EditorFocus(juce::Component& e, std::function<juce::Component&()> s) : editor(e), scope(std::move(s))
 {
     editor.addMouseListener(this, true);
@@ -75,14 +91,5 @@ bool EditorFocus::keyPressed(const juce::KeyPress& key, juce::Component*)
     if (!windowHadFocus)
         rememberFocus(*control);
     return true;
-}
-
-void rememberFocus(juce::Component& focused)
-{
-    auto* peer = focused.getPeer();
-    if (peer == nullptr || !focused.hasKeyboardFocus(false) || peer->getLastFocusedSubcomponent() == &focused)
-        return;
-    peer->handleFocusLoss();
-    peer->handleFocusGain();
 }
 } // namespace vy

@@ -34,10 +34,4 @@ private:
     std::function<juce::Component&()> scope;
     juce::Component::SafePointer<juce::Component> top;
 };
-
-// Makes the window that `focused` lies in remember it, when it holds the
-// focus, as what its next activation focuses. The window system writes that
-// record only when the window is deactivated, so this deactivates and
-// activates the window in the framework's view; `focused` keeps the focus.
-void rememberFocus(juce::Component& focused);
 } // namespace vy

@@ -3,7 +3,8 @@
 #include "KeyboardCue.h"
 #include "SectionNames.h"
 
-DragHandle::DragHandle(RackReorder& owner, int sectionId) : section(sectionId), rack(owner), keys([this] { rack.cancelDrag(); })
+DragHandle::DragHandle(RackReorder& owner, int sectionId)
+    : section(sectionId), rack(owner), keys([this] { rack.cancelDrag(); })
 {
     setWantsKeyboardFocus(true);
     // The press takes the focus itself, after noting whether the grip had it:

@@ -17,14 +17,6 @@ using vy::standalone::test::WindowTest;
 
 namespace
 {
-juce::RangedAudioParameter& parameterOf(juce::AudioProcessor& processor, const juce::String& id)
-{
-    for (auto* p : processor.getParameters())
-        if (auto* r = dynamic_cast<juce::RangedAudioParameter*>(p); r != nullptr && r->getParameterID() == id)
-            return *r;
-    std::abort();
-}
-
 class DragKeysTest : public WindowTest
 {
 protected:
@@ -76,8 +68,8 @@ protected:
 TEST_F(DragKeysTest, escapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
 {
     EditorTestAccess access(*editor);
-    auto& processor = *window->holder->processor;
-    auto& input = parameterOf(processor, "input");
+    auto& processor = dynamic_cast<TarnwickProcessor&>(*window->holder->processor);
+    auto& input = *processor.apvts.getParameter("input");
     auto& inputKnob = access.inputKnob();
     vy::test::GestureCount gestures(processor);
 
@@ -91,7 +83,7 @@ TEST_F(DragKeysTest, escapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
         SCOPED_TRACE(row.id);
         const bool isFader = juce::String(row.id) == "fader";
         juce::Component& control = isFader ? static_cast<juce::Component&>(access.fader()) : access.control(row.id);
-        auto& parameter = parameterOf(processor, row.id);
+        auto& parameter = *processor.apvts.getParameter(row.id);
         const int index = parameter.getParameterIndex();
         const float before = parameter.getValue(), inputBefore = input.getValue();
         const int quietInput = guitest::accentPixels(*window, inputKnob);
