@@ -10,7 +10,6 @@ void DragSlider::mouseDown(const juce::MouseEvent& e)
 {
     cancelled = false;
     valueAtPress = getValue();
-    press.reset();
     press.emplace(e);
     juce::Slider::mouseDown(e);
     // A press that resets the value (Alt-click) starts and ends its change
