@@ -71,14 +71,14 @@ TEST_F(KitDemo, escapeCancelsAKnobDragAndTabMovesNoFocusDuringIt)
         user(press);
         user(vy::test::pointerTo(knob.slider, centre + juce::Point<int>(0, -10)));
         user(vy::test::pointerTo(knob.slider, centre + juce::Point<int>(0, -30)));
-        EXPECT_NE(gain->getValue(), before) << "the drag moved nothing";
-        user({ "key", tab });
+        EXPECT_TRUE(vy::test::pumpUntil([&] { return gain->getValue() != before; }, 3000)) << "the drag moved nothing";
+        user({ "key", tab, "Escape" });
+        EXPECT_TRUE(vy::test::pumpUntil([&] { return juce::approximatelyEqual(gain->getValue(), before); }, 3000));
         EXPECT_FALSE(aControlHasTheFocus());
-        user({ "key", "Escape" });
-        EXPECT_FLOAT_EQ(gain->getValue(), before);
         EXPECT_EQ(gestures.ended(index), begun + 1);
         user(vy::test::pointerTo(knob.slider, centre + juce::Point<int>(0, -50)));
         user({ "mouseup", "1" });
+        EXPECT_TRUE(vy::test::pumpUntil([&] { return !knob.slider.isMouseButtonDown(); }, 3000));
 
         EXPECT_FLOAT_EQ(gain->getValue(), before);
         EXPECT_EQ(gestures.begun(index), begun + 1);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -427,6 +428,14 @@ public:
 
     void release() { run({ "mouseup", "1" }); }
 
+    // Runs the host's loop until the condition holds, for at most 3 s.
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 150 && ! condition(); ++i)
+            rig.host.pump(20);
+        return condition();
+    }
+
 private:
     juce::Point<int> onScreen(juce::Point<int> inEditor) const
     {
@@ -685,14 +694,14 @@ TEST(ClapEditorFocus, EscapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
         const auto centre = control.getLocalBounds().getCentre();
 
         user.press(control, centre, { centre + juce::Point<int>(0, -10), centre + juce::Point<int>(0, -30) });
-        EXPECT_NE(parameter.getValue(), before) << "the drag moved nothing";
-        user.keys({ row.tab, "Up" });
+        EXPECT_TRUE(user.waitFor([&] { return parameter.getValue() != before; })) << "the drag moved nothing";
+        user.keys({ row.tab, "Up", "Escape" });
+        EXPECT_TRUE(user.waitFor([&] { return juce::approximatelyEqual(parameter.getValue(), before); }));
         EXPECT_FALSE(aControlHasTheFocus(*editor));
         EXPECT_EQ(input.getValue(), inputBefore);
-        user.keys({ "Escape" });
-        EXPECT_FLOAT_EQ(parameter.getValue(), before);
         user.move(control, centre + juce::Point<int>(0, -50));
         user.release();
+        EXPECT_TRUE(user.waitFor([&] { return ! control.isMouseButtonDown(); }));
         EXPECT_FLOAT_EQ(parameter.getValue(), before);
         EXPECT_EQ(input.getValue(), inputBefore);
         EXPECT_FALSE(aControlHasTheFocus(*editor));

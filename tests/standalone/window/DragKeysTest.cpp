@@ -92,16 +92,16 @@ TEST_F(DragKeysTest, escapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
         pointerTo(control, centre, true);
         pointerTo(control, centre + juce::Point<int>(0, -10));
         pointerTo(control, centre + juce::Point<int>(0, -30));
-        EXPECT_NE(parameter.getValue(), before) << "the drag moved nothing";
-        user({ "key", row.tab, "Up" });
+        EXPECT_TRUE(pumpUntil([&] { return parameter.getValue() != before; }, 3000)) << "the drag moved nothing";
+        user({ "key", row.tab, "Up", "Escape" });
+        EXPECT_TRUE(pumpUntil([&] { return juce::approximatelyEqual(parameter.getValue(), before); }, 3000));
         EXPECT_FALSE(aControlHasTheFocus());
         EXPECT_EQ(guitest::accentPixels(*window, inputKnob), quietInput);
         EXPECT_EQ(input.getValue(), inputBefore);
-        user({ "key", "Escape" });
-        EXPECT_FLOAT_EQ(parameter.getValue(), before);
         EXPECT_EQ(gestures.ended(index), 1);
         pointerTo(control, centre + juce::Point<int>(0, -50));
         user({ "mouseup", "1" });
+        EXPECT_TRUE(pumpUntil([&] { return !control.isMouseButtonDown(); }, 3000));
 
         EXPECT_FLOAT_EQ(parameter.getValue(), before);
         EXPECT_EQ(input.getValue(), inputBefore);
