@@ -2,6 +2,22 @@
 
 namespace vy
 {
+namespace
+{
+// Makes the window that `focused` lies in remember it, when it holds the
+// focus, as what the window's next activation focuses. The framework's
+// window records that only when it is deactivated, so this deactivates and
+// activates it in the framework's view; `focused` keeps the focus.
+void rememberFocus(juce::Component& focused)
+{
+    auto* peer = focused.getPeer();
+    if (peer == nullptr || !focused.hasKeyboardFocus(false) || peer->getLastFocusedSubcomponent() == &focused)
+        return;
+    peer->handleFocusLoss();
+    peer->handleFocusGain();
+}
+} // namespace
+
 EditorFocus::EditorFocus(juce::Component& e, std::function<juce::Component&()> s) : editor(e), scope(std::move(s))
 {
     editor.addMouseListener(this, true);
@@ -64,7 +80,16 @@ bool EditorFocus::keyPressed(const juce::KeyPress& key, juce::Component*)
     const auto controls = juce::KeyboardFocusTraverser().getAllComponents(&scope());
     if (controls.empty())
         return false;
-    (key.getModifiers().isShiftDown() ? controls.back() : controls.front())->grabKeyboardFocus();
+    // Keys can reach a window that does not hold the window system's focus
+    // (an embedded one, under the pointer); the grab then gives it the focus,
+    // and the activation that follows would focus whatever the window
+    // remembers from before it was last left, so it remembers this control.
+    auto* peer = editor.getPeer();
+    const bool windowHadFocus = peer == nullptr || peer->isFocused();
+    auto* control = key.getModifiers().isShiftDown() ? controls.back() : controls.front();
+    control->grabKeyboardFocus();
+    if (!windowHadFocus)
+        rememberFocus(*control);
     return true;
 }
 } // namespace vy

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DragSlider.h"
 #include "KnobKeys.h"
 #include "Skin.h"
 #include "ValueWindow.h"
@@ -27,7 +28,7 @@ public:
     void mouseExit(const juce::MouseEvent&) override;
     void resized() override;
 
-    juce::Slider slider;
+    DragSlider slider;
     juce::Label nameLabel;
     ValueWindow valueWindow;
 

@@ -3,7 +3,8 @@
 #include "KeyboardCue.h"
 #include "SectionNames.h"
 
-DragHandle::DragHandle(RackReorder& owner, int sectionId) : section(sectionId), rack(owner), escape(owner)
+DragHandle::DragHandle(RackReorder& owner, int sectionId)
+    : section(sectionId), rack(owner), keys([this] { rack.cancelDrag(); })
 {
     setWantsKeyboardFocus(true);
     // The press takes the focus itself, after noting whether the grip had it:
@@ -25,7 +26,7 @@ void DragHandle::mouseDown(const juce::MouseEvent& e)
     repaint();
     rack.beginDrag(section, e);
     if (rack.dragging())
-        escape.attach(*getTopLevelComponent());
+        keys.attach(*this);
 }
 
 void DragHandle::mouseDrag(const juce::MouseEvent& e)
@@ -37,7 +38,7 @@ void DragHandle::mouseDrag(const juce::MouseEvent& e)
 void DragHandle::mouseUp(const juce::MouseEvent&)
 {
     rack.endDrag();
-    escape.detach();
+    keys.detach();
     pressed = false;
     // A press that only focused the grip for the drag (so that Escape reaches
     // it) hands the focus back; one on a grip that had it keeps it, shown.
@@ -55,17 +56,12 @@ void DragHandle::paint(juce::Graphics& g)
 
 bool DragHandle::keyPressed(const juce::KeyPress& key)
 {
-    if (rack.dragging())
+    // During a drag Tab goes on up to the drag's keys, which keep the focus
+    // on the grip until the drag ends.
+    if (rack.dragging() && key == juce::KeyPress::escapeKey)
     {
-        if (key == juce::KeyPress::escapeKey)
-        {
-            rack.cancelDrag();
-            return true;
-        }
-        // The focus stays on the grip until the drag ends, so the Escape
-        // that cancels it cannot go to a control the drag hides.
-        if (key.isKeyCode(juce::KeyPress::tabKey))
-            return true;
+        keys.cancel();
+        return true;
     }
 
     const int p = rack.shownPosition(section);

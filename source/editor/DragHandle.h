@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DragEscape.h"
+#include "DragKeys.h"
 #include "RackReorder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,7 +29,7 @@ private:
     RackReorder& rack;
     bool tookFocus = false;
     bool pressed = false; // the cue hides while the grip is held
-    DragEscape escape;
+    vy::DragKeys keys;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DragHandle)
 };

@@ -87,7 +87,7 @@ void OutputFader::paint(juce::Graphics& g) const
 void OutputFader::Slider::mouseDown(const juce::MouseEvent& e)
 {
     virtualY = lastMouseY = e.position.y;
-    juce::Slider::mouseDown(e);
+    vy::DragSlider::mouseDown(e);
 }
 
 void OutputFader::Slider::mouseDrag(const juce::MouseEvent& e)
@@ -98,7 +98,7 @@ void OutputFader::Slider::mouseDrag(const juce::MouseEvent& e)
     if (e.mods.isShiftDown())
         d *= 0.2f;
     virtualY += d;
-    juce::Slider::mouseDrag(e.withNewPosition(juce::Point<float>(e.position.x, virtualY)));
+    vy::DragSlider::mouseDrag(e.withNewPosition(juce::Point<float>(e.position.x, virtualY)));
 }
 
 // The cue is drawn with the cap round the slot, inside the slider's area, so

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DesignSpace.h"
+#include "DragSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -11,10 +12,10 @@
 class OutputFader
 {
 public:
-    // The fader's slider, with fine dragging while Shift is held. It shows
-    // the keyboard cue (drawn with the cap) while it has the focus, which a
-    // click never gives it.
-    struct Slider : juce::Slider
+    // The fader's slider, with fine dragging while Shift is held; Escape
+    // cancels a drag. It shows the keyboard cue (drawn with the cap) while it
+    // has the focus, which a click never gives it.
+    struct Slider : vy::DragSlider
     {
         float virtualY = 0.0f;
         float lastMouseY = 0.0f;

@@ -5,8 +5,11 @@
 
 #include "EmbeddingHost.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <optional>
 #include <thread>
 
@@ -295,6 +298,22 @@ bool aControlHasTheFocus(const TarnwickEditor& editor)
     const auto* focused = juce::Component::getCurrentlyFocusedComponent();
     return focused != nullptr && editor.isParentOf(focused);
 }
+
+juce::Component& badgeOf(TarnwickEditor& editor)
+{
+    for (auto* c : editor.getChildren())
+        if (auto* badge = dynamic_cast<vy::EditorBase::LogoBadge*>(c))
+            return *badge;
+    std::abort();
+}
+
+// Gives the X focus to a window, as a host does when the user switches to it.
+void focusWindow(claptest::Rig& rig, Display* display, Window window)
+{
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    rig.host.pump(150);
+}
 } // namespace
 
 // The window's activation, as a host gives it, focuses no control, and a
@@ -367,6 +386,163 @@ TEST(ClapEditorFocus, ActivationFocusesNothingAndAClickTakesTheFocusAway)
         EXPECT_FALSE(aControlHasTheFocus(*editor));
         user.keys({ "Down", "Down" });
         EXPECT_EQ(input.getValue(), moved);
+
+        guiOf(rig)->destroy(rig.instance.raw());
+    }
+}
+
+// The user switches to another of the host's windows and back, with a
+// control focused from the keyboard: the window comes back with no control
+// focused, so an arrow key moves nothing, and Tab starts at Input, Shift-Tab
+// at the badge, not at the control that had the focus before.
+TEST(ClapEditorFocus, AfterASwitchToAnotherWindowAndBackTabStartsAtEitherEnd)
+{
+    if (! realWindowsAllowed())
+        GTEST_SKIP() << "needs a display and an unchecked build";
+    if (! UserInput::available())
+        GTEST_SKIP() << "needs xdotool";
+
+    struct Row
+    {
+        const char* key;
+        bool toInput; // else to the badge
+    };
+    for (const Row row : { Row { "Tab", true }, Row { "shift+Tab", false } })
+    {
+        SCOPED_TRACE(row.key);
+        claptest::Rig rig(claptest::inProcessModule());
+        HostWindow host, mainWindow;
+        ASSERT_NE(host.display, nullptr);
+        ASSERT_NE(mainWindow.display, nullptr);
+        // The host's main window lies beside the editor's, not over it.
+        XMoveResizeWindow(mainWindow.display, mainWindow.window, 760, 0, 300, 300);
+        XSync(mainWindow.display, False);
+        auto* editor = embed(rig, host);
+        ASSERT_NE(editor, nullptr);
+        EditorTestAccess access(*editor);
+        UserInput user(host.display, [&](int ms) { rig.host.pump(ms); });
+        const auto& processor = claptest::processorOf(rig.instance);
+        auto& fader = access.fader();
+        auto& plateFace = access.plate(4);
+
+        focusWindow(rig, host.display, host.window);
+        user.click(plateFace, plateFace.getLocalBounds().getCentre().withX(4));
+        user.keys({ "shift+Tab", "shift+Tab" });
+        ASSERT_TRUE(fader.hasKeyboardFocus(false));
+
+        focusWindow(rig, mainWindow.display, mainWindow.window);
+        focusWindow(rig, host.display, host.window);
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        const auto before = valuesOf(processor);
+        user.keys({ "Up", "Down", "Down" });
+        EXPECT_EQ(valuesOf(processor), before);
+
+        user.keys({ row.key });
+        rig.host.pump(300); // the window's activation that the key brought
+        juce::Component& expected = row.toInput ? static_cast<juce::Component&>(access.inputKnob().slider)
+                                                : badgeOf(*editor);
+        EXPECT_TRUE(expected.hasKeyboardFocus(false));
+        EXPECT_FALSE(fader.hasKeyboardFocus(false));
+        // An arrow key now moves the control that shows the focus, not the fader.
+        const auto& faderParameter = claptest::parameterOf(rig.instance, "fader");
+        const float faderBefore = faderParameter.getValue();
+        user.keys({ "Up" });
+        EXPECT_EQ(faderParameter.getValue(), faderBefore);
+
+        guiOf(rig)->destroy(rig.instance.raw());
+    }
+}
+
+namespace
+{
+// The gesture and value events the plug-in sends the host when the host
+// next flushes, by parameter: the event types, and the values sent.
+struct HostEvents
+{
+    std::vector<uint16_t> types;
+    std::vector<double> values;
+};
+
+std::map<clap_id, HostEvents> flushedEvents(claptest::Rig& rig)
+{
+    claphost::EventList in, out;
+    rig.instance.flush(in, out);
+    std::map<clap_id, HostEvents> events;
+    for (uint32_t i = 0; i < out.size(); ++i)
+    {
+        const auto* h = out.get(i);
+        if (h->type == CLAP_EVENT_PARAM_VALUE)
+        {
+            const auto& v = *reinterpret_cast<const clap_event_param_value_t*>(h);
+            events[v.param_id].types.push_back(h->type);
+            events[v.param_id].values.push_back(v.value);
+        }
+        else if (h->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || h->type == CLAP_EVENT_PARAM_GESTURE_END)
+        {
+            events[reinterpret_cast<const clap_event_param_gesture_t*>(h)->param_id].types.push_back(h->type);
+        }
+    }
+    return events;
+}
+} // namespace
+
+// While the mouse drags a knob or the fader, Tab and Shift-Tab move no focus,
+// so the arrow keys move no other control; Escape puts the dragged control
+// back to its value at the press and ends the host's one gesture there, and
+// the rest of the drag and the release change nothing more.
+TEST(ClapEditorFocus, EscapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
+{
+    if (! realWindowsAllowed())
+        GTEST_SKIP() << "needs a display and an unchecked build";
+    if (! UserInput::available())
+        GTEST_SKIP() << "needs xdotool";
+
+    struct Row
+    {
+        const char* id;
+        const char* tab;
+    };
+    for (const Row row : { Row { "comp_thr", "Tab" }, Row { "gate_range", "shift+Tab" }, Row { "fader", "Tab" } })
+    {
+        SCOPED_TRACE(row.id);
+        claptest::Rig rig(claptest::inProcessModule());
+        HostWindow host;
+        ASSERT_NE(host.display, nullptr);
+        auto* editor = embed(rig, host);
+        ASSERT_NE(editor, nullptr);
+        EditorTestAccess access(*editor);
+        UserInput user(host.display, [&](int ms) { rig.host.pump(ms); });
+        focusWindow(rig, host.display, host.window);
+        const bool isFader = juce::String(row.id) == "fader";
+        juce::Component& control = isFader ? static_cast<juce::Component&>(access.fader()) : access.control(row.id);
+        const auto& parameter = claptest::parameterOf(rig.instance, row.id);
+        const auto& input = claptest::parameterOf(rig.instance, "input");
+        const float before = parameter.getValue(), inputBefore = input.getValue();
+        const auto centre = control.getLocalBounds().getCentre();
+
+        user.press(control, centre, { centre + juce::Point<int>(0, -10), centre + juce::Point<int>(0, -30) });
+        EXPECT_TRUE(user.waitFor([&] { return parameter.getValue() != before; })) << "the drag moved nothing";
+        user.keys({ row.tab, "Up", "Escape" });
+        EXPECT_TRUE(user.waitFor([&] { return juce::approximatelyEqual(parameter.getValue(), before); }));
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        EXPECT_EQ(input.getValue(), inputBefore);
+        user.move(control, centre + juce::Point<int>(0, -50));
+        user.release();
+        EXPECT_TRUE(user.waitFor([&] { return ! control.isMouseButtonDown(); }));
+        EXPECT_FLOAT_EQ(parameter.getValue(), before);
+        EXPECT_EQ(input.getValue(), inputBefore);
+        EXPECT_FALSE(aControlHasTheFocus(*editor));
+
+        auto all = flushedEvents(rig);
+        EXPECT_EQ(all.count(claptest::paramId("input")), 0u);
+        const auto& events = all[claptest::paramId(row.id)];
+        ASSERT_GE(events.types.size(), 3u);
+        EXPECT_EQ(events.types.front(), CLAP_EVENT_PARAM_GESTURE_BEGIN);
+        EXPECT_EQ(events.types.back(), CLAP_EVENT_PARAM_GESTURE_END);
+        EXPECT_EQ(std::count(events.types.begin(), events.types.end(), CLAP_EVENT_PARAM_GESTURE_BEGIN), 1);
+        EXPECT_EQ(std::count(events.types.begin(), events.types.end(), CLAP_EVENT_PARAM_GESTURE_END), 1);
+        ASSERT_FALSE(events.values.empty());
+        EXPECT_NEAR(events.values.back(), before, 1e-6);
 
         guiOf(rig)->destroy(rig.instance.raw());
     }

@@ -7,6 +7,7 @@
 
 #include "EditorTestAccess.h"
 #include "InProcessRig.h"
+#include "XdoTool.h"
 
 #include <gtest/gtest.h>
 
@@ -140,12 +141,7 @@ public:
     // pump runs the host's loop for about the given milliseconds.
     UserInput(Display* d, std::function<void(int)> hostLoop) : display(d), pump(std::move(hostLoop)) {}
 
-    static bool available()
-    {
-        juce::ChildProcess probe;
-        return probe.start(juce::StringArray { "xdotool", "version" }) && probe.waitForProcessToFinish(10000)
-            && probe.getExitCode() == 0;
-    }
+    static bool available() { return vy::test::haveXdotool(); }
 
     // Where a point of a control lies on the screen, read from the server.
     juce::Point<int> onScreen(juce::Component& c, juce::Point<int> local) const
@@ -190,13 +186,35 @@ public:
         run(names);
     }
 
-private:
-    void run(juce::StringArray args)
+    // A drag in steps: the press at a point of the control, moves through
+    // the control's points given, and no release (release() ends it), so
+    // keys can come in between.
+    void press(juce::Component& c, juce::Point<int> local, std::initializer_list<juce::Point<int>> through)
     {
-        args.insert(0, "xdotool");
-        juce::ChildProcess xdotool;
-        EXPECT_TRUE(xdotool.start(args) && xdotool.waitForProcessToFinish(10000) && xdotool.getExitCode() == 0)
-            << args.joinIntoString(" ");
+        const auto at = onScreen(c, local);
+        juce::StringArray args { "mousemove", juce::String(at.x), juce::String(at.y), "mousedown", "1" };
+        for (const auto point : through)
+        {
+            const auto to = onScreen(c, point);
+            args.addArray({ "mousemove", juce::String(to.x), juce::String(to.y) });
+        }
+        run(args);
+    }
+    void move(juce::Component& c, juce::Point<int> local) { moveTo(onScreen(c, local)); }
+    void release() { run({ "mouseup", "1" }); }
+
+    // Runs the host's loop until the condition holds, for at most 3 s.
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 150 && ! condition(); ++i)
+            pump(20);
+        return condition();
+    }
+
+private:
+    void run(const juce::StringArray& args)
+    {
+        EXPECT_TRUE(vy::test::xdotool(args)) << args.joinIntoString(" ");
         pump(150);
     }
 

@@ -4,6 +4,7 @@
 // other controls twice: drawn by code and from a small fixture art set. Usage:
 //   tarnwick_kit_demo [width height [milliseconds-until-quit]]
 
+#include "DemoEditor.h"
 #include "KitFixtures.h"
 
 #include <ArtButton.h>
@@ -11,55 +12,15 @@
 #include <ButtonGroup.h>
 #include <Colours.h>
 #include <DevReadout.h>
-#include <EditorBase.h>
-#include <Knob.h>
 #include <Lamp.h>
 #include <Lane.h>
 #include <LookAndFeel.h>
 #include <Selector.h>
 
-#include <VYArt.h>
-
-#include "ArtNames.h"
-
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
 {
-using tarnwick::art::knobNames;
-
-class DemoEditor : public vy::EditorBase
-{
-public:
-    explicit DemoEditor(kittest::TestProcessor& p)
-        : EditorBase(p, { VYArt::namedResourceList, VYArt::namedResourceListSize, VYArt::getNamedResource }, 634, 840)
-    {
-        int i = 0;
-        for (const auto* name : knobNames)
-        {
-            auto& knob = *knobs.add(std::make_unique<vy::Knob>(p.state, i % 2 == 0 ? "gain" : "mix", name));
-            knob.setSkin(&skin, name);
-            addAndMakeVisible(knob);
-            ++i;
-        }
-        setDefaultSize();
-    }
-
-    void layoutContent(juce::Rectangle<int>) override
-    {
-        for (int i = 0; i < knobs.size(); ++i)
-        {
-            // Grid fallback: six columns of 90 design pixels below the header.
-            const juce::Rectangle<float> grid(30.0f + 95.0f * (float) (i % 6), 60.0f + 110.0f * (float) (i / 6), 90.0f,
-                                              100.0f);
-            knobs[i]->setBounds(place(knobNames[i], grid).expanded(knobs[i]->artMode() ? 6 : 0));
-        }
-    }
-
-private:
-    juce::OwnedArray<vy::Knob> knobs;
-};
-
 // One column of the other controls, with or without a skin.
 class ControlColumn : public juce::Component
 {
@@ -224,7 +185,7 @@ public:
 
 private:
     static constexpr int panelWidth = 460;
-    DemoEditor editor;
+    kitdemo::DemoEditor editor;
     ControlsPanel controls;
 };
 

@@ -1,0 +1,50 @@
+#include "DragSlider.h"
+
+#include <utility>
+
+namespace vy
+{
+DragSlider::DragSlider() : keys([this] { cancelDrag(); }) {}
+
+void DragSlider::mouseDown(const juce::MouseEvent& e)
+{
+    cancelled = false;
+    valueAtPress = getValue();
+    press.emplace(e);
+    juce::Slider::mouseDown(e);
+    // A press that resets the value (Alt-click) starts and ends its change
+    // at once; only a press that goes on as a drag listens for keys.
+    if (dragging)
+        keys.attach(*this);
+}
+
+void DragSlider::mouseDrag(const juce::MouseEvent& e)
+{
+    if (!cancelled)
+        juce::Slider::mouseDrag(e);
+}
+
+void DragSlider::mouseUp(const juce::MouseEvent& e)
+{
+    keys.detach();
+    press.reset();
+    if (std::exchange(cancelled, false))
+        return;
+    juce::Slider::mouseUp(e);
+}
+
+void DragSlider::startedDragging() { dragging = true; }
+
+void DragSlider::stoppedDragging() { dragging = false; }
+
+void DragSlider::cancelDrag()
+{
+    if (!dragging || !press.has_value())
+        return;
+    cancelled = true;
+    setValue(valueAtPress, juce::sendNotificationSync);
+    // The framework's slider ends a drag, and with it the change it began,
+    // only on the release (which ignores the event's details).
+    juce::Slider::mouseUp(*press);
+}
+} // namespace vy

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "DragKeys.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+
+namespace vy
+{
+// A slider whose mouse drag the keyboard cannot disturb (see DragKeys): while
+// the mouse holds it, Tab and Shift-Tab move no focus, and Escape puts it
+// back to its value at the press and ends the drag there, so an attached
+// parameter's one change gesture ends with it. The rest of that drag and its
+// release then do nothing.
+class DragSlider : public juce::Slider
+{
+public:
+    DragSlider();
+
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void startedDragging() override;
+    void stoppedDragging() override;
+
+private:
+    void cancelDrag();
+
+    DragKeys keys;
+    std::optional<juce::MouseEvent> press;
+    double valueAtPress = 0.0;
+    bool dragging = false;
+    bool cancelled = false;
+};
+} // namespace vy
