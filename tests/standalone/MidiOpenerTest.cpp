@@ -338,6 +338,18 @@ TEST(MidiInputsWriteBack, whatWasNeverSwitchedOnOnceAndTheOutputUnlessTheManager
     EXPECT_EQ(nothingSaved.getNumChildElements(), 0);
 }
 
+// A host on the real clock whose switched-on inputs are recorded by id.
+void onRealClock(vy::standalone::midi::Host& host, std::vector<std::string>& enabled)
+{
+    host.enable = [&enabled](const Item& item, std::shared_ptr<void>& handle)
+    {
+        handle = nullptr;
+        enabled.push_back(item.openId);
+        return true;
+    };
+    host.now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+}
+
 // Real threads: the open call runs off the calling thread and the probe
 // counts as outstanding exactly while it is in there.
 TEST(OpenerThreads, probeOpensOnItsOwnThreadAndIsCountedUntilItReturns)
@@ -357,13 +369,7 @@ TEST(OpenerThreads, probeOpensOnItsOwnThreadAndIsCountedUntilItReturns)
         released.wait_for(std::chrono::seconds(10));
         return std::make_shared<int>(1);
     };
-    host.enable = [&](const Item& item, std::shared_ptr<void>& handle)
-    {
-        handle = nullptr;
-        enabled.push_back(item.openId);
-        return true;
-    };
-    host.now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    onRealClock(host, enabled);
 
     Opener opener(host);
     opener.start({ a }, {});
@@ -403,13 +409,7 @@ TEST(OpenerThreads, aHangingProbeHoldsNoOtherProbeBack)
             secondOpened.set_value();
         return std::make_shared<int>(1);
     };
-    host.enable = [&](const Item& item, std::shared_ptr<void>& handle)
-    {
-        handle = nullptr;
-        enabled.push_back(item.openId);
-        return true;
-    };
-    host.now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    onRealClock(host, enabled);
 
     Opener opener(host);
     opener.start({ a, b }, {});

@@ -307,6 +307,14 @@ juce::Component& badgeOf(TarnwickEditor& editor)
     std::abort();
 }
 
+// Why a test of the user's pointer and keys cannot run here, or null.
+const char* whyNoUserInput()
+{
+    if (! realWindowsAllowed())
+        return "needs a display and an unchecked build";
+    return UserInput::available() ? nullptr : "needs xdotool";
+}
+
 // Gives the X focus to a window, as a host does when the user switches to it.
 void focusWindow(claptest::Rig& rig, Display* display, Window window)
 {
@@ -322,10 +330,8 @@ void focusWindow(claptest::Rig& rig, Display* display, Window window)
 // Tab, then Up, move Input.
 TEST(ClapEditorFocus, ActivationFocusesNothingAndAClickTakesTheFocusAway)
 {
-    if (! realWindowsAllowed())
-        GTEST_SKIP() << "needs a display and an unchecked build";
-    if (! UserInput::available())
-        GTEST_SKIP() << "needs xdotool";
+    if (const auto* why = whyNoUserInput())
+        GTEST_SKIP() << why;
 
     struct Activation
     {
@@ -397,10 +403,8 @@ TEST(ClapEditorFocus, ActivationFocusesNothingAndAClickTakesTheFocusAway)
 // at the badge, not at the control that had the focus before.
 TEST(ClapEditorFocus, AfterASwitchToAnotherWindowAndBackTabStartsAtEitherEnd)
 {
-    if (! realWindowsAllowed())
-        GTEST_SKIP() << "needs a display and an unchecked build";
-    if (! UserInput::available())
-        GTEST_SKIP() << "needs xdotool";
+    if (const auto* why = whyNoUserInput())
+        GTEST_SKIP() << why;
 
     struct Row
     {
@@ -492,10 +496,8 @@ std::map<clap_id, HostEvents> flushedEvents(claptest::Rig& rig)
 // the rest of the drag and the release change nothing more.
 TEST(ClapEditorFocus, EscapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
 {
-    if (! realWindowsAllowed())
-        GTEST_SKIP() << "needs a display and an unchecked build";
-    if (! UserInput::available())
-        GTEST_SKIP() << "needs xdotool";
+    if (const auto* why = whyNoUserInput())
+        GTEST_SKIP() << why;
 
     struct Row
     {
