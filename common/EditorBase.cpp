@@ -105,9 +105,28 @@ void EditorBase::setDefaultSize()
     const float s = hasCanvas ? openingScale(designWidth, designHeight) : 1.0f;
 
     setResizable(true, true);
-    setResizeLimits(juce::roundToInt(0.6f * (float) designWidth), juce::roundToInt(0.6f * (float) designHeight),
-                    maxEditorSide, maxEditorSide);
+    setResizeLimits(juce::roundToInt(minimumScale * (float) designWidth),
+                    juce::roundToInt(minimumScale * (float) designHeight), maxEditorSide, maxEditorSide);
     setSize(juce::roundToInt((float) designWidth * s), juce::roundToInt((float) designHeight * s));
+}
+
+void EditorBase::limitToRoom(juce::Rectangle<int> room)
+{
+    if (designWidth <= 0 || designHeight <= 0 || ! isResizable())
+        return;
+
+    const float fits = juce::jmin((float) room.getWidth() / (float) designWidth,
+                                  (float) room.getHeight() / (float) designHeight);
+    const float s = juce::jlimit(squeezedScale, minimumScale, fits);
+    const int width = juce::roundToInt(s * (float) designWidth), height = juce::roundToInt(s * (float) designHeight);
+    if (auto* limits = getConstrainer(); limits == nullptr || limits->getMinimumWidth() != width
+                                         || limits->getMinimumHeight() != height)
+        setResizeLimits(width, height, maxEditorSide, maxEditorSide);
+}
+
+juce::Rectangle<int> EditorBase::squeezedSize() const
+{
+    return { juce::roundToInt(squeezedScale * (float) designWidth), juce::roundToInt(squeezedScale * (float) designHeight) };
 }
 
 juce::Rectangle<int> EditorBase::getDesignArea() const

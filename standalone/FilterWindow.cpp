@@ -121,10 +121,11 @@ juce::Rectangle<int> FilterWindow::userArea() const
         if (const auto work = settler->workArea())
         {
             const auto area = display->userArea.getIntersection(*work);
-            const auto* limits = constrainer.getWrappedConstrainer();
+            const auto smallest = constrainer.content != nullptr ? constrainer.content->smallestEditorSize()
+                                                                 : juce::Rectangle<int>(1, 1);
             const auto border = constrainer.getAdditionalBorder();
-            const int smallestWidth = (limits != nullptr ? limits->getMinimumWidth() : 1) + border.getLeftAndRight();
-            const int smallestHeight = (limits != nullptr ? limits->getMinimumHeight() : 1) + border.getTopAndBottom();
+            const int smallestWidth = smallest.getWidth() + border.getLeftAndRight();
+            const int smallestHeight = smallest.getHeight() + border.getTopAndBottom();
             if (area.getWidth() >= smallestWidth && area.getHeight() >= smallestHeight)
                 return area;
         }

@@ -11,43 +11,6 @@ using namespace vy::standalone::test;
 
 namespace
 {
-// A window manager (openbox) on a display, in the program's home.
-class WindowManager
-{
-public:
-    WindowManager(const std::string& display, const TestHome& home)
-    {
-        std::vector<std::string> env { "DISPLAY=" + display, "HOME=" + home.folder().getFullPathName().toStdString() };
-        for (char** e = environ; *e != nullptr; ++e)
-            if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "HOME=", 5) != 0)
-                env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        char* argv[] = { (char*) "openbox", nullptr };
-        if (posix_spawnp(&pid, "openbox", &actions, nullptr, argv, envp.data()) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-
-    ~WindowManager()
-    {
-        if (pid <= 0)
-            return;
-        ::kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-
-private:
-    pid_t pid = -1;
-};
-
 // One desktop coming up: a fresh display, then the window manager (when
 // there is one) and the program started together. No sound card: the strip
 // that says so comes while the window manager may still be starting, and

@@ -373,4 +373,59 @@ private:
     pid_t pid = -1;
     std::string display;
 };
+
+// A window manager (openbox) on a display, in the program's home.
+class WindowManager
+{
+public:
+    WindowManager(const std::string& display, const TestHome& home)
+    {
+        std::vector<std::string> env { "DISPLAY=" + display, "HOME=" + home.folder().getFullPathName().toStdString() };
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "HOME=", 5) != 0)
+                env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        char* argv[] = { (char*) "openbox", nullptr };
+        if (posix_spawnp(&pid, "openbox", &actions, nullptr, argv, envp.data()) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    // Whether it has come up on the display and manages its windows: it has
+    // named itself and set the desktop's work area on the root window. Waits
+    // for it, bounded.
+    bool waitUntilManaging(const std::string& display) const;
+
+    ~WindowManager()
+    {
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+
+private:
+    pid_t pid = -1;
+};
+
+inline bool WindowManager::waitUntilManaging(const std::string& display) const
+{
+    const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs;
+    while (pid > 0 && juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        const auto root = runOnDisplay(display, { "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA" });
+        if (root && root->contains("window id") && root->contains("_NET_WORKAREA(CARDINAL) ="))
+            return true;
+        juce::Thread::sleep(50);
+    }
+    return false;
+}
 } // namespace vy::standalone::test
