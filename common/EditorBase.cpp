@@ -99,14 +99,19 @@ float EditorBase::openingScale(int width, int height)
     return openingScaleForRoom(roomWidth, roomHeight, width, height);
 }
 
+juce::Rectangle<int> EditorBase::canvasAt(float scale) const
+{
+    return { juce::roundToInt(scale * (float) designWidth), juce::roundToInt(scale * (float) designHeight) };
+}
+
 void EditorBase::setDefaultSize()
 {
     const bool hasCanvas = designWidth > 0 && designHeight > 0;
     const float s = hasCanvas ? openingScale(designWidth, designHeight) : 1.0f;
 
     setResizable(true, true);
-    setResizeLimits(juce::roundToInt(minimumScale * (float) designWidth),
-                    juce::roundToInt(minimumScale * (float) designHeight), maxEditorSide, maxEditorSide);
+    const auto smallest = canvasAt(minimumScale);
+    setResizeLimits(smallest.getWidth(), smallest.getHeight(), maxEditorSide, maxEditorSide);
     setSize(juce::roundToInt((float) designWidth * s), juce::roundToInt((float) designHeight * s));
 }
 
@@ -115,19 +120,17 @@ void EditorBase::limitToRoom(juce::Rectangle<int> room)
     if (designWidth <= 0 || designHeight <= 0 || ! isResizable())
         return;
 
-    const float fits = juce::jmin((float) room.getWidth() / (float) designWidth,
-                                  (float) room.getHeight() / (float) designHeight);
-    const float s = juce::jlimit(squeezedScale, minimumScale, fits);
-    const int width = juce::roundToInt(s * (float) designWidth), height = juce::roundToInt(s * (float) designHeight);
-    if (auto* limits = getConstrainer(); limits == nullptr || limits->getMinimumWidth() != width
-                                         || limits->getMinimumHeight() != height)
-        setResizeLimits(width, height, maxEditorSide, maxEditorSide);
+    auto smallest = canvasAt(minimumScale);
+    if (room.getWidth() < smallest.getWidth() || room.getHeight() < smallest.getHeight())
+        smallest = canvasAt(juce::jlimit(squeezedScale, minimumScale,
+                                         juce::jmin((float) room.getWidth() / (float) designWidth,
+                                                    (float) room.getHeight() / (float) designHeight)));
+    if (auto* limits = getConstrainer(); limits == nullptr || limits->getMinimumWidth() != smallest.getWidth()
+                                         || limits->getMinimumHeight() != smallest.getHeight())
+        setResizeLimits(smallest.getWidth(), smallest.getHeight(), maxEditorSide, maxEditorSide);
 }
 
-juce::Rectangle<int> EditorBase::squeezedSize() const
-{
-    return { juce::roundToInt(squeezedScale * (float) designWidth), juce::roundToInt(squeezedScale * (float) designHeight) };
-}
+juce::Rectangle<int> EditorBase::squeezedSize() const { return canvasAt(squeezedScale); }
 
 juce::Rectangle<int> EditorBase::getDesignArea() const
 {

@@ -92,6 +92,8 @@ protected:
 private:
     void timerCallback() override;
     bool hasPanelArt() const;
+    // The canvas's size at a scale, rounded.
+    juce::Rectangle<int> canvasAt(float scale) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorBase)
 };
