@@ -184,7 +184,12 @@ void FilterWindow::watchTheDesktop()
     settler = std::make_unique<WindowSettler>(*this, [this](bool desktopChanged) { settle(desktopChanged); });
 }
 
-bool FilterWindow::isOnScreen() const { return settler == nullptr || settler->isOnScreen(); }
+bool FilterWindow::isOnScreen() const
+{
+    // A window manager that is just arriving takes the window on at a place
+    // or size the server had for it earlier, or at its own: nobody chose them.
+    return settler == nullptr || (settler->isOnScreen() && ! settler->desktopSettling());
+}
 
 void FilterWindow::settle(bool desktopChanged)
 {
