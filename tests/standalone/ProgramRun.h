@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <iterator>
 #include <csignal>
 #include <filesystem>
 #include <cstring>
@@ -73,6 +74,15 @@ public:
         for (char** e = environ; *e != nullptr; ++e)
             if (! given(*e))
                 env.emplace_back(*e);
+        // A library preloaded for the program is not setpriv's to load (it
+        // may need the program's sanitizer runtime): env hands it on after.
+        std::vector<std::string> preload;
+        if (unprivileged)
+        {
+            const auto preloaded = [](const std::string& e) { return e.rfind("LD_PRELOAD=", 0) == 0; };
+            std::copy_if(env.begin(), env.end(), std::back_inserter(preload), preloaded);
+            env.erase(std::remove_if(env.begin(), env.end(), preloaded), env.end());
+        }
 
         std::vector<char*> envp;
         for (auto& e : env)
@@ -104,6 +114,12 @@ public:
         trap += "; exec \"$0\"";
         if (! startIgnored.empty())
             argv.insert(argv.begin(), { (char*) "/bin/sh", (char*) "-c", trap.data() });
+        if (! preload.empty())
+        {
+            argv.insert(argv.begin(), (char*) "env");
+            for (auto& p : preload)
+                argv.insert(argv.begin() + 1, p.data());
+        }
         if (unprivileged)
             argv.insert(argv.begin(), { (char*) "setpriv", (char*) "--reuid=nobody", (char*) "--regid=nogroup",
                                         (char*) "--clear-groups" });
