@@ -121,7 +121,7 @@ TEST(Autostart, showsTheWholeWindowInItsPlaceEveryTimeItStartsWithTheWindowManag
         for (int i = 0; i < desktopsAtOnce; ++i)
             desktops.emplace_back(true);
         for (const auto& desktop : desktops)
-            ASSERT_TRUE(desktop.windowManager->waitUntilManaging(desktop.display.name()));
+            ASSERT_TRUE(desktop.windowManager->waitUntilManaging());
         juce::Thread::sleep(lookAfterMs);
 
         const auto shown = heldWindows(desktops, juce::Time::getMillisecondCounterHiRes() + settleMs);

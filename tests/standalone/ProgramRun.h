@@ -394,12 +394,26 @@ private:
 class WindowManager
 {
 public:
-    WindowManager(const std::string& display, const TestHome& home)
+    WindowManager(const std::string& displayName, const TestHome& home) : display(displayName)
     {
-        std::vector<std::string> env { "DISPLAY=" + display, "HOME=" + home.folder().getFullPathName().toStdString() };
+        env = { "DISPLAY=" + display, "HOME=" + home.folder().getFullPathName().toStdString() };
         for (char** e = environ; *e != nullptr; ++e)
             if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "HOME=", 5) != 0)
                 env.emplace_back(*e);
+        start();
+    }
+
+    // Whether it has come up on the display and manages its windows: it has
+    // named itself and set the desktop's work area on the root window. Waits
+    // for it, bounded; one that has not come up after some seconds (now and
+    // then openbox does not, on a display just made) is started again.
+    bool waitUntilManaging();
+
+    ~WindowManager() { stop(); }
+
+private:
+    void start()
+    {
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -415,32 +429,43 @@ public:
         posix_spawn_file_actions_destroy(&actions);
     }
 
-    // Whether it has come up on the display and manages its windows: it has
-    // named itself and set the desktop's work area on the root window. Waits
-    // for it, bounded.
-    bool waitUntilManaging(const std::string& display) const;
-
-    ~WindowManager()
+    void stop()
     {
         if (pid <= 0)
             return;
         ::kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+        pid = -1;
     }
 
-private:
+    bool managing() const
+    {
+        const auto root = runOnDisplay(display, { "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA" });
+        return root && root->contains("window id") && root->contains("_NET_WORKAREA(CARDINAL) =");
+    }
+
+    std::string display;
+    std::vector<std::string> env;
     pid_t pid = -1;
 };
 
-inline bool WindowManager::waitUntilManaging(const std::string& display) const
+inline bool WindowManager::waitUntilManaging()
 {
-    const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs;
-    while (pid > 0 && juce::Time::getMillisecondCounterHiRes() < end)
+    constexpr int attempts = 3;
+    for (int attempt = 0; attempt < attempts; ++attempt)
     {
-        const auto root = runOnDisplay(display, { "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA" });
-        if (root && root->contains("window id") && root->contains("_NET_WORKAREA(CARDINAL) ="))
-            return true;
-        juce::Thread::sleep(50);
+        if (attempt > 0)
+        {
+            stop();
+            start();
+        }
+        const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs / attempts;
+        while (pid > 0 && juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (managing())
+                return true;
+            juce::Thread::sleep(50);
+        }
     }
     return false;
 }

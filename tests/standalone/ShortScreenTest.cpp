@@ -109,7 +109,7 @@ TEST_P(ShortScreen, keepsTheWholeWindowAndTheEditorsBottomOnTheScreenWithEverySt
     ::chmod(home.settingsFile().getFullPathName().toRawUTF8(), 0444);
 
     WindowManager windowManager(screen.name(), home);
-    ASSERT_TRUE(windowManager.waitUntilManaging(screen.name()));
+    ASSERT_TRUE(windowManager.waitUntilManaging());
 
     const auto log = home.folder().getChildFile("seq.log");
     Program program(home, screen.name(),
