@@ -99,16 +99,38 @@ float EditorBase::openingScale(int width, int height)
     return openingScaleForRoom(roomWidth, roomHeight, width, height);
 }
 
+juce::Rectangle<int> EditorBase::canvasAt(float scale) const
+{
+    return { juce::roundToInt(scale * (float) designWidth), juce::roundToInt(scale * (float) designHeight) };
+}
+
 void EditorBase::setDefaultSize()
 {
     const bool hasCanvas = designWidth > 0 && designHeight > 0;
     const float s = hasCanvas ? openingScale(designWidth, designHeight) : 1.0f;
 
     setResizable(true, true);
-    setResizeLimits(juce::roundToInt(0.6f * (float) designWidth), juce::roundToInt(0.6f * (float) designHeight),
-                    maxEditorSide, maxEditorSide);
+    const auto smallest = canvasAt(minimumScale);
+    setResizeLimits(smallest.getWidth(), smallest.getHeight(), maxEditorSide, maxEditorSide);
     setSize(juce::roundToInt((float) designWidth * s), juce::roundToInt((float) designHeight * s));
 }
+
+void EditorBase::limitToRoom(juce::Rectangle<int> room)
+{
+    if (designWidth <= 0 || designHeight <= 0 || ! isResizable())
+        return;
+
+    auto smallest = canvasAt(minimumScale);
+    if (room.getWidth() < smallest.getWidth() || room.getHeight() < smallest.getHeight())
+        smallest = canvasAt(juce::jlimit(squeezedScale, minimumScale,
+                                         juce::jmin((float) room.getWidth() / (float) designWidth,
+                                                    (float) room.getHeight() / (float) designHeight)));
+    if (auto* limits = getConstrainer(); limits == nullptr || limits->getMinimumWidth() != smallest.getWidth()
+                                         || limits->getMinimumHeight() != smallest.getHeight())
+        setResizeLimits(smallest.getWidth(), smallest.getHeight(), maxEditorSide, maxEditorSide);
+}
+
+juce::Rectangle<int> EditorBase::squeezedSize() const { return canvasAt(squeezedScale); }
 
 juce::Rectangle<int> EditorBase::getDesignArea() const
 {

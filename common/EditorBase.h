@@ -48,6 +48,21 @@ public:
     // Called once by the subclass at the end of its constructor.
     void setDefaultSize();
 
+    // The smallest scale the user can drag the editor to, and the one it goes
+    // down to where a screen has no more room (a 600 px screen under every
+    // notice strip of the standalone window). There its smallest knob is
+    // still 17 px across, the fader's cap 28 x 37 px, and the LCD's letters
+    // 7 px high, one pixel for each of their seven dot rows.
+    static constexpr float minimumScale = 0.6f;
+    static constexpr float squeezedScale = 0.5f;
+
+    // Lowers the editor's smallest size, in proportion, to what fits the
+    // room given, though never below the squeezed scale; a room that holds
+    // the usual smallest size brings that back.
+    void limitToRoom(juce::Rectangle<int> room);
+    // The editor's size at the squeezed scale.
+    juce::Rectangle<int> squeezedSize() const;
+
     static float openingScale(int designWidth, int designHeight);
     static float openingScaleForRoom(float roomWidth, float roomHeight, int designWidth, int designHeight);
 
@@ -77,6 +92,8 @@ protected:
 private:
     void timerCallback() override;
     bool hasPanelArt() const;
+    // The canvas's size at a scale, rounded.
+    juce::Rectangle<int> canvasAt(float scale) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorBase)
 };

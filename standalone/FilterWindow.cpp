@@ -121,10 +121,11 @@ juce::Rectangle<int> FilterWindow::userArea() const
         if (const auto work = settler->workArea())
         {
             const auto area = display->userArea.getIntersection(*work);
-            const auto* limits = constrainer.getWrappedConstrainer();
+            const auto smallest = constrainer.content != nullptr ? constrainer.content->smallestEditorSize()
+                                                                 : juce::Rectangle<int>(1, 1);
             const auto border = constrainer.getAdditionalBorder();
-            const int smallestWidth = (limits != nullptr ? limits->getMinimumWidth() : 1) + border.getLeftAndRight();
-            const int smallestHeight = (limits != nullptr ? limits->getMinimumHeight() : 1) + border.getTopAndBottom();
+            const int smallestWidth = smallest.getWidth() + border.getLeftAndRight();
+            const int smallestHeight = smallest.getHeight() + border.getTopAndBottom();
             if (area.getWidth() >= smallestWidth && area.getHeight() >= smallestHeight)
                 return area;
         }
@@ -183,7 +184,12 @@ void FilterWindow::watchTheDesktop()
     settler = std::make_unique<WindowSettler>(*this, [this](bool desktopChanged) { settle(desktopChanged); });
 }
 
-bool FilterWindow::isOnScreen() const { return settler == nullptr || settler->isOnScreen(); }
+bool FilterWindow::isOnScreen() const
+{
+    // A window manager that is just arriving takes the window on at a place
+    // or size the server had for it earlier, or at its own: nobody chose them.
+    return settler == nullptr || (settler->isOnScreen() && ! settler->desktopSettling());
+}
 
 void FilterWindow::settle(bool desktopChanged)
 {

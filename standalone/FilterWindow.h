@@ -64,7 +64,8 @@ public:
     // settles, and fits it anew when the desktop changes. The application
     // calls it before it shows the window.
     void watchTheDesktop();
-    // Whether the X server has the window mapped (true when not watched).
+    // Whether the X server has the window mapped and no window manager is
+    // arriving (true when not watched).
     bool isOnScreen() const override;
     // Undoes what the window system did to the window before it showed it,
     // and fits the window to the display again when the desktop changed.

@@ -1,6 +1,7 @@
 #include "MainContent.h"
 
 #include "Colours.h"
+#include "EditorBase.h"
 #include "StripLayout.h"
 
 namespace vy::standalone
@@ -152,12 +153,24 @@ void Content::squeezeEditor()
     const float scale = juce::jmin(1.0f, room.getWidth() / (float) chosenEditorSize.getWidth(),
                                    room.getHeight() / (float) chosenEditorSize.getHeight());
 
+    const juce::ScopedValueSetter<bool> squeezing(squeezingEditor, true);
+    // Below its usual smallest size only while the screen has no more room.
+    if (auto* base = dynamic_cast<vy::EditorBase*>(editor.get()))
+        base->limitToRoom({ (int) room.getWidth(), (int) room.getHeight() });
+
     auto bounds = editor->getBounds().withSize(juce::roundToInt((float) chosenEditorSize.getWidth() * scale),
                                                juce::roundToInt((float) chosenEditorSize.getHeight() * scale));
     limits->checkBounds(bounds, editor->getBounds(), {}, false, false, false, false);
-
-    const juce::ScopedValueSetter<bool> squeezing(squeezingEditor, true);
     editor->setSize(bounds.getWidth(), bounds.getHeight());
+}
+
+juce::Rectangle<int> Content::smallestEditorSize() const
+{
+    if (auto* base = dynamic_cast<vy::EditorBase*>(editor.get()))
+        return base->squeezedSize();
+    if (auto* limits = editor != nullptr ? editor->getConstrainer() : nullptr)
+        return { limits->getMinimumWidth(), limits->getMinimumHeight() };
+    return { 1, 1 };
 }
 
 void Content::resized() { handleResized(); }

@@ -57,6 +57,8 @@ public:
 
     // The height the shown strips add above the editor.
     int stripHeight() const;
+    // The smallest the editor becomes, on a screen with no room for more.
+    juce::Rectangle<int> smallestEditorSize() const;
 
 
     PluginHolder& holder;

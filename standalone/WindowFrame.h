@@ -16,7 +16,8 @@ public:
     virtual juce::BorderSize<int> decorationBorder() = 0;
     // Moves the window back inside its display's user area where it fits.
     virtual void keepOnScreen() = 0;
-    // Whether the X server has the window mapped.
+    // Whether the X server has the window mapped and the desktop is not
+    // changing around it: only then is a new size or place the user's.
     virtual bool isOnScreen() const = 0;
     // The window system gave the content a size before the window showed:
     // not one the user chose, so it is undone once the window settles.

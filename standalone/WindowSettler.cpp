@@ -48,6 +48,14 @@ bool WindowSettler::isOnScreen() const
     return mapped;
 }
 
+bool WindowSettler::desktopSettling()
+{
+    // The window manager says it has arrived before it takes the window on,
+    // so what it said is in the queue, or on its way, by now.
+    watch.dispatch();
+    return desktopChanged;
+}
+
 void WindowSettler::dispatchQueued() const
 {
     if (! watch.hasQueuedEvents())

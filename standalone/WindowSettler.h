@@ -28,6 +28,10 @@ public:
 
     // Whether the server has the window mapped (true when it cannot tell).
     bool isOnScreen() const;
+    // Whether a change of the desktop (a window manager arriving, the work
+    // area changing) waits to be checked: until then, what the window system
+    // does to the window is not the user's doing.
+    bool desktopSettling();
     // The desktop's work area, once the window manager has set one and kept
     // it for a moment: one that comes and goes again is never used.
     std::optional<juce::Rectangle<int>> workArea() const { return settledWorkArea; }

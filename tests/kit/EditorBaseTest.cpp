@@ -109,6 +109,42 @@ TEST(DefaultSize, ResizableWithLimitsAndOpeningSize)
     EXPECT_GE(editor.layouts, 1);
 }
 
+struct RoomLimitCase
+{
+    int roomWidth, roomHeight;
+    int minimumWidth, minimumHeight;
+};
+
+class RoomLimit : public ::testing::TestWithParam<RoomLimitCase>
+{
+};
+
+// A room that cannot hold the usual smallest size lowers it in proportion, to
+// half the canvas at most; a larger room brings the usual one back.
+TEST_P(RoomLimit, LowersTheSmallestSizeOnlyAsFarAsTheRoomNeeds)
+{
+    const auto& c = GetParam();
+    TestProcessor processor;
+    TestEditor editor(processor, vy::ArtSource{});
+    editor.setDefaultSize();
+    editor.limitToRoom({ 300, 300 });
+    editor.limitToRoom({ c.roomWidth, c.roomHeight });
+    auto* constrainer = editor.getConstrainer();
+    ASSERT_NE(constrainer, nullptr);
+    EXPECT_EQ(constrainer->getMinimumWidth(), c.minimumWidth);
+    EXPECT_EQ(constrainer->getMinimumHeight(), c.minimumHeight);
+    EXPECT_EQ(constrainer->getMaximumWidth(), 6000);
+    EXPECT_GE(editor.getWidth(), c.minimumWidth);
+    EXPECT_GE(editor.getHeight(), c.minimumHeight);
+    EXPECT_EQ(editor.squeezedSize(), juce::Rectangle<int>(317, 420));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomLimit,
+                         ::testing::Values(RoomLimitCase{ 1920, 1080, 380, 504 }, RoomLimitCase{ 380, 504, 380, 504 },
+                                           RoomLimitCase{ 800, 426, 322, 426 }, RoomLimitCase{ 340, 900, 340, 450 },
+                                           RoomLimitCase{ 317, 420, 317, 420 }, RoomLimitCase{ 200, 100, 317, 420 },
+                                           RoomLimitCase{ 0, 0, 317, 420 }));
+
 TEST(Placing, ManifestRectsScaleWithTheEditor)
 {
     TestProcessor processor;

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <iterator>
 #include <csignal>
 #include <filesystem>
 #include <cstring>
@@ -73,6 +74,15 @@ public:
         for (char** e = environ; *e != nullptr; ++e)
             if (! given(*e))
                 env.emplace_back(*e);
+        // A library preloaded for the program is not setpriv's to load (it
+        // may need the program's sanitizer runtime): env hands it on after.
+        std::vector<std::string> preload;
+        if (unprivileged)
+        {
+            const auto preloaded = [](const std::string& e) { return e.rfind("LD_PRELOAD=", 0) == 0; };
+            std::copy_if(env.begin(), env.end(), std::back_inserter(preload), preloaded);
+            env.erase(std::remove_if(env.begin(), env.end(), preloaded), env.end());
+        }
 
         std::vector<char*> envp;
         for (auto& e : env)
@@ -104,6 +114,12 @@ public:
         trap += "; exec \"$0\"";
         if (! startIgnored.empty())
             argv.insert(argv.begin(), { (char*) "/bin/sh", (char*) "-c", trap.data() });
+        if (! preload.empty())
+        {
+            argv.insert(argv.begin(), (char*) "env");
+            for (auto& p : preload)
+                argv.insert(argv.begin() + 1, p.data());
+        }
         if (unprivileged)
             argv.insert(argv.begin(), { (char*) "setpriv", (char*) "--reuid=nobody", (char*) "--regid=nogroup",
                                         (char*) "--clear-groups" });
@@ -373,4 +389,84 @@ private:
     pid_t pid = -1;
     std::string display;
 };
+
+// A window manager (openbox) on a display, in the program's home.
+class WindowManager
+{
+public:
+    WindowManager(const std::string& displayName, const TestHome& home) : display(displayName)
+    {
+        env = { "DISPLAY=" + display, "HOME=" + home.folder().getFullPathName().toStdString() };
+        for (char** e = environ; *e != nullptr; ++e)
+            if (std::strncmp(*e, "DISPLAY=", 8) != 0 && std::strncmp(*e, "HOME=", 5) != 0)
+                env.emplace_back(*e);
+        start();
+    }
+
+    // Whether it has come up on the display and manages its windows: it has
+    // named itself and set the desktop's work area on the root window. Waits
+    // for it, bounded; one that has not come up after some seconds (now and
+    // then openbox does not, on a display just made) is started again.
+    bool waitUntilManaging();
+
+    ~WindowManager() { stop(); }
+
+private:
+    void start()
+    {
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        char* argv[] = { (char*) "openbox", nullptr };
+        if (posix_spawnp(&pid, "openbox", &actions, nullptr, argv, envp.data()) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    void stop()
+    {
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+
+    bool managing() const
+    {
+        const auto root = runOnDisplay(display, { "xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA" });
+        return root && root->contains("window id") && root->contains("_NET_WORKAREA(CARDINAL) =");
+    }
+
+    std::string display;
+    std::vector<std::string> env;
+    pid_t pid = -1;
+};
+
+inline bool WindowManager::waitUntilManaging()
+{
+    constexpr int attempts = 3;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+    {
+        if (attempt > 0)
+        {
+            stop();
+            start();
+        }
+        const auto end = juce::Time::getMillisecondCounterHiRes() + startTimeoutMs / attempts;
+        while (pid > 0 && juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (managing())
+                return true;
+            juce::Thread::sleep(50);
+        }
+    }
+    return false;
+}
 } // namespace vy::standalone::test

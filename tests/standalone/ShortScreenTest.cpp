@@ -1,0 +1,178 @@
+// Black-box runs of the built program on a short screen under a window
+// manager: a small laptop's 600 px, or a larger screen at 125 %.
+
+#include <gtest/gtest.h>
+
+#include "Colours.h"
+#include "ProgramRun.h"
+#include "editor/LayoutTable.h"
+
+namespace settings = vy::standalone::settings;
+using namespace vy::standalone::test;
+
+namespace
+{
+struct ShortScreenCase
+{
+    const char* name;
+    int width, height;
+};
+
+void PrintTo(const ShortScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortScreen : public ::testing::TestWithParam<ShortScreenCase>
+{
+};
+
+std::optional<juce::Rectangle<int>> geometryOf(const std::string& display, const juce::String& window)
+{
+    const auto text = runOnDisplay(display, { "xdotool", "getwindowgeometry", "--shell", window });
+    if (! text)
+        return std::nullopt;
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines(*text))
+        values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+    return juce::Rectangle<int>(values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
+                                values["HEIGHT"].getIntValue());
+}
+
+juce::Image screenshot(const std::string& display, const juce::File& file)
+{
+    file.deleteFile();
+    if (! runOnDisplay(display, { "import", "-window", "root", file.getFullPathName() }))
+        return {};
+    return juce::ImageFileFormat::loadFrom(file);
+}
+
+// The strips from the top of the window's content down, each with its
+// height and fill.
+struct Strip
+{
+    const char* name;
+    int height;
+    juce::Colour fill;
+};
+const Strip everyStrip[] = { { "no audio device", 30, juce::Colours::lightgoldenrodyellow },
+                             { "input muted", 30, juce::Colours::lightgoldenrodyellow },
+                             { "MIDI device note", 40, vy::colours::panel },
+                             { "settings note", 40, vy::colours::panel } };
+// The program's own title bar and resizable border: no frame of the window
+// manager's goes around them.
+constexpr int titleBar = 26, border = 4;
+
+// Names the strips that do not show at their place in the window.
+juce::StringArray missingStrips(const juce::Image& shot, juce::Rectangle<int> window)
+{
+    juce::StringArray missing;
+    int top = window.getY() + border + titleBar;
+    for (const auto& strip : everyStrip)
+    {
+        // Inside the strip's 5 px margin, clear of its label and button.
+        const juce::Point<int> at(window.getX() + border + 2, top + strip.height / 2);
+        if (! shot.isValid() || ! shot.getBounds().contains(at) || shot.getPixelAt(at.x, at.y) != strip.fill)
+            missing.add(strip.name);
+        top += strip.height;
+    }
+    return missing;
+}
+
+// The share of an area's pixels that differ from the empty desktop's.
+float drawnShare(const juce::Image& shot, juce::Rectangle<int> area, juce::Colour desktop)
+{
+    area = area.getIntersection(shot.getBounds());
+    int drawn = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            drawn += shot.getPixelAt(x, y) != desktop ? 1 : 0;
+    return area.isEmpty() ? 0.0f : (float) drawn / (float) (area.getWidth() * area.getHeight());
+}
+
+// Every strip at once: no sound card, the input muted, a saved MIDI input
+// that never answers and a settings file the user may not write. The whole
+// window stays on the screen, the editor giving up what height the strips
+// need down to its bottom row: the output fader, the LCD and the maker's
+// badge show, at a scale where the controls can still be used.
+TEST_P(ShortScreen, keepsTheWholeWindowAndTheEditorsBottomOnTheScreenWithEveryStrip)
+{
+    const auto& c = GetParam();
+    PrivateDisplay screen(juce::String(c.width).toStdString() + "x" + juce::String(c.height).toStdString());
+    if (screen.name().empty())
+        GTEST_SKIP() << "needs Xvfb";
+    if (! runOnDisplay(screen.name(), { "which", "xdotool", "xprop", "openbox", "import" }))
+        GTEST_SKIP() << "needs xdotool, xprop, openbox and import";
+
+    TestHome home;
+    {
+        auto file = settings::open(settings::makeOptions());
+        file->setValue(settings::audioSetup, "<DEVICESETUP><MIDIINPUT name=\"Dead Pads\" identifier=\"20-0\"/></DEVICESETUP>");
+    }
+    ::chmod(home.settingsFile().getFullPathName().toRawUTF8(), 0444);
+
+    WindowManager windowManager(screen.name(), home);
+    ASSERT_TRUE(windowManager.waitUntilManaging());
+
+    const auto log = home.folder().getChildFile("seq.log");
+    Program program(home, screen.name(),
+                    { "LD_PRELOAD=" TARNWICK_SEQ_SHIM, "TARNWICK_SEQ_LOG=" + log.getFullPathName().toStdString(),
+                      "TARNWICK_SEQ_DEVICES=Dead Pads=hang" },
+                    false, true);
+    ASSERT_TRUE(program.started());
+    auto shown = settledWindow(program, screen.name());
+    ASSERT_TRUE(shown.has_value()) << programLog(home);
+
+    // The device note comes after a second without an answer.
+    const auto shotFile = home.folder().getChildFile("screen.png");
+    juce::Image shot;
+    std::optional<juce::Rectangle<int>> window;
+    ASSERT_TRUE(pumpUntilTrue([&]
+                              {
+                                  window = geometryOf(screen.name(), shown->id);
+                                  shot = screenshot(screen.name(), shotFile);
+                                  return window && missingStrips(shot, *window).isEmpty();
+                              }))
+        << (window ? window->toString() + ": missing " + missingStrips(shot, *window).joinIntoString(", ") : "no window");
+
+    // Looked at once the window has settled with them.
+    shown = settledWindow(program, screen.name());
+    ASSERT_TRUE(shown.has_value());
+    window = geometryOf(screen.name(), shown->id);
+    ASSERT_TRUE(window.has_value());
+    shot = screenshot(screen.name(), shotFile);
+    ASSERT_TRUE(shot.isValid());
+    EXPECT_EQ(missingStrips(shot, *window), juce::StringArray());
+
+    const juce::Rectangle<int> area(0, 0, c.width, c.height);
+    EXPECT_TRUE(area.contains(*window)) << window->toString();
+
+    // The editor fills the window inside its border, below the strips, at the
+    // scale its width gives the design canvas.
+    const float scale = (float) (window->getWidth() - 2 * border) / 634.0f;
+    const float top = (float) (window->getBottom() - border) - 840.0f * scale;
+    EXPECT_GE(scale, 0.5f - 0.5f / 634.0f);
+    const auto onScreen = [&](juce::Rectangle<float> design)
+    {
+        return juce::Rectangle<float>((float) (window->getX() + border) + design.getX() * scale, top + design.getY() * scale,
+                                      design.getWidth() * scale, design.getHeight() * scale)
+            .getSmallestIntegerContainer();
+    };
+    const auto desktop = shot.getPixelAt(0, c.height - 1);
+    const std::pair<const char*, juce::Rectangle<float>> bottomRow[] = {
+        { "fader", tarnwick::tableRect("faderSlot") },
+        { "LCD", tarnwick::tableRect("lcd") },
+        { "badge", { 584.0f, 790.0f, 44.0f, 44.0f } }, // where the product's manifest puts the logo
+    };
+    for (const auto& [name, design] : bottomRow)
+    {
+        const auto r = onScreen(design);
+        EXPECT_TRUE(area.contains(r)) << name << " at " << r.toString();
+        EXPECT_GT(drawnShare(shot, r, desktop), 0.9f) << name << " at " << r.toString();
+    }
+
+    EXPECT_EQ(program.stop(SIGTERM), 0) << programLog(home);
+}
+
+INSTANTIATE_TEST_SUITE_P(Laptop, ShortScreen,
+                         ::testing::Values(ShortScreenCase { "size1024x600", 1024, 600 },
+                                           ShortScreenCase { "size800x600", 800, 600 }),
+                         [](const auto& info) { return std::string(info.param.name); });
+} // namespace
