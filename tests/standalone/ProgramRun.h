@@ -287,6 +287,19 @@ inline std::optional<juce::String> runOnDisplay(const std::string& display, juce
     return output;
 }
 
+// A window's geometry as xdotool reads it: x, y, width, height.
+inline std::optional<juce::Rectangle<int>> windowGeometry(const std::string& display, const juce::String& window)
+{
+    const auto text = runOnDisplay(display, { "xdotool", "getwindowgeometry", "--shell", window });
+    if (! text)
+        return std::nullopt;
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines(*text))
+        values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
+    return juce::Rectangle<int>(values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
+                                values["HEIGHT"].getIntValue());
+}
+
 // The program's main window once it has settled: its X id and its geometry
 // (xdotool's X, Y, WIDTH and HEIGHT). Other tests may have windows of their
 // own on the display: only this program's window counts.

@@ -247,19 +247,6 @@ TEST_F(WindowedRun, aClickOnAGripLeavesNoFocusForTheArrowKeys)
     EXPECT_EQ(order->getDoubleAttribute("value", -1.0), 0.0);
 }
 
-// The window's geometry as xdotool reads it: x, y, width, height.
-std::optional<juce::Rectangle<int>> windowGeometry(const std::string& display, const juce::String& window)
-{
-    const auto text = runOnDisplay(display, { "xdotool", "getwindowgeometry", "--shell", window });
-    if (! text)
-        return std::nullopt;
-    juce::StringPairArray values;
-    for (const auto& line : juce::StringArray::fromLines(*text))
-        values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
-    return juce::Rectangle<int>(values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
-                                values["HEIGHT"].getIntValue());
-}
-
 struct SmallScreenCase
 {
     const char* name;

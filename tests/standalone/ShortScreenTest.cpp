@@ -24,18 +24,6 @@ class ShortScreen : public ::testing::TestWithParam<ShortScreenCase>
 {
 };
 
-std::optional<juce::Rectangle<int>> geometryOf(const std::string& display, const juce::String& window)
-{
-    const auto text = runOnDisplay(display, { "xdotool", "getwindowgeometry", "--shell", window });
-    if (! text)
-        return std::nullopt;
-    juce::StringPairArray values;
-    for (const auto& line : juce::StringArray::fromLines(*text))
-        values.set(line.upToFirstOccurrenceOf("=", false, false), line.fromFirstOccurrenceOf("=", false, false));
-    return juce::Rectangle<int>(values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(),
-                                values["HEIGHT"].getIntValue());
-}
-
 juce::Image screenshot(const std::string& display, const juce::File& file)
 {
     file.deleteFile();
@@ -126,7 +114,7 @@ TEST_P(ShortScreen, keepsTheWholeWindowAndTheEditorsBottomOnTheScreenWithEverySt
     std::optional<juce::Rectangle<int>> window;
     ASSERT_TRUE(pumpUntilTrue([&]
                               {
-                                  window = geometryOf(screen.name(), shown->id);
+                                  window = windowGeometry(screen.name(), shown->id);
                                   shot = screenshot(screen.name(), shotFile);
                                   return window && missingStrips(shot, *window).isEmpty();
                               }))
@@ -135,7 +123,7 @@ TEST_P(ShortScreen, keepsTheWholeWindowAndTheEditorsBottomOnTheScreenWithEverySt
     // Looked at once the window has settled with them.
     shown = settledWindow(program, screen.name());
     ASSERT_TRUE(shown.has_value());
-    window = geometryOf(screen.name(), shown->id);
+    window = windowGeometry(screen.name(), shown->id);
     ASSERT_TRUE(window.has_value());
     shot = screenshot(screen.name(), shotFile);
     ASSERT_TRUE(shot.isValid());
