@@ -348,6 +348,16 @@ inline std::optional<ShownWindow> settledWindow(const Program& program, const st
     return shown;
 }
 
+// Ends a child process of the test's at once and reaps it; -1 afterwards.
+inline void killChild(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
 // An X server of the test's own (Xvfb), which the test can kill.
 class PrivateDisplay
 {
@@ -386,14 +396,7 @@ public:
 
     ~PrivateDisplay() { kill(); }
 
-    void kill()
-    {
-        if (pid <= 0)
-            return;
-        ::kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
+    void kill() { killChild(pid); }
 
     // Empty when the server did not start.
     const std::string& name() const { return display; }
@@ -442,14 +445,7 @@ private:
         posix_spawn_file_actions_destroy(&actions);
     }
 
-    void stop()
-    {
-        if (pid <= 0)
-            return;
-        ::kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
+    void stop() { killChild(pid); }
 
     bool managing() const
     {
