@@ -13,9 +13,9 @@
 #include "cstrip/Params.h"
 
 // The channel-strip effect: input gain, five sections in a chosen order and an
-// output fader, in double precision, with no latency and no tail. The CLAP
-// wrapper reaches it through clapwrap::HostedProcessor.
-class TarnwickProcessor : public juce::AudioProcessor, public clapwrap::HostedProcessor
+// output fader, in double precision, with no latency and no tail. The plug-in
+// wrappers reach it through vy::plugin::HostedProcessor.
+class TarnwickProcessor : public juce::AudioProcessor, public vy::plugin::HostedProcessor
 {
 public:
     TarnwickProcessor();
@@ -55,7 +55,7 @@ public:
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
 
-    // clapwrap::HostedProcessor
+    // vy::plugin::HostedProcessor
     std::atomic<float>* rawParameterValue(const juce::String& parameterID) override;
     void rawParameterValueChanged(const juce::String& parameterID) override;
     bool isLoadableState(const void* data, int sizeInBytes) const override;

@@ -1,4 +1,4 @@
-// The processor's face to the CLAP wrapper (clapwrap::HostedProcessor).
+// The processor's face to the plug-in wrappers (vy::plugin::HostedProcessor).
 
 #include "PluginProcessor.h"
 

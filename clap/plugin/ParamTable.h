@@ -7,9 +7,14 @@
 
 #include "../abi/Clap.h"
 
-namespace clapwrap
+namespace vy::plugin
 {
 class HostedProcessor;
+}
+
+namespace clapwrap
+{
+using vy::plugin::HostedProcessor;
 
 // The processor's parameters as a CLAP host sees them. Continuous parameters
 // travel as the framework's normalised 0..1 position, so host automation

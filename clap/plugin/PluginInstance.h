@@ -13,9 +13,15 @@
 #include "ParamTable.h"
 
 
-namespace clapwrap
+namespace vy::plugin
 {
 class HostedProcessor;
+}
+
+namespace clapwrap
+{
+using vy::plugin::EditorEmbedding;
+using vy::plugin::HostedProcessor;
 
 // One CLAP plug-in instance around one processor: the lifecycle calls,
 // the process call and the extensions' answers. Created by the factory; the

@@ -5,9 +5,9 @@
 
 #include <atomic>
 
-namespace clapwrap
+namespace vy::plugin
 {
-// What the CLAP wrapper asks of a processor beyond juce::AudioProcessor. A
+// What a plug-in wrapper asks of a processor beyond juce::AudioProcessor. A
 // processor that implements it can be wrapped; the wrapper knows nothing else
 // of the product.
 class HostedProcessor
@@ -36,4 +36,4 @@ protected:
     ~HostedProcessor() = default;
 };
 
-} // namespace clapwrap
+} // namespace vy::plugin

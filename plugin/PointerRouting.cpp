@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace clapwrap
+namespace vy::plugin
 {
 struct PointerRouting::Registry
 {
@@ -126,4 +126,4 @@ void PointerRouting::pointerEvent(int type)
     }
     peer->handleBroughtToFront();
 }
-} // namespace clapwrap
+} // namespace vy::plugin

@@ -6,7 +6,7 @@
 struct _XDisplay;
 union _XEvent;
 
-namespace clapwrap
+namespace vy::plugin
 {
 // Pointer events for the editor whose window they arrive in, when several
 // editors are embedded in one process. The framework keeps one screen
@@ -39,4 +39,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(PointerRouting)
 };
-} // namespace clapwrap
+} // namespace vy::plugin

@@ -1,6 +1,6 @@
 #include "EmbeddedFocus.h"
 
-namespace clapwrap
+namespace vy::plugin
 {
 EmbeddedFocus::EmbeddedFocus(juce::Component& e) : editor(e)
 {
@@ -34,4 +34,4 @@ void EmbeddedFocus::mouseDown(const juce::MouseEvent&)
     peer->handleFocusLoss();
     peer->handleFocusGain();
 }
-} // namespace clapwrap
+} // namespace vy::plugin

@@ -3,7 +3,7 @@
 
 #include "EditorEmbedding.h"
 
-namespace clapwrap
+namespace vy::plugin
 {
 EditorEmbedding::EditorEmbedding(juce::AudioProcessor& p, std::function<void(uint32_t, uint32_t)> resized)
     : processor(p), onResize(std::move(resized))
@@ -110,4 +110,4 @@ bool EditorEmbedding::setVisible(bool shouldShow)
     editor->setVisible(shouldShow);
     return true;
 }
-} // namespace clapwrap
+} // namespace vy::plugin

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-namespace clapwrap
+namespace vy::plugin
 {
 // The processor's editor as a child of the host's X11 window. The wrapper
 // owns the editor it asked the processor for and tells the processor before
@@ -47,4 +47,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(EditorEmbedding)
 };
-} // namespace clapwrap
+} // namespace vy::plugin

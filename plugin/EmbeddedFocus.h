@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace clapwrap
+namespace vy::plugin
 {
 // Keyboard focus for an editor that is the top component of its own window
 // inside a host's window. Like a window, the editor takes the focus itself
@@ -23,4 +23,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE(EmbeddedFocus)
 };
-} // namespace clapwrap
+} // namespace vy::plugin
