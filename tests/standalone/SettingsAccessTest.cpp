@@ -317,6 +317,35 @@ INSTANTIATE_TEST_SUITE_P(Links, SettingsLinkChain,
                                            LinkChainCase { "folderLinks30FileLinks15", 30, 15 }),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The path is resolved once and written through the folder it led to: a
+// link that another program puts in the way the moment the program has made
+// the settings folder (between its look and its write) is not followed, so
+// the file the link names keeps the user's text.
+TEST(SettingsWrite, followsNoLinkPutInTheWayAfterThePathWasChecked)
+{
+    TestHome home;
+    const auto victim = home.folder().getChildFile("mylog.txt");
+    victim.replaceWithText("the user's own log");
+    ASSERT_FALSE(home.settingsFile().getParentDirectory().exists());
+    const auto swapped = home.folder().getChildFile("swapped");
+
+    Program program(home, ":4242",
+                    { "LD_PRELOAD=" TARNWICK_SWAP_SHIM, "TARNWICK_SWAP_AFTER_MKDIR=.config",
+                      "TARNWICK_SWAP_DONE=" + swapped.getFullPathName().toStdString(),
+                      "TARNWICK_SWAP_LINK=" + home.settingsFile().getFullPathName().toStdString() + "=../mylog.txt" });
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilProcessing()) << programLog(home);
+    EXPECT_EQ(program.stop(SIGTERM), 0) << programLog(home);
+
+    // The link was put there and was replaced, not followed.
+    EXPECT_TRUE(swapped.exists());
+    EXPECT_EQ(victim.loadFileAsString(), "the user's own log");
+    EXPECT_FALSE(linkText(home.settingsFile()).has_value());
+    const auto saved = home.settingsXml();
+    ASSERT_NE(saved, nullptr) << programLog(home);
+    EXPECT_NE(saved->getChildByAttribute("name", "audioSetup"), nullptr);
+}
+
 // Files the user may not write, by their permission bits, in a folder the
 // user may write: the rename that replaces a file would not ask, so the
 // program must. Run as an ordinary user: root may write anything.
