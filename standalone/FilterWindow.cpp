@@ -181,14 +181,21 @@ void FilterWindow::settleSoon()
 void FilterWindow::watchTheDesktop()
 {
     placedPosition = getPosition();
-    settler = std::make_unique<WindowSettler>(*this, [this](bool desktopChanged) { settle(desktopChanged); });
+    settler = std::make_unique<WindowSettler>(
+        *this, [this](bool desktopChanged) { settle(desktopChanged); },
+        [this]
+        {
+            auto* content = getMainContent();
+            return pluginHolder.devicesAreOpen() && content != nullptr && content->showsEveryNotice();
+        });
 }
 
 bool FilterWindow::isOnScreen() const
 {
     // A window manager that is just arriving takes the window on at a place
     // or size the server had for it earlier, or at its own: nobody chose them.
-    return settler == nullptr || (settler->isOnScreen() && ! settler->desktopSettling());
+    // Once start-up is over, every place and size is the user's.
+    return settler == nullptr || settler->startUpOver() || (settler->isOnScreen() && ! settler->desktopSettling());
 }
 
 void FilterWindow::settle(bool desktopChanged)

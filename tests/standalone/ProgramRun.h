@@ -348,6 +348,14 @@ inline std::optional<ShownWindow> settledWindow(const Program& program, const st
     return shown;
 }
 
+// Whether the program says on its window that the window has settled with
+// every strip it shows (the window's property "_TARNWICK_SETTLED" is 1).
+inline bool saysSettled(const std::string& display, const juce::String& window)
+{
+    const auto text = runOnDisplay(display, { "xprop", "-id", window, "_TARNWICK_SETTLED" });
+    return text && text->endsWith("= 1");
+}
+
 // Ends a child process of the test's at once and reaps it; -1 afterwards.
 inline void killChild(pid_t& pid)
 {
