@@ -370,7 +370,9 @@ inline void killChild(pid_t& pid)
 class PrivateDisplay
 {
 public:
-    explicit PrivateDisplay(const std::string& size = "1280x1024")
+    // A dpi above 0 is the screen's (192 makes the framework's own guess of
+    // the desktop's scale 2).
+    explicit PrivateDisplay(const std::string& size = "1280x1024", int dpi = 0)
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -384,10 +386,13 @@ public:
         posix_spawn_file_actions_adddup2(&actions, writeEnd, 3);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::string screen = size + "x24";
-        char* argv[] = { (char*) "Xvfb", (char*) "-displayfd", (char*) "3", (char*) "-screen", (char*) "0",
-                         screen.data(), (char*) "-nolisten", (char*) "tcp", nullptr };
-        if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ) != 0)
+        std::string screen = size + "x24", dpiText = std::to_string(dpi);
+        std::vector<char*> argv { (char*) "Xvfb", (char*) "-displayfd", (char*) "3", (char*) "-screen", (char*) "0",
+                                  screen.data(), (char*) "-nolisten", (char*) "tcp" };
+        if (dpi > 0)
+            argv.insert(argv.end(), { (char*) "-dpi", dpiText.data() });
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
             pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(writeEnd);
