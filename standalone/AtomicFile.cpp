@@ -89,10 +89,10 @@ mode_t modeFor(const ResolvedPath& path)
 
 bool AtomicFile::replaceWithData(const juce::File& file, const void* data, size_t size)
 {
-    return replaceWithData(ResolvedPath::of(file), data, size);
+    return replaceWithData(ResolvedPath::of(file), data, size, false);
 }
 
-bool AtomicFile::replaceWithData(const ResolvedPath& path, const void* data, size_t size)
+bool AtomicFile::replaceWithData(const ResolvedPath& path, const void* data, size_t size, bool makeMissingFolders)
 {
     // Only a regular file the user may write is replaced: a device, a pipe
     // or a folder under the chosen name stays what it is, and so does a file
@@ -101,7 +101,7 @@ bool AtomicFile::replaceWithData(const ResolvedPath& path, const void* data, siz
     if (path.whyNowhere.isNotEmpty() || WriteAccess::whyNot(path.file).isNotEmpty())
         return false;
 
-    const int folder = path.openFolder(true);
+    const int folder = path.openFolder(makeMissingFolders);
     if (folder < 0)
         return false;
 

@@ -18,7 +18,8 @@ class AtomicFile
 {
 public:
     static bool replaceWithData(const juce::File& file, const void* data, size_t size);
-    // Makes the folders still missing on the way first.
-    static bool replaceWithData(const ResolvedPath& path, const void* data, size_t size);
+    // The same for a path resolved already; the folders still missing on
+    // the way are made first when asked.
+    static bool replaceWithData(const ResolvedPath& path, const void* data, size_t size, bool makeMissingFolders);
 };
 } // namespace vy::standalone

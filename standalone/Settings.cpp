@@ -112,7 +112,7 @@ bool SettingsFile::write()
     // Resolved once: what is written is the file in the folder checked.
     // Missing folders are made only where no link leads (see ResolvedPath).
     const auto text = toXml().toString();
-    if (AtomicFile::replaceWithData(ResolvedPath::of(file), text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    if (AtomicFile::replaceWithData(ResolvedPath::of(file), text.toRawUTF8(), text.getNumBytesAsUTF8(), true))
     {
         setNeedsToBeSaved(false);
         return true;

@@ -21,23 +21,16 @@ protected:
             GTEST_SKIP() << "needs Xvfb";
         if (! runOnDisplay(screen.name(), { "which", "xdotool", "xprop", "openbox" }))
             GTEST_SKIP() << "needs xdotool, xprop and openbox";
-        windowManager = std::make_unique<WindowManager>(screen.name(), home);
-        ASSERT_TRUE(windowManager->waitUntilManaging());
-        // The window manager settles before the program starts.
-        juce::Thread::sleep(2000);
-        program = std::make_unique<Program>(home, screen.name());
-        ASSERT_TRUE(program->started());
-        const auto shown = settledWindow(*program, screen.name());
-        ASSERT_TRUE(shown.has_value()) << programLog(home);
-        window = shown->id;
-        ASSERT_TRUE(pumpUntilTrue([&] { return saysSettled(screen.name(), window); })) << programLog(home);
+        started = std::make_unique<SettledProgram>(home, screen.name());
+        ASSERT_TRUE(started->window.has_value()) << programLog(home);
+        window = started->window->id;
     }
 
     void TearDown() override
     {
-        if (program != nullptr)
+        if (started != nullptr && started->program != nullptr)
         {
-            EXPECT_EQ(program->stop(SIGTERM), 0) << programLog(home);
+            EXPECT_EQ(started->program->stop(SIGTERM), 0) << programLog(home);
         }
     }
 
@@ -59,8 +52,7 @@ protected:
 
     TestHome home;
     PrivateDisplay screen { "1600x1200" };
-    std::unique_ptr<WindowManager> windowManager;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<SettledProgram> started;
     juce::String window;
 };
 

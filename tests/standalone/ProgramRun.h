@@ -491,4 +491,28 @@ inline bool WindowManager::waitUntilManaging()
     }
     return false;
 }
+
+// The program started on a display whose window manager has come up and
+// settled (the desktop's own start is another case), and its window once the
+// program says it has settled; no window when any step failed.
+struct SettledProgram
+{
+    SettledProgram(const TestHome& home, const std::string& display, const std::vector<std::string>& extraEnv = {})
+        : windowManager(display, home)
+    {
+        if (! windowManager.waitUntilManaging())
+            return;
+        juce::Thread::sleep(2000);
+        program = std::make_unique<Program>(home, display, extraEnv);
+        if (! program->started())
+            return;
+        window = settledWindow(*program, display);
+        if (window && ! pumpUntilTrue([&] { return saysSettled(display, window->id); }))
+            window.reset();
+    }
+
+    WindowManager windowManager;
+    std::unique_ptr<Program> program;
+    std::optional<ShownWindow> window;
+};
 } // namespace vy::standalone::test

@@ -197,15 +197,10 @@ TEST_P(ScaledScreen, keepsTheTitleBarOnTheScreenAndTheWindowUsable)
     const auto keyfile = home.folder().getChildFile(".config/glib-2.0/settings/keyfile");
     keyfile.getParentDirectory().createDirectory();
     keyfile.replaceWithText("[org/gnome/desktop/interface]\nscaling-factor=uint32 2\n", false, false, "\n");
-    WindowManager windowManager(screen.name(), home);
-    ASSERT_TRUE(windowManager.waitUntilManaging());
-    juce::Thread::sleep(2000);
-
-    Program program(home, screen.name(), { "GSETTINGS_BACKEND=keyfile" });
-    ASSERT_TRUE(program.started());
-    const auto shown = settledWindow(program, screen.name());
+    SettledProgram run(home, screen.name(), { "GSETTINGS_BACKEND=keyfile" });
+    const auto& shown = run.window;
     ASSERT_TRUE(shown.has_value()) << programLog(home);
-    ASSERT_TRUE(pumpUntilTrue([&] { return saysSettled(screen.name(), shown->id); }));
+    auto& program = *run.program;
     const auto window = windowGeometry(screen.name(), shown->id);
     ASSERT_TRUE(window.has_value());
 
@@ -256,14 +251,10 @@ TEST(NarrowedWindow, followsTheEditorsShape)
         GTEST_SKIP() << "needs xdotool and openbox";
 
     TestHome home;
-    WindowManager windowManager(screen.name(), home);
-    ASSERT_TRUE(windowManager.waitUntilManaging());
-    juce::Thread::sleep(2000);
-    Program program(home, screen.name());
-    ASSERT_TRUE(program.started());
-    const auto shown = settledWindow(program, screen.name());
+    SettledProgram run(home, screen.name());
+    const auto& shown = run.window;
     ASSERT_TRUE(shown.has_value()) << programLog(home);
-    ASSERT_TRUE(pumpUntilTrue([&] { return saysSettled(screen.name(), shown->id); }));
+    auto& program = *run.program;
     const auto before = windowGeometry(screen.name(), shown->id);
     ASSERT_TRUE(before.has_value());
 
