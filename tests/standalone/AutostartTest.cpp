@@ -63,8 +63,9 @@ bool canStartDesktops()
     return runOnDisplay(":4242", { "which", "Xvfb", "xdotool", "openbox", "xprop" }).has_value();
 }
 
-// A user looks at the window some seconds after the desktop came up.
-constexpr int lookAfterMs = 10000;
+// A user looks at the window a moment after the desktop came up (by then
+// the program has seen the window manager arrive).
+constexpr int lookAfterMs = 3000;
 // A slow start still gets this long to show its window and settle it.
 constexpr double settleMs = 30000.0;
 
@@ -94,7 +95,7 @@ std::vector<juce::String> settledWindows(const std::list<Desktop>& desktops, dou
 // ends with the whole window there, never nothing and never a smaller one in
 // the corner, and without a frame of the window manager's around the
 // program's own title bar. The waits follow the desktops, not the launch: the
-// windows are looked at some seconds after every window manager has come up,
+// windows are looked at a moment after every window manager has come up,
 // each once the program says it has settled with every strip it shows (on a
 // loaded machine a strip can come late).
 TEST(Autostart, showsTheWholeWindowInItsPlaceEveryTimeItStartsWithTheWindowManager)

@@ -21,6 +21,10 @@ foreach(test IN LISTS tarnwick_standalone_tests_TESTS)
     elseif(test MATCHES "^(Files|Saves|Dialogs|Window)/(LoadingABadFile|SavingThatCannotComplete|FileDialogStart|SettingsNote)\\.|^LostDisplay\\.|^MuteSwitch\\.|^Laptop/(SmallScreen|ShortScreen)\\.|^Autostart\\.|^WorkArea\\.|^DesktopChange\\.|^Scale2/ScaledScreen\\.|^NarrowedWindow\\.")
         set_tests_properties("${test}" PROPERTIES LABELS "standalone;window")
     endif()
+    # Eight desktops coming up, also on a machine kept busy (tools/checked-tests.sh).
+    if(test MATCHES "^Autostart\\.")
+        set_tests_properties("${test}" PROPERTIES TIMEOUT 300)
+    endif()
 endforeach()
 foreach(test IN LISTS tarnwick_clap_inprocess_tests_TESTS)
     # The embedded editors' focus and pointer tests click and press keys on the
