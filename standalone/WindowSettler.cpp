@@ -10,8 +10,8 @@ constexpr int firstCheckMs = 250;
 constexpr int lastCheckMs = 8000;
 // Time for a window manager that unmaps the window to say it iconified it.
 constexpr int unmappedCheckMs = 500;
-// Until the window has settled with everything it shows, it is checked at
-// least this often.
+// Until the window shows everything it will show, it is checked at least
+// this often.
 constexpr int unsettledCheckMs = 1000;
 
 XWindowWatch::Bounds toWatch(juce::Rectangle<int> r) { return { r.getX(), r.getY(), r.getWidth(), r.getHeight() }; }
@@ -96,14 +96,19 @@ void WindowSettler::checkSoon(int delayMs) { startTimer(delayMs); }
 void WindowSettler::timerCallback()
 {
     stopTimer();
-    if (check() && (! isReady || isReady()))
+    const bool still = check();
+    const bool ready = ! isReady || isReady();
+    if (still && ready)
         shown = true;
     watch.markSettled(shown);
+    // The checks end as they would have, unless the window does not show
+    // all it will show yet; a window manager that keeps another size is not
+    // asked again and again.
     if (backOffMs < lastCheckMs)
         backOffMs *= 2;
-    else if (shown)
+    else if (shown || ready)
         return;
-    checkSoon(shown ? backOffMs : juce::jmin(backOffMs, unsettledCheckMs));
+    checkSoon(ready ? backOffMs : juce::jmin(backOffMs, unsettledCheckMs));
 }
 
 bool WindowSettler::followWindow()
