@@ -62,6 +62,8 @@ public:
     void limitToRoom(juce::Rectangle<int> room);
     // The editor's size at the squeezed scale.
     juce::Rectangle<int> squeezedSize() const;
+    // The design canvas's size: the shape the editor draws in.
+    juce::Rectangle<int> designSize() const { return { designWidth, designHeight }; }
 
     static float openingScale(int designWidth, int designHeight);
     static float openingScaleForRoom(float roomWidth, float roomHeight, int designWidth, int designHeight);

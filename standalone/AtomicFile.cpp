@@ -1,6 +1,6 @@
 #include "AtomicFile.h"
 
-#include "LinkTarget.h"
+#include "ResolvedPath.h"
 #include "WriteAccess.h"
 
 #include <cerrno>
@@ -32,13 +32,30 @@ bool writeAll(int fd, const char* bytes, size_t size)
 
 // The rename itself lasts only once the folder is on disk. Some file systems
 // cannot sync a folder; the file is in place by then either way.
-void syncFolder(const juce::File& folder)
+void syncFolder(int folder)
 {
-    const int fd = ::open(folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
+}
+
+// A new file beside the target, made here and nowhere else (no link
+// followed); its name in the folder, or empty.
+std::string makeTemporary(int folder, const std::string& target, int& fd)
+{
+    auto& random = juce::Random::getSystemRandom();
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const auto name = "." + target + "." + juce::String::toHexString(random.nextInt()).toStdString();
+        fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return name;
+        if (errno != EEXIST)
+            break;
+    }
+    return {};
 }
 
 // The process's umask, read without setting it: umask() can only be learnt
@@ -61,10 +78,10 @@ mode_t currentUmask()
 
 // A new file gets the mode the user's umask gives; a replaced one keeps its
 // own.
-mode_t modeFor(const juce::File& file)
+mode_t modeFor(const ResolvedPath& path)
 {
     struct stat info {};
-    if (::stat(file.getFullPathName().toRawUTF8(), &info) == 0)
+    if (path.status(info) == 0)
         return info.st_mode & 07777;
     return 0666 & ~currentUmask();
 }
@@ -72,30 +89,36 @@ mode_t modeFor(const juce::File& file)
 
 bool AtomicFile::replaceWithData(const juce::File& file, const void* data, size_t size)
 {
+    return replaceWithData(ResolvedPath::of(file), data, size, false);
+}
+
+bool AtomicFile::replaceWithData(const ResolvedPath& path, const void* data, size_t size, bool makeMissingFolders)
+{
     // Only a regular file the user may write is replaced: a device, a pipe
     // or a folder under the chosen name stays what it is, and so does a file
     // the user protected, although its folder would allow the rename, and a
-    // link that leads nowhere, which the rename would replace.
-    const auto [target, nowhere] = LinkTarget::of(file);
-    if (nowhere.isNotEmpty() || WriteAccess::whyNot(target).isNotEmpty())
+    // path that leads nowhere, which the rename would replace.
+    if (path.whyNowhere.isNotEmpty() || WriteAccess::whyNot(path.file).isNotEmpty())
         return false;
 
-    const auto folder = target.getParentDirectory();
-    auto pattern = folder.getChildFile("." + target.getFileName() + ".XXXXXX").getFullPathName().toStdString();
-    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0)
+    const int folder = path.openFolder(makeMissingFolders);
+    if (folder < 0)
         return false;
 
-    bool ok = ::fchmod(fd, modeFor(target)) == 0 && writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(pattern.c_str(), target.getFullPathName().toRawUTF8()) == 0;
-    if (! ok)
+    int fd = -1;
+    const auto temporary = makeTemporary(folder, path.name(), fd);
+    bool ok = ! temporary.empty();
+    if (ok)
     {
-        ::unlink(pattern.c_str());
-        return false;
+        ok = ::fchmod(fd, modeFor(path)) == 0 && writeAll(fd, static_cast<const char*>(data), size) && ::fsync(fd) == 0;
+        ok = (::close(fd) == 0) && ok;
+        ok = ok && ::renameat(folder, temporary.c_str(), folder, path.name().c_str()) == 0;
+        if (! ok)
+            ::unlinkat(folder, temporary.c_str(), 0);
+        else
+            syncFolder(folder);
     }
-
-    syncFolder(folder);
-    return true;
+    ::close(folder);
+    return ok;
 }
 } // namespace vy::standalone

@@ -1,5 +1,7 @@
 #include "BoundedRead.h"
 
+#include "ResolvedPath.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,10 +20,25 @@ BoundedRead::Result BoundedRead::read(const juce::File& file, juce::int64 limit,
 
     // The path may have been swapped for something else since: the open does
     // not wait, and the opened file is checked again.
-    const int fd = ::open(path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return readOpened(::open(path.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC), limit, data);
+}
+
+BoundedRead::Result BoundedRead::read(const ResolvedPath& path, juce::int64 limit, juce::MemoryBlock& data)
+{
+    struct stat info {};
+    if (path.whyNowhere.isNotEmpty() || path.status(info) != 0)
+        return Result::failed;
+    if (! S_ISREG(info.st_mode))
+        return Result::notARegularFile;
+    return readOpened(path.openForReading(), limit, data);
+}
+
+BoundedRead::Result BoundedRead::readOpened(int fd, juce::int64 limit, juce::MemoryBlock& data)
+{
     if (fd < 0)
         return Result::failed;
 
+    struct stat info {};
     auto result = Result::read;
     if (::fstat(fd, &info) != 0)
         result = Result::failed;

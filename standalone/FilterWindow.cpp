@@ -1,6 +1,7 @@
 #include "FilterWindow.h"
 
 #include "ButtonKeys.h"
+#include "EditorBase.h"
 #include "MainContent.h"
 #include "Settings.h"
 
@@ -81,6 +82,32 @@ FilterWindow::MainContentComponent* FilterWindow::getMainContent() const
 juce::ComponentBoundsConstrainer* FilterWindow::DecoratorConstrainer::getWrappedConstrainer() const
 {
     return content != nullptr && content->editor != nullptr ? content->editor->getConstrainer() : nullptr;
+}
+
+void FilterWindow::DecoratorConstrainer::checkBounds(juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                                                     const juce::Rectangle<int>& limits, bool isStretchingTop,
+                                                     bool isStretchingLeft, bool isStretchingBottom, bool isStretchingRight)
+{
+    auto* wrapped = getWrappedConstrainer();
+    auto* base = content != nullptr ? dynamic_cast<vy::EditorBase*>(content->editor.get()) : nullptr;
+    const auto design = base != nullptr ? base->designSize() : juce::Rectangle<int>();
+    if (wrapped == nullptr || design.isEmpty())
+    {
+        BorderedConstrainer::checkBounds(bounds, previousBounds, limits, isStretchingTop, isStretchingLeft,
+                                         isStretchingBottom, isStretchingRight);
+        return;
+    }
+
+    // The editor's limits, in the canvas's shape.
+    juce::ComponentBoundsConstrainer shaped;
+    shaped.setSizeLimits(wrapped->getMinimumWidth(), wrapped->getMinimumHeight(), wrapped->getMaximumWidth(),
+                         wrapped->getMaximumHeight());
+    shaped.setFixedAspectRatio((double) design.getWidth() / (double) design.getHeight());
+    const auto border = getAdditionalBorder();
+    auto inner = border.subtractedFrom(bounds);
+    shaped.checkBounds(inner, border.subtractedFrom(previousBounds), limits, isStretchingTop, isStretchingLeft,
+                       isStretchingBottom, isStretchingRight);
+    bounds = border.addedTo(inner);
 }
 
 juce::BorderSize<int> FilterWindow::DecoratorConstrainer::getAdditionalBorder() const
@@ -181,14 +208,21 @@ void FilterWindow::settleSoon()
 void FilterWindow::watchTheDesktop()
 {
     placedPosition = getPosition();
-    settler = std::make_unique<WindowSettler>(*this, [this](bool desktopChanged) { settle(desktopChanged); });
+    settler = std::make_unique<WindowSettler>(
+        *this, [this](bool desktopChanged) { settle(desktopChanged); },
+        [this]
+        {
+            auto* content = getMainContent();
+            return pluginHolder.devicesAreOpen() && content != nullptr && content->showsEveryNotice();
+        });
 }
 
 bool FilterWindow::isOnScreen() const
 {
     // A window manager that is just arriving takes the window on at a place
     // or size the server had for it earlier, or at its own: nobody chose them.
-    return settler == nullptr || (settler->isOnScreen() && ! settler->desktopSettling());
+    // Once start-up is over, every place and size is the user's.
+    return settler == nullptr || settler->startUpOver() || (settler->isOnScreen() && ! settler->desktopSettling());
 }
 
 void FilterWindow::settle(bool desktopChanged)

@@ -31,6 +31,12 @@ public:
     public:
         juce::ComponentBoundsConstrainer* getWrappedConstrainer() const override;
         juce::BorderSize<int> getAdditionalBorder() const override;
+        // Also keeps the editor's shape: the editor draws its canvas in
+        // proportion, so a window of another shape would show dark bands
+        // beside it.
+        void checkBounds(juce::Rectangle<int>& bounds, const juce::Rectangle<int>& previousBounds,
+                         const juce::Rectangle<int>& limits, bool isStretchingTop, bool isStretchingLeft,
+                         bool isStretchingBottom, bool isStretchingRight) override;
 
         // The window's content; clears itself when the content is deleted,
         // so a cleared or replaced content is never reached through it.

@@ -125,6 +125,15 @@ void Content::noticesChanged()
     fitToRoom();
 }
 
+bool Content::showsEveryNotice() const
+{
+    const auto text = noteText.toString();
+    return showAudioStrip == (bool) noAudioDevice.getValue()
+           && showMuteStrip == (holder.feedbackPossible && (bool) inputMuted.getValue())
+           && showDeviceNote == (text.isNotEmpty() && text != dismissedNote)
+           && showSettingsNote == settingsNote.toString().isNotEmpty();
+}
+
 void Content::fitToRoom()
 {
     if (editor != nullptr)

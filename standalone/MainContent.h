@@ -54,6 +54,9 @@ public:
     // below its limits) where the screen has no room for it and the strips;
     // then sizes the window around it and keeps it on the screen.
     void fitToRoom();
+    // Whether the strips shown are those the notices ask for now: they
+    // follow a change of a notice once its listeners were told.
+    bool showsEveryNotice() const;
 
     // The height the shown strips add above the editor.
     int stripHeight() const;

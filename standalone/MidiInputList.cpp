@@ -37,6 +37,8 @@ juce::String MidiInputList::rowText(int row) const
         text << openingText;
     else if (r.state == MidiInputs::InputState::silent)
         text << silentText;
+    else if (r.state == MidiInputs::InputState::waiting)
+        text << waitingText;
     return text;
 }
 

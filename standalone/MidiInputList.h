@@ -20,6 +20,7 @@ public:
     static constexpr const char* noInputsText = "(No MIDI inputs available)";
     static constexpr const char* openingText = " (opening...)";
     static constexpr const char* silentText = " (not answering)";
+    static constexpr const char* waitingText = " (retries when the last try ends)";
     static constexpr int refreshMs = 100;
 
     // Without the inputs (the devices are not open yet) the list is empty.

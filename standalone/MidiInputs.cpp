@@ -103,6 +103,7 @@ MidiInputs::InputState MidiInputs::stateOf(const std::string& identifier) const
     {
         case midi::Opener::State::opening: return InputState::opening;
         case midi::Opener::State::silent: return InputState::silent;
+        case midi::Opener::State::waiting: return InputState::waiting;
         case midi::Opener::State::idle: break;
     }
     return InputState::off;
@@ -150,8 +151,23 @@ void MidiInputs::timerCallback()
 
 void MidiInputs::addUnopenedTo(juce::XmlElement& deviceSetup) const
 {
+    // Ticked inputs in the order the user's list shows them; one that is
+    // no longer listed goes after those.
+    auto ticked = opener.onItsWay();
     for (const auto& kept : inputs)
-        listInput(deviceSetup, kept.device);
+        ticked.push_back({ kept.device.identifier, { kept.device } });
+
+    const auto present = presentInputs();
+    const auto place = [&](const midi::Opener::OnItsWay& d)
+    {
+        const auto found = std::find_if(present.begin(), present.end(), [&](const midi::Device& p) { return p.identifier == d.openId; });
+        return std::distance(present.begin(), found);
+    };
+    std::stable_sort(ticked.begin(), ticked.end(), [&](const auto& a, const auto& b) { return place(a) < place(b); });
+
+    for (const auto& d : ticked)
+        for (const auto& device : d.saved)
+            listInput(deviceSetup, device);
     for (const auto& device : opener.unopenedInputs())
         listInput(deviceSetup, device);
 

@@ -37,9 +37,10 @@ public:
     // Whether a probe is out, so that the timer polls.
     bool isPolling() const { return isTimerRunning(); }
 
-    // Writes the saved devices that were never switched on, and those kept
-    // here, back into the device manager's state, so that the next start
-    // tries them again.
+    // Writes every ticked input (open, opening, not answering or waiting),
+    // in the order of the present inputs' list, then the saved devices not
+    // present, back into the device manager's state, so that the next start
+    // tries them again. Only an untick leaves one out.
     void addUnopenedTo(juce::XmlElement& deviceSetup) const;
 
     // The devices switched on by keeping their probe's open device.
@@ -49,7 +50,8 @@ public:
     {
         off,
         opening,
-        silent, // its open has not answered within the limit
+        silent,  // its open has not answered within the limit
+        waiting, // ticked again while the open given up on still hangs
         on
     };
 

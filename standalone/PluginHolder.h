@@ -69,6 +69,9 @@ public:
     void audioDeviceAboutToStart(juce::AudioIODevice* device) override;
     void audioDeviceStopped() override;
 
+    // Whether openDevices has run.
+    bool devicesAreOpen() const { return devicesOpened; }
+
 private:
     // Creates (or re-creates) the processor, prepared for 44100 Hz and 512
     // samples until a device runs.

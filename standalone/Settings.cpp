@@ -2,10 +2,12 @@
 
 #include "AtomicFile.h"
 #include "BoundedRead.h"
-#include "LinkTarget.h"
+#include "ResolvedPath.h"
 #include "TextForms.h"
 #include "WriteAccess.h"
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <utility>
 
 namespace vy::standalone::settings
@@ -47,29 +49,32 @@ void SettingsFile::load()
 {
     // What is read here is what a write replaces: the same file, found
     // through the same links.
-    const auto [target, nowhere] = LinkTarget::of(file);
+    const auto resolved = ResolvedPath::of(file);
+    const auto& target = resolved.file;
+    struct stat info {};
+    const bool missing = resolved.status(info) == ENOENT;
     juce::MemoryBlock data;
 
-    if (nowhere.isNotEmpty())
+    if (resolved.whyNowhere.isNotEmpty())
     {
-        // A link round in a loop or into a folder not there (a disk not
-        // mounted yet) is the user's: it is not taken for "no settings yet",
-        // and stays as it is.
+        // A link round in a loop, through more links than the system follows
+        // or into a folder not there (a disk not mounted yet), or a path into
+        // the system's own folders, is the user's: it is not taken for "no
+        // settings yet", and stays as it is.
         neverWritten = true;
-        cannotSave = nowhere;
+        cannotSave = resolved.whyNowhere;
     }
-    else if (const auto result = BoundedRead::read(target, maxBytes, data); result == BoundedRead::Result::notARegularFile)
+    else if (const auto result = BoundedRead::read(resolved, maxBytes, data); result == BoundedRead::Result::notARegularFile)
     {
         // Someone put it there on purpose: it stays as it is.
         neverWritten = true;
         cannotSave = quoted(target) + " is not a regular file";
     }
-    else if ((result == BoundedRead::Result::read && readValues(data))
-             || (result == BoundedRead::Result::failed && ! target.exists()))
+    else if ((result == BoundedRead::Result::read && readValues(data)) || (result == BoundedRead::Result::failed && missing))
     {
         // Read, or none yet.
     }
-    else if (! target.moveFileTo(target.getSiblingFile(target.getFileName() + unreadableSuffix).getNonexistentSibling(true)))
+    else if (! resolved.renameTo(target.getSiblingFile(target.getFileName() + unreadableSuffix).getNonexistentSibling(true).getFileName()))
     {
         neverWritten = true;
         cannotSave = quoted(target) + " cannot be read and cannot be moved aside";
@@ -104,11 +109,10 @@ bool SettingsFile::write()
         return true;
 
     delayedWrite.stopTimer();
-    // Missing folders are made only where no link leads (see LinkTarget).
-    const auto [target, nowhere] = LinkTarget::of(file);
+    // Resolved once: what is written is the file in the folder checked.
+    // Missing folders are made only where no link leads (see ResolvedPath).
     const auto text = toXml().toString();
-    if (nowhere.isEmpty() && target.getParentDirectory().createDirectory()
-        && AtomicFile::replaceWithData(target, text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    if (AtomicFile::replaceWithData(ResolvedPath::of(file), text.toRawUTF8(), text.getNumBytesAsUTF8(), true))
     {
         setNeedsToBeSaved(false);
         return true;

@@ -10,16 +10,24 @@ constexpr int firstCheckMs = 250;
 constexpr int lastCheckMs = 8000;
 // Time for a window manager that unmaps the window to say it iconified it.
 constexpr int unmappedCheckMs = 500;
+// Until the window shows everything it will show, it is checked at least
+// this often.
+constexpr int unsettledCheckMs = 1000;
 
 XWindowWatch::Bounds toWatch(juce::Rectangle<int> r) { return { r.getX(), r.getY(), r.getWidth(), r.getHeight() }; }
 } // namespace
 
-WindowSettler::WindowSettler(juce::TopLevelWindow& w, std::function<void(bool)> settle)
-    : window(w), onSettle(std::move(settle)), backOffMs(firstCheckMs)
+WindowSettler::WindowSettler(juce::TopLevelWindow& w, std::function<void(bool)> settle, std::function<bool()> ready)
+    : window(w), onSettle(std::move(settle)), isReady(std::move(ready)), backOffMs(firstCheckMs)
 {
     watch.onDesktopChanged = [this]
     {
         desktopChanged = true;
+        if (! settled)
+        {
+            shown = false;
+            watch.markSettled(false);
+        }
         backOffMs = firstCheckMs;
         checkSoon(firstCheckMs);
     };
@@ -27,6 +35,13 @@ WindowSettler::WindowSettler(juce::TopLevelWindow& w, std::function<void(bool)> 
     {
         if (! watch.isMapped())
             checkSoon(unmappedCheckMs);
+        // Shown again (restored) with a change of the desktop not yet fitted
+        // to, which a minimised window was not checked for.
+        else if (desktopChanged && ! isTimerRunning())
+        {
+            backOffMs = firstCheckMs;
+            checkSoon(firstCheckMs);
+        }
     };
     if (const int fd = watch.descriptor(); fd >= 0)
         juce::LinuxEventLoop::registerFdCallback(fd, [this](int) { watch.dispatch(); });
@@ -53,7 +68,7 @@ bool WindowSettler::desktopSettling()
     // The window manager says it has arrived before it takes the window on,
     // so what it said is in the queue, or on its way, by now.
     watch.dispatch();
-    return desktopChanged;
+    return desktopChanged && ! settled;
 }
 
 void WindowSettler::dispatchQueued() const
@@ -81,12 +96,19 @@ void WindowSettler::checkSoon(int delayMs) { startTimer(delayMs); }
 void WindowSettler::timerCallback()
 {
     stopTimer();
-    check();
+    const bool still = check();
+    const bool ready = ! isReady || isReady();
+    if (still && ready)
+        shown = true;
+    watch.markSettled(shown);
+    // The checks end as they would have, unless the window does not show
+    // all it will show yet; a window manager that keeps another size is not
+    // asked again and again.
     if (backOffMs < lastCheckMs)
-    {
         backOffMs *= 2;
-        checkSoon(backOffMs);
-    }
+    else if (shown || ready)
+        return;
+    checkSoon(ready ? backOffMs : juce::jmin(backOffMs, unsettledCheckMs));
 }
 
 bool WindowSettler::followWindow()
@@ -100,10 +122,10 @@ bool WindowSettler::followWindow()
     return true;
 }
 
-void WindowSettler::check()
+bool WindowSettler::check()
 {
     if (! followWindow() || ! window.isVisible() || watch.isIconic())
-        return;
+        return false;
 
     // Read once the desktop has kept still for a moment.
     const bool changed = std::exchange(desktopChanged, false);
@@ -114,8 +136,18 @@ void WindowSettler::check()
     // A request the window manager swallowed is asked for again.
     const auto wanted = toWatch(juce::Desktop::getInstance().getDisplays().logicalToPhysical(window.getBounds()));
     const auto server = watch.serverBounds();
-    if (! watch.isMapped() || (server && (server->width != wanted.width || server->height != wanted.height)))
+    const bool asked = ! watch.isMapped() || (server && (server->width != wanted.width || server->height != wanted.height));
+    if (asked)
         watch.showAt(wanted);
     dispatchQueued();
+
+    // A window manager that arrived just now has said so by the time the
+    // server answers whether one runs.
+    const bool windowManager = watch.hasWindowManager();
+    watch.dispatch();
+    const bool still = ! asked && ! changed && ! desktopChanged;
+    if (still && windowManager)
+        settled = true;
+    return still;
 }
 } // namespace vy::standalone

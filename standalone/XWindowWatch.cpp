@@ -52,7 +52,8 @@ struct XWindowWatch::Connection
     void* library = nullptr;
     Display* display = nullptr;
     Window root = None, window = None;
-    Atom workArea = None, wmCheck = None, wmState = None, motifHints = None;
+    Atom workArea = None, wmCheck = None, wmState = None, motifHints = None, settled = None;
+    int settledValue = -1; // as last set on the window
 
     decltype(&::XOpenDisplay) openDisplay = nullptr;
     decltype(&::XCloseDisplay) closeDisplay = nullptr;
@@ -92,6 +93,7 @@ XWindowWatch::XWindowWatch()
     c->wmCheck = c->internAtom(c->display, "_NET_SUPPORTING_WM_CHECK", False);
     c->wmState = c->internAtom(c->display, "WM_STATE", False);
     c->motifHints = c->internAtom(c->display, "_MOTIF_WM_HINTS", False);
+    c->settled = c->internAtom(c->display, "_TARNWICK_SETTLED", False);
     c->selectInput(c->display, c->root, PropertyChangeMask);
     c->flush(c->display);
     connection = std::move(c);
@@ -112,6 +114,7 @@ void XWindowWatch::follow(unsigned long window)
     if (connection == nullptr || connection->window == window)
         return;
     connection->window = window;
+    connection->settledValue = -1;
     connection->selectInput(connection->display, window, StructureNotifyMask);
     connection->flush(connection->display);
 }
@@ -173,6 +176,22 @@ bool XWindowWatch::isIconic() const
         return false;
     const auto state = connection->values(connection->window, connection->wmState, connection->wmState, 1);
     return ! state.empty() && state[0] == IconicState;
+}
+
+bool XWindowWatch::hasWindowManager() const
+{
+    return connection != nullptr && ! connection->values(connection->root, connection->wmCheck, XA_WINDOW, 1).empty();
+}
+
+void XWindowWatch::markSettled(bool settled)
+{
+    if (connection == nullptr || connection->window == None || connection->settledValue == (settled ? 1 : 0))
+        return;
+    connection->settledValue = settled ? 1 : 0;
+    long value = connection->settledValue;
+    connection->changeProperty(connection->display, connection->window, connection->settled, XA_CARDINAL, 32,
+                               PropModeReplace, reinterpret_cast<unsigned char*>(&value), 1);
+    connection->flush(connection->display);
 }
 
 std::optional<XWindowWatch::Bounds> XWindowWatch::serverBounds() const

@@ -51,6 +51,11 @@ public:
     bool isMapped() const;
     // The window manager has iconified the window (it is unmapped on purpose).
     bool isIconic() const;
+    // A window manager runs on the display.
+    bool hasWindowManager() const;
+    // Says on the window (its property "_TARNWICK_SETTLED", 1 or 0) whether
+    // it has settled, so that a desktop's tools can wait for it.
+    void markSettled(bool settled);
     // The window's size as the server has it now.
     std::optional<Bounds> serverBounds() const;
     // The root window's first work area; nothing while none is set.

@@ -20,6 +20,16 @@ cmake --build build-asan -j "$jobs"
 # Window tests get a second run when the first fails (a loaded checked build
 # can miss their timing); the suite lists every test that needed it.
 bash tools/suite.sh build-asan
+# Desktops coming up on a busy machine: the autostart test once more, with
+# every core kept busy meanwhile.
+stress-ng --cpu "$jobs" --timeout 900s --quiet &
+load=$!
+load_status=0
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" ctest --test-dir build-asan --output-on-failure -R '^Autostart\.' \
+    || load_status=$?
+kill "$load" 2> /dev/null || true
+wait "$load" 2> /dev/null || true
+[ "$load_status" -eq 0 ]
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=thread -DTARNWICK_BUILD_BENCH=OFF
 cmake --build build-tsan -j "$jobs" --target tarnwick_threads_tests

@@ -104,9 +104,21 @@ bool Opener::tick()
 
 bool Opener::settle(Request& r)
 {
+    if (r.before != nullptr)
+    {
+        // The device is free again: what the old probe got is let go, and
+        // the device is tried anew.
+        if (r.before->done.load(std::memory_order_acquire))
+        {
+            r.before = nullptr;
+            launch(r);
+        }
+        return false;
+    }
+
     if (! r.probe->done.load(std::memory_order_acquire))
     {
-        if (r.wanted && ! r.slow && (host.now ? host.now() : 0.0) - r.startMs > slowAfterMs)
+        if (! r.slow && (host.now ? host.now() : 0.0) - r.startMs > slowAfterMs)
         {
             r.slow = true;
             silence(r);
@@ -114,7 +126,7 @@ bool Opener::settle(Request& r)
         return false;
     }
 
-    const bool on = r.wanted && switchOn(r);
+    const bool on = switchOn(r);
     r.probe->handle = nullptr;
     r.probe = nullptr;
     // A slow device that came up after all leaves the note; one whose open
@@ -159,42 +171,65 @@ void Opener::request(const Device& present)
 {
     // A device already on its way gets no second probe: one that hangs
     // would only hang again.
-    if (auto* r = find(present.identifier))
-    {
-        if (! r->wanted)
-        {
-            r->wanted = true;
-            if (r->slow)
-                silence(*r);
-        }
+    if (find(present.identifier) != nullptr)
         return;
-    }
 
     Request r;
     r.item = { present.name, present.identifier, present.identifier };
     r.saved = { present };
+    r.before = stillHanging(present.identifier);
     requests.push_back(std::move(r));
-    launch(requests.back());
+    if (requests.back().before == nullptr)
+        launch(requests.back());
+}
+
+std::shared_ptr<Opener::Probe> Opener::stillHanging(const std::string& openId)
+{
+    std::shared_ptr<Probe> hanging;
+    givenUp.erase(std::remove_if(givenUp.begin(), givenUp.end(),
+                                 [&](const GivenUp& g)
+                                 {
+                                     auto p = g.probe.lock();
+                                     if (p == nullptr || p->done.load(std::memory_order_acquire))
+                                         return true;
+                                     if (g.openId == openId)
+                                         hanging = std::move(p);
+                                     return false;
+                                 }),
+                  givenUp.end());
+    return hanging;
 }
 
 void Opener::withdraw(const std::string& openId)
 {
-    // Its probe may hang for good: the device is given up now, and let go
-    // when (if ever) the probe answers.
-    if (auto* r = find(openId); r != nullptr && r->wanted)
-    {
-        forget(*r);
-        r->wanted = false;
-        unsilence(*r);
-    }
+    // Its probe may hang for good: the device is given up now and no longer
+    // polled; the probe's thread lets go of it when (if ever) it answers.
+    const auto r = std::find_if(requests.begin(), requests.end(), [&](const Request& q) { return q.item.openId == openId; });
+    if (r == requests.end())
+        return;
+
+    forget(*r);
+    unsilence(*r);
+    const auto& hanging = r->before != nullptr ? r->before : r->probe;
+    if (hanging != nullptr && ! hanging->done.load(std::memory_order_acquire))
+        givenUp.push_back({ openId, hanging });
+    requests.erase(r);
 }
 
 Opener::State Opener::stateOf(const std::string& openId) const
 {
     for (const auto& r : requests)
-        if (r.item.openId == openId && r.wanted)
-            return r.slow ? State::silent : State::opening;
+        if (r.item.openId == openId)
+            return r.before != nullptr ? State::waiting : r.slow ? State::silent : State::opening;
     return State::idle;
+}
+
+std::vector<Opener::OnItsWay> Opener::onItsWay() const
+{
+    std::vector<OnItsWay> devices;
+    for (const auto& r : requests)
+        devices.push_back({ r.item.openId, r.saved });
+    return devices;
 }
 
 void Opener::updateNote()

@@ -62,7 +62,9 @@ public:
     {
         idle,    // nothing asked for the device
         opening, // its probe is out and under the limit
-        silent   // its probe passed the limit and has not answered
+        silent,  // its probe passed the limit and has not answered
+        waiting  // asked for again while a probe given up on still hangs:
+                 // it is tried again once that probe ends
     };
 
     explicit Opener(Host hooks);
@@ -74,7 +76,8 @@ public:
     // One poll while a probe is out. Returns whether a probe is out afterwards.
     bool tick();
 
-    // Whether there is anything left to poll for.
+    // Whether there is anything left to poll for: a device given up on is
+    // not, even while its probe hangs.
     bool probing() const { return ! requests.empty(); }
 
     // The user switches a present input on or off (message thread). Off, a
@@ -82,6 +85,15 @@ public:
     void request(const Device& present);
     void withdraw(const std::string& openId);
     State stateOf(const std::string& openId) const;
+
+    // The devices on their way (opening, not answering or waiting), each by
+    // the identifier it opens with and the entries to write back for it.
+    struct OnItsWay
+    {
+        std::string openId;
+        std::vector<Device> saved;
+    };
+    std::vector<OnItsWay> onItsWay() const;
 
     // The saved inputs not switched on (missing, failed, or never reached),
     // in saved order, and the saved output, which is never opened.
@@ -105,15 +117,28 @@ private:
         // listed when the user asked for it.
         std::vector<Device> saved;
         std::shared_ptr<Probe> probe;
+        // A probe given up on that still hangs: the device is tried again
+        // once it ends (the open it hangs in holds the device meanwhile).
+        std::shared_ptr<Probe> before;
         double startMs = 0.0;
-        bool slow = false;  // its probe passed the limit
-        bool wanted = true; // false: the device is let go when it answers
+        bool slow = false; // its probe passed the limit
+    };
+
+    // A probe given up on. Only its thread keeps it: it ends, and closes
+    // what it opened, on its own, and nothing polls it.
+    struct GivenUp
+    {
+        std::string openId;
+        std::weak_ptr<Probe> probe;
     };
 
     std::vector<Request> requests;
+    std::vector<GivenUp> givenUp;
     std::vector<std::string> silent;
 
     Request* find(const std::string& openId);
+    // The probe of a device given up on, while it still hangs.
+    std::shared_ptr<Probe> stillHanging(const std::string& openId);
     void launch(Request& r);
     // One tick of a request: true once it has answered and was dealt with
     // (and released), false while it waits.

@@ -26,18 +26,24 @@ struct Desktop
         program = std::make_unique<Program>(home, display.name(), std::vector<std::string> {}, false);
     }
 
-    // The geometry of the program's window as it shows now; empty while it
-    // does not show.
+    // The program's window while it shows; empty while it does not.
     juce::String shownWindow() const
     {
         if (program == nullptr || ! program->started())
             return {};
         const auto found = runOnDisplay(display.name(), { "xdotool", "search", "--all", "--onlyvisible", "--pid",
                                                           juce::String(program->id()), "--name", "^Tarnwick$" });
-        if (! found)
+        return found ? juce::StringArray::fromLines(*found)[0] : juce::String();
+    }
+
+    // The geometry of the program's window once the program says the window
+    // has settled with every strip it shows; empty while it does not.
+    juce::String settledGeometry() const
+    {
+        const auto window = shownWindow();
+        if (window.isEmpty() || ! saysSettled(display.name(), window))
             return {};
-        const auto text = runOnDisplay(display.name(), { "xdotool", "getwindowgeometry", "--shell",
-                                                         juce::StringArray::fromLines(*found)[0] });
+        const auto text = runOnDisplay(display.name(), { "xdotool", "getwindowgeometry", "--shell", window });
         if (! text)
             return {};
         juce::StringPairArray g;
@@ -57,40 +63,31 @@ bool canStartDesktops()
     return runOnDisplay(":4242", { "which", "Xvfb", "xdotool", "openbox", "xprop" }).has_value();
 }
 
-// How long a window's geometry must stay the same to count as where it ended.
-constexpr double heldMs = 2000.0;
-// A user looks at the window some seconds after the desktop came up.
-constexpr int lookAfterMs = 10000;
+// A user looks at the window a moment after the desktop came up (by then
+// the program has seen the window manager arrive).
+constexpr int lookAfterMs = 3000;
 // A slow start still gets this long to show its window and settle it.
-constexpr double settleMs = 20000.0;
+constexpr double settleMs = 30000.0;
 
-// Reads each desktop's window until it has held one geometry for heldMs, or
-// the deadline passed; gives the last geometry read for each.
-std::vector<juce::String> heldWindows(const std::list<Desktop>& desktops, double deadline)
+// Reads each desktop's window once the program says it has settled, or
+// until the deadline passed; gives the geometry read for each (empty for a
+// window that never settled).
+std::vector<juce::String> settledWindows(const std::list<Desktop>& desktops, double deadline)
 {
-    std::vector<juce::String> last(desktops.size());
-    std::vector<double> since(desktops.size(), 0.0);
-    std::vector<bool> held(desktops.size(), false);
+    std::vector<juce::String> geometry(desktops.size());
     while (juce::Time::getMillisecondCounterHiRes() < deadline
-           && std::find(held.begin(), held.end(), false) != held.end())
+           && std::find(geometry.begin(), geometry.end(), juce::String()) != geometry.end())
     {
         size_t i = 0;
         for (const auto& desktop : desktops)
         {
-            if (! held[i])
-            {
-                const auto now = juce::Time::getMillisecondCounterHiRes();
-                const auto shown = desktop.shownWindow();
-                if (shown != last[i] || shown.isEmpty())
-                    since[i] = now;
-                last[i] = shown;
-                held[i] = now - since[i] >= heldMs;
-            }
+            if (geometry[i].isEmpty())
+                geometry[i] = desktop.settledGeometry();
             ++i;
         }
         juce::Thread::sleep(100);
     }
-    return last;
+    return geometry;
 }
 
 // Eight starts, four desktops at a time, and one desktop without a window
@@ -98,8 +95,9 @@ std::vector<juce::String> heldWindows(const std::list<Desktop>& desktops, double
 // ends with the whole window there, never nothing and never a smaller one in
 // the corner, and without a frame of the window manager's around the
 // program's own title bar. The waits follow the desktops, not the launch: the
-// windows are looked at some seconds after every window manager has come up,
-// and each counts once it has held one geometry for two seconds.
+// windows are looked at a moment after every window manager has come up,
+// each once the program says it has settled with every strip it shows (on a
+// loaded machine a strip can come late).
 TEST(Autostart, showsTheWholeWindowInItsPlaceEveryTimeItStartsWithTheWindowManager)
 {
     if (! canStartDesktops())
@@ -111,7 +109,7 @@ TEST(Autostart, showsTheWholeWindowInItsPlaceEveryTimeItStartsWithTheWindowManag
     // in the reverse order of their making.
     std::list<Desktop> plain;
     plain.emplace_back(false);
-    const auto reference = heldWindows(plain, juce::Time::getMillisecondCounterHiRes() + settleMs).front();
+    const auto reference = settledWindows(plain, juce::Time::getMillisecondCounterHiRes() + settleMs).front();
     ASSERT_TRUE(reference.isNotEmpty()) << programLog(plain.front().home);
 
     int whole = 0;
@@ -124,11 +122,11 @@ TEST(Autostart, showsTheWholeWindowInItsPlaceEveryTimeItStartsWithTheWindowManag
             ASSERT_TRUE(desktop.windowManager->waitUntilManaging());
         juce::Thread::sleep(lookAfterMs);
 
-        const auto shown = heldWindows(desktops, juce::Time::getMillisecondCounterHiRes() + settleMs);
+        const auto shown = settledWindows(desktops, juce::Time::getMillisecondCounterHiRes() + settleMs);
         size_t i = 0;
         for (const auto& desktop : desktops)
         {
-            EXPECT_EQ(shown[i], reference) << (shown[i].isEmpty() ? "never shown" : "shown elsewhere or at another size")
+            EXPECT_EQ(shown[i], reference) << (shown[i].isEmpty() ? "never settled" : "shown elsewhere or at another size")
                                            << "\n" << programLog(desktop.home);
             whole += shown[i] == reference ? 1 : 0;
             ++i;

@@ -263,15 +263,28 @@ TEST(OpenerRequests, runBesideAHangingProbeAndGivingItUpDropsIt)
         EXPECT_EQ(opener.unopenedInputs(), std::vector<Device> { a });
 
         // Given up while it hangs: dropped from the saved devices and from
-        // the note at once; nothing is switched on when it answers.
+        // the note at once, and no longer polled.
         opener.withdraw("a");
         EXPECT_EQ(opener.stateOf("a"), Opener::State::idle);
         EXPECT_TRUE(opener.unopenedInputs().empty());
         EXPECT_EQ(notes.back(), "");
+        EXPECT_FALSE(opener.probing());
+
+        // Asked for again while that probe still hangs: it waits for it, and
+        // is tried anew once it ends; what the old probe opened is let go.
+        opener.request(a);
+        EXPECT_EQ(opener.stateOf("a"), Opener::State::waiting);
         EXPECT_TRUE(opener.probing());
+        opener.tick();
+        EXPECT_EQ(tasks.size(), 3u);
         tasks[0]();
         opener.tick();
-        EXPECT_EQ(enabled, (std::vector<std::string> { "b", "c" }));
+        ASSERT_EQ(tasks.size(), 4u);
+        EXPECT_EQ(opener.stateOf("a"), Opener::State::opening);
+        tasks[3]();
+        opener.tick();
+        EXPECT_EQ(opened, (std::vector<std::string> { "b", "c", "a", "a" }));
+        EXPECT_EQ(enabled, (std::vector<std::string> { "b", "c", "a" }));
         EXPECT_FALSE(opener.probing());
     }
     EXPECT_EQ(Opener::outstanding().load(), before);

@@ -348,6 +348,14 @@ inline std::optional<ShownWindow> settledWindow(const Program& program, const st
     return shown;
 }
 
+// Whether the program says on its window that the window has settled with
+// every strip it shows (the window's property "_TARNWICK_SETTLED" is 1).
+inline bool saysSettled(const std::string& display, const juce::String& window)
+{
+    const auto text = runOnDisplay(display, { "xprop", "-id", window, "_TARNWICK_SETTLED" });
+    return text && text->endsWith("= 1");
+}
+
 // Ends a child process of the test's at once and reaps it; -1 afterwards.
 inline void killChild(pid_t& pid)
 {
@@ -362,7 +370,9 @@ inline void killChild(pid_t& pid)
 class PrivateDisplay
 {
 public:
-    explicit PrivateDisplay(const std::string& size = "1280x1024")
+    // A dpi above 0 is the screen's (192 makes the framework's own guess of
+    // the desktop's scale 2).
+    explicit PrivateDisplay(const std::string& size = "1280x1024", int dpi = 0)
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -376,10 +386,13 @@ public:
         posix_spawn_file_actions_adddup2(&actions, writeEnd, 3);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        std::string screen = size + "x24";
-        char* argv[] = { (char*) "Xvfb", (char*) "-displayfd", (char*) "3", (char*) "-screen", (char*) "0",
-                         screen.data(), (char*) "-nolisten", (char*) "tcp", nullptr };
-        if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ) != 0)
+        std::string screen = size + "x24", dpiText = std::to_string(dpi);
+        std::vector<char*> argv { (char*) "Xvfb", (char*) "-displayfd", (char*) "3", (char*) "-screen", (char*) "0",
+                                  screen.data(), (char*) "-nolisten", (char*) "tcp" };
+        if (dpi > 0)
+            argv.insert(argv.end(), { (char*) "-dpi", dpiText.data() });
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
             pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         ::close(writeEnd);
@@ -478,4 +491,28 @@ inline bool WindowManager::waitUntilManaging()
     }
     return false;
 }
+
+// The program started on a display whose window manager has come up and
+// settled (the desktop's own start is another case), and its window once the
+// program says it has settled; no window when any step failed.
+struct SettledProgram
+{
+    SettledProgram(const TestHome& home, const std::string& display, const std::vector<std::string>& extraEnv = {})
+        : windowManager(display, home)
+    {
+        if (! windowManager.waitUntilManaging())
+            return;
+        juce::Thread::sleep(2000);
+        program = std::make_unique<Program>(home, display, extraEnv);
+        if (! program->started())
+            return;
+        window = settledWindow(*program, display);
+        if (window && ! pumpUntilTrue([&] { return saysSettled(display, window->id); }))
+            window.reset();
+    }
+
+    WindowManager windowManager;
+    std::unique_ptr<Program> program;
+    std::optional<ShownWindow> window;
+};
 } // namespace vy::standalone::test

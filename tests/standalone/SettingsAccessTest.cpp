@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -153,7 +154,16 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const TestHome& home)
                                    {
                                        ::symlink("/dev/null", home.settingsFile().getFullPathName().toRawUTF8());
-                                       return juce::String("\"/dev/null\" is not a regular file");
+                                       return quoted(home.settingsFile()) + " leads into the system folder \"/dev\"";
+                                   } },
+                      // What the program has open as its standard output (here
+                      // its log, a regular file) is never read as settings,
+                      // moved aside or written over.
+                      AccessCase { "linkToTheProgramsOwnOutput",
+                                   [](const TestHome& home)
+                                   {
+                                       ::symlink("/proc/self/fd/1", home.settingsFile().getFullPathName().toRawUTF8());
+                                       return quoted(home.settingsFile()) + " leads into the system folder \"/proc\"";
                                    } }),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -227,6 +237,114 @@ INSTANTIATE_TEST_SUITE_P(
                                               + " is a link to a folder that does not exist";
                                    } }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Chains of links as the system counts them: every link on the way, in the
+// folders and at the end, 40 at most in all. A chain the system opens is read
+// and written at its end; one it refuses is refused, told, and left as it is.
+struct LinkChainCase
+{
+    const char* name;
+    int folderLinks; // ~/.config -> f1 -> ... -> the real folder
+    int fileLinks;   // Tarnwick.settings -> s2 -> ... -> the file, the first one included
+};
+
+void PrintTo(const LinkChainCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsLinkChain : public ::testing::TestWithParam<LinkChainCase>
+{
+};
+
+TEST_P(SettingsLinkChain, isUsedExactlyWhenTheSystemOpensIt)
+{
+    const auto& c = GetParam();
+    TestHome home;
+    const auto config = home.settingsFile().getParentDirectory();
+    auto folder = config;
+    if (c.folderLinks > 0)
+    {
+        folder = home.folder().getChildFile("real");
+        folder.createDirectory();
+        for (int i = 1; i <= c.folderLinks; ++i)
+        {
+            const auto link = i == 1 ? config : home.folder().getChildFile("f" + juce::String(i - 1));
+            const auto text = i == c.folderLinks ? juce::String("real") : "f" + juce::String(i);
+            ASSERT_EQ(::symlink(text.toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+        }
+    }
+    else
+        folder.createDirectory();
+
+    const auto target = folder.getChildFile("target.settings");
+    target.replaceWithText(settingsText);
+    for (int i = 1; i <= c.fileLinks; ++i)
+    {
+        const auto link = folder.getChildFile(i == 1 ? juce::String("Tarnwick.settings") : "s" + juce::String(i));
+        const auto text = i == c.fileLinks ? juce::String("target.settings") : "s" + juce::String(i + 1);
+        ASSERT_EQ(::symlink(text.toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+    }
+
+    // The system's own count decides, as `cat` meets it.
+    const int fd = ::open(home.settingsFile().getFullPathName().toRawUTF8(), O_RDONLY);
+    const bool opens = fd >= 0;
+    if (opens)
+        ::close(fd);
+    ASSERT_EQ(opens, c.folderLinks + c.fileLinks <= 40) << "the system counts links otherwise here";
+
+    if (! opens)
+    {
+        expectToldAndLeftAlone(home, quoted(home.settingsFile()) + " leads through more than 40 links, more than the system follows", false);
+        return;
+    }
+
+    const auto run = runWindowless(home, false);
+    ASSERT_TRUE(run.processing) << run.log;
+    EXPECT_EQ(run.status, 0);
+    EXPECT_FALSE(run.log.contains("Settings cannot be saved") || run.log.contains(laterFailure)) << run.log;
+    // Read at the chain's end (the input stays unmuted) and written there.
+    const auto saved = juce::parseXML(target);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_NE(saved->getChildByAttribute("name", "audioSetup"), nullptr);
+    auto* mute = saved->getChildByAttribute("name", "shouldMuteInput");
+    ASSERT_NE(mute, nullptr);
+    EXPECT_EQ(mute->getStringAttribute("val"), "0");
+    EXPECT_EQ(linkText(home.settingsFile()), c.fileLinks > 1 ? std::string("s2") : std::string("target.settings"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SettingsLinkChain,
+                         ::testing::Values(LinkChainCase { "fileLinks39", 0, 39 }, LinkChainCase { "fileLinks40", 0, 40 },
+                                           LinkChainCase { "fileLinks41", 0, 41 },
+                                           LinkChainCase { "folderLinks30FileLinks10", 30, 10 },
+                                           LinkChainCase { "folderLinks30FileLinks15", 30, 15 }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The path is resolved once and written through the folder it led to: a
+// link that another program puts in the way the moment the program has made
+// the settings folder (between its look and its write) is not followed, so
+// the file the link names keeps the user's text.
+TEST(SettingsWrite, followsNoLinkPutInTheWayAfterThePathWasChecked)
+{
+    TestHome home;
+    const auto victim = home.folder().getChildFile("mylog.txt");
+    victim.replaceWithText("the user's own log");
+    ASSERT_FALSE(home.settingsFile().getParentDirectory().exists());
+    const auto swapped = home.folder().getChildFile("swapped");
+
+    Program program(home, ":4242",
+                    { "LD_PRELOAD=" TARNWICK_SWAP_SHIM, "TARNWICK_SWAP_AFTER_MKDIR=.config",
+                      "TARNWICK_SWAP_DONE=" + swapped.getFullPathName().toStdString(),
+                      "TARNWICK_SWAP_LINK=" + home.settingsFile().getFullPathName().toStdString() + "=../mylog.txt" });
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilProcessing()) << programLog(home);
+    EXPECT_EQ(program.stop(SIGTERM), 0) << programLog(home);
+
+    // The link was put there and was replaced, not followed.
+    EXPECT_TRUE(swapped.exists());
+    EXPECT_EQ(victim.loadFileAsString(), "the user's own log");
+    EXPECT_FALSE(linkText(home.settingsFile()).has_value());
+    const auto saved = home.settingsXml();
+    ASSERT_NE(saved, nullptr) << programLog(home);
+    EXPECT_NE(saved->getChildByAttribute("name", "audioSetup"), nullptr);
+}
 
 // Files the user may not write, by their permission bits, in a folder the
 // user may write: the rename that replaces a file would not ask, so the

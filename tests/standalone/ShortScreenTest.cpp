@@ -163,4 +163,121 @@ INSTANTIATE_TEST_SUITE_P(Laptop, ShortScreen,
                          ::testing::Values(ShortScreenCase { "size1024x600", 1024, 600 },
                                            ShortScreenCase { "size800x600", 800, 600 }),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The desktop at scale 2, as GNOME sets it (GSETTINGS_BACKEND=keyfile with
+// "scaling-factor=uint32 2"; the screen's 192 dpi gives the framework the same
+// scale should gsettings answer late). The window's smallest usable size is
+// half the editor's full size under the title bar and the input-muted strip:
+// 325 x 484 px at scale 1, twice that here.
+struct ScaledScreenCase
+{
+    const char* name;
+    int width, height;
+    bool wholeWindowFits;
+};
+
+void PrintTo(const ScaledScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class ScaledScreen : public ::testing::TestWithParam<ScaledScreenCase>
+{
+};
+
+constexpr int scale2 = 2;
+
+TEST_P(ScaledScreen, keepsTheTitleBarOnTheScreenAndTheWindowUsable)
+{
+    const auto& c = GetParam();
+    PrivateDisplay screen(juce::String(c.width).toStdString() + "x" + juce::String(c.height).toStdString(), 96 * scale2);
+    if (screen.name().empty())
+        GTEST_SKIP() << "needs Xvfb";
+    if (! runOnDisplay(screen.name(), { "which", "xdotool", "xprop", "openbox", "import", "gsettings" }))
+        GTEST_SKIP() << "needs xdotool, xprop, openbox, import and gsettings";
+
+    TestHome home;
+    const auto keyfile = home.folder().getChildFile(".config/glib-2.0/settings/keyfile");
+    keyfile.getParentDirectory().createDirectory();
+    keyfile.replaceWithText("[org/gnome/desktop/interface]\nscaling-factor=uint32 2\n", false, false, "\n");
+    SettledProgram run(home, screen.name(), { "GSETTINGS_BACKEND=keyfile" });
+    const auto& shown = run.window;
+    ASSERT_TRUE(shown.has_value()) << programLog(home);
+    auto& program = *run.program;
+    const auto window = windowGeometry(screen.name(), shown->id);
+    ASSERT_TRUE(window.has_value());
+
+    // The title bar with Options, minimise and close is on the screen.
+    const juce::Rectangle<int> area(0, 0, c.width, c.height);
+    const auto top = window->withHeight(titleBar * scale2);
+    EXPECT_TRUE(area.contains(top)) << window->toString();
+    EXPECT_EQ(area.contains(*window), c.wholeWindowFits) << window->toString();
+    // The editor at a usable size: at least half its full size.
+    EXPECT_GE(window->getWidth(), (634 / 2 + 2 * border) * scale2) << window->toString();
+
+    const auto shotFile = home.folder().getChildFile("screen.png");
+    const auto shot = screenshot(screen.name(), shotFile);
+    ASSERT_TRUE(shot.isValid());
+    const auto desktop = shot.getPixelAt(0, c.height - 1);
+    EXPECT_GT(drawnShare(shot, top, desktop), 0.9f);
+
+    // What shows is usable: Options opens its menu.
+    const auto windows = [&]
+    {
+        const auto found = runOnDisplay(screen.name(), { "xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                                         juce::String(program.id()) });
+        return found ? juce::StringArray::fromLines(*found).size() : 0;
+    };
+    const int before = windows();
+    ASSERT_TRUE(runOnDisplay(screen.name(), { "xdotool", "mousemove", juce::String(window->getX() + 30 * scale2),
+                                              juce::String(window->getY() + 13 * scale2), "click", "1" }));
+    EXPECT_TRUE(pumpUntilTrue([&] { return windows() > before; })) << "no menu";
+    runOnDisplay(screen.name(), { "xdotool", "key", "Escape" });
+
+    EXPECT_EQ(program.stop(SIGTERM), 0) << programLog(home);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale2, ScaledScreen,
+                         ::testing::Values(ScaledScreenCase { "size1024x600", 1024, 600, false },
+                                           ScaledScreenCase { "size1920x1080", 1920, 1080, true }),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Narrowing the window by its border: the window follows the editor's shape
+// at once (its height goes with its width), so no dark bands show above and
+// below the editor.
+TEST(NarrowedWindow, followsTheEditorsShape)
+{
+    PrivateDisplay screen("1024x600");
+    if (screen.name().empty())
+        GTEST_SKIP() << "needs Xvfb";
+    if (! runOnDisplay(screen.name(), { "which", "xdotool", "openbox" }))
+        GTEST_SKIP() << "needs xdotool and openbox";
+
+    TestHome home;
+    SettledProgram run(home, screen.name());
+    const auto& shown = run.window;
+    ASSERT_TRUE(shown.has_value()) << programLog(home);
+    auto& program = *run.program;
+    const auto before = windowGeometry(screen.name(), shown->id);
+    ASSERT_TRUE(before.has_value());
+
+    // A drag of the right border 100 px to the left, in steps.
+    const int y = before->getCentreY(), from = before->getRight() - 2;
+    ASSERT_TRUE(runOnDisplay(screen.name(), { "xdotool", "mousemove", juce::String(from), juce::String(y), "sleep", "0.2",
+                                              "mousedown", "1" }));
+    for (int step = 1; step <= 10; ++step)
+        ASSERT_TRUE(runOnDisplay(screen.name(), { "xdotool", "mousemove", juce::String(from - 10 * step), juce::String(y),
+                                                  "sleep", "0.05" }));
+    ASSERT_TRUE(runOnDisplay(screen.name(), { "xdotool", "mouseup", "1" }));
+    juce::Thread::sleep(500);
+
+    const auto after = windowGeometry(screen.name(), shown->id);
+    ASSERT_TRUE(after.has_value());
+    // (Down to the editor's smallest size, 0.6 of its full size.)
+    EXPECT_LT(after->getWidth(), before->getWidth()) << after->toString();
+    // The editor's area (inside the border, below the title bar and the
+    // input-muted strip) has the canvas's shape, 634 x 840, to a pixel.
+    const int editorWidth = after->getWidth() - 2 * border;
+    const int editorHeight = after->getHeight() - 2 * border - titleBar - 30;
+    EXPECT_NEAR((double) editorHeight, editorWidth * 840.0 / 634.0, 1.5) << after->toString();
+
+    EXPECT_EQ(program.stop(SIGTERM), 0) << programLog(home);
+}
 } // namespace

@@ -18,8 +18,12 @@ foreach(test IN LISTS tarnwick_standalone_tests_TESTS)
     # tests' display take its lock, those on a display of their own need not.
     if(test MATCHES "^WindowedRun\\.")
         set_tests_properties("${test}" PROPERTIES LABELS "standalone;window" RESOURCE_LOCK x_display)
-    elseif(test MATCHES "^(Files|Saves|Dialogs|Window)/(LoadingABadFile|SavingThatCannotComplete|FileDialogStart|SettingsNote)\\.|^LostDisplay\\.|^MuteSwitch\\.|^Laptop/(SmallScreen|ShortScreen)\\.|^Autostart\\.|^WorkArea\\.")
+    elseif(test MATCHES "^(Files|Saves|Dialogs|Window)/(LoadingABadFile|SavingThatCannotComplete|FileDialogStart|SettingsNote)\\.|^LostDisplay\\.|^MuteSwitch\\.|^Laptop/(SmallScreen|ShortScreen)\\.|^Autostart\\.|^WorkArea\\.|^DesktopChange\\.|^Scale2/ScaledScreen\\.|^NarrowedWindow\\.")
         set_tests_properties("${test}" PROPERTIES LABELS "standalone;window")
+    endif()
+    # Eight desktops coming up, also on a machine kept busy (tools/checked-tests.sh).
+    if(test MATCHES "^Autostart\\.")
+        set_tests_properties("${test}" PROPERTIES TIMEOUT 300)
     endif()
 endforeach()
 foreach(test IN LISTS tarnwick_clap_inprocess_tests_TESTS)

@@ -157,6 +157,24 @@ protected:
         return inputs;
     }
 
+    // Quits as the program does (the dialog, then the holder, which stores
+    // the device setup, then the settings file's last write) and reads the
+    // MIDI inputs of the file on disk, as "name=identifier", in file order.
+    juce::StringArray inputsSavedAtQuit()
+    {
+        settingsDialog = nullptr;
+        dialog = nullptr;
+        holder = nullptr;
+        file = nullptr;
+        juce::StringArray inputs;
+        if (const auto xml = home.settingsXml())
+            for (auto* value : xml->getChildWithTagNameIterator("VALUE"))
+                if (value->getStringAttribute("name") == settings::audioSetup && value->getFirstChildElement() != nullptr)
+                    for (auto* input : value->getFirstChildElement()->getChildWithTagNameIterator("MIDIINPUT"))
+                        inputs.add(input->getStringAttribute("name") + "=" + input->getStringAttribute("identifier"));
+        return inputs;
+    }
+
     int countOf(const juce::String& event) const
     {
         auto lines = juce::StringArray::fromLines(log.loadFileAsString());
@@ -493,4 +511,102 @@ TEST_F(MidiInputsTest, aRowIsTickedExactlyWhenAClickOnItClosesOrGivesUp)
                                         "Slow Keys [x]" }))
         << seen.joinIntoString(" | ");
 }
+
+// A device given up on and ticked again while its open still hangs: the row
+// says it is tried again once that open ends, nothing polls the open given
+// up on meanwhile, and the device is saved at quit although it is not open.
+TEST_F(MidiInputsTest, aHangingInputTickedAgainAfterAGiveUpWaitsForItsLastTryAndIsSavedAtQuit)
+{
+    if (! haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    devices("Dead Pads=hang", { "Dead Pads" });
+    openDevicesAndSettings();
+    ASSERT_TRUE(pumpUntil([&] { return holder->noteText.toString().contains("Dead Pads"); }, waitMs));
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(rowName(*list, 0), "Dead Pads (not answering)");
+
+    ASSERT_TRUE(clickTickBox(*list, 0));
+    ASSERT_TRUE(pumpUntil([&] { return ! drawnTicked(*list, 0); }, waitMs));
+    EXPECT_EQ(rowName(*list, 0), "Dead Pads");
+    EXPECT_FALSE(holder->midiInputs->isPolling());
+
+    // Past the double-click time: a second click, not a double click.
+    vy::standalone::test::pumpMessages(600);
+    ASSERT_TRUE(clickTickBox(*list, 0));
+    ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, 0); }, waitMs));
+    EXPECT_EQ(rowName(*list, 0), "Dead Pads (retries when the last try ends)");
+    vy::standalone::test::pumpMessages(300);
+    EXPECT_EQ(countOf("connect Dead Pads"), 1);
+
+    // The old open ends (the device was re-plugged): the device is tried
+    // again, and opens.
+    setenv("TARNWICK_SEQ_DEVICES", "Dead Pads=0", 1);
+    release.create();
+    ASSERT_TRUE(pumpUntil([&] { return rowName(*list, 0) == "Dead Pads" && drawnTicked(*list, 0); }, waitMs))
+        << rowName(*list, 0);
+    EXPECT_EQ(countOf("connect Dead Pads"), 2);
+    EXPECT_EQ(countOf("connected Dead Pads"), 1);
+    EXPECT_EQ(inputsSavedAtQuit(), juce::StringArray("Dead Pads=20-0"));
+}
+
+// Every ticked input is saved at quit whatever its state, in the order the
+// list shows; only an untick leaves one out.
+struct SavedAtQuitCase
+{
+    const char* name;
+    const char* devices;
+    const char* saved;           // the last run's inputs, comma-separated
+    std::vector<int> clicks;     // rows clicked, in order, once the dialog shows
+    const char* expected;        // the inputs saved at quit, comma-separated
+};
+
+void PrintTo(const SavedAtQuitCase& c, std::ostream* os) { *os << c.name; }
+
+class MidiInputsSavedAtQuit : public MidiInputsTest, public ::testing::WithParamInterface<SavedAtQuitCase>
+{
+};
+
+TEST_P(MidiInputsSavedAtQuit, keepsEveryTickedInputInTheListsOrder)
+{
+    if (! haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    const auto& c = GetParam();
+    devices(c.devices, juce::StringArray::fromTokens(c.saved, ",", ""));
+    openDevicesAndSettings();
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    // Whatever is saved and present has been asked for by now.
+    ASSERT_TRUE(pumpUntil([&] { return list->getModel()->getNumRows() == juce::StringArray::fromTokens(c.devices, ",", "").size(); },
+                          waitMs));
+
+    for (const int row : c.clicks)
+    {
+        // Past the double-click time: clicks, not double clicks.
+        vy::standalone::test::pumpMessages(600);
+        const bool was = drawnTicked(*list, row);
+        ASSERT_TRUE(clickTickBox(*list, row));
+        ASSERT_TRUE(pumpUntil([&] { return drawnTicked(*list, row) != was; }, waitMs)) << row;
+    }
+    // Quit a moment later, with a slow device still on its way.
+    vy::standalone::test::pumpMessages(300);
+    EXPECT_EQ(inputsSavedAtQuit(), juce::StringArray::fromTokens(c.expected, ",", ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MidiInputsSavedAtQuit,
+    ::testing::Values(
+        SavedAtQuitCase { "tenSavedTheFourthGivenUpAndTickedAgain",
+                          "Keys 1=0,Keys 2=0,Keys 3=0,Keys 4=hang,Keys 5=0,Keys 6=0,Keys 7=0,Keys 8=0,Keys 9=0,Keys 10=0",
+                          "Keys 1,Keys 2,Keys 3,Keys 4,Keys 5,Keys 6,Keys 7,Keys 8,Keys 9,Keys 10",
+                          { 3, 3 },
+                          "Keys 1=20-0,Keys 2=21-0,Keys 3=22-0,Keys 4=23-0,Keys 5=24-0,Keys 6=25-0,Keys 7=26-0,"
+                          "Keys 8=27-0,Keys 9=28-0,Keys 10=29-0" },
+        SavedAtQuitCase { "aNewDeviceStillOpening", "Fast Keys=0,New Keys=5000", "Fast Keys", { 1 },
+                          "Fast Keys=20-0,New Keys=21-0" },
+        SavedAtQuitCase { "tickedInListOrderNotClickOrder", "Keys A=5000,Keys B=0,Keys C=hang", "", { 2, 1, 0 },
+                          "Keys A=20-0,Keys B=21-0,Keys C=22-0" },
+        SavedAtQuitCase { "untickedWhileOpeningIsLeftOut", "Keys A=0,Slow Keys=5000", "Keys A,Slow Keys", { 1 },
+                          "Keys A=20-0" }),
+    [](const auto& info) { return std::string(info.param.name); });
 } // namespace
