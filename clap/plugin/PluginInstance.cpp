@@ -212,6 +212,7 @@ PluginInstance::~PluginInstance()
     destroyEditor();
     editorView.reset();
     gestures.reset();
+    held.reset();
     params.reset();
     processor.reset();
     loop.reset();
@@ -243,6 +244,7 @@ bool PluginInstance::init()
 
     params = std::make_unique<ParamTable>(*processor, *hosted);
     gestures = std::make_unique<OpenGestures>(*processor);
+    held = std::make_unique<HeldValues>(*params);
     hostChanged = std::make_unique<std::atomic<bool>[]>(params->count());
     processor->addListener(this);
     editorView = std::make_unique<EditorEmbedding>(*processor, [this](uint32_t width, uint32_t height)
@@ -303,7 +305,7 @@ clap_process_status PluginInstance::process(const clap_process_t& p)
         return CLAP_PROCESS_ERROR;
 
     applyEvents(p.in_events);
-    toHost.drainTo(p.out_events);
+    sendToHost(p.out_events, true);
 
     const uint32_t frames = p.frames_count;
     if (frames == 0 || p.audio_outputs_count == 0 || p.audio_outputs == nullptr)
@@ -470,10 +472,20 @@ bool PluginInstance::paramValue(clap_id id, double& out) const
 void PluginInstance::flush(const clap_input_events_t* in, const clap_output_events_t* out)
 {
     applyEvents(in);
-    toHost.drainTo(out);
+    sendToHost(out, false);
     // Inactive, the host flushes from its main thread: announce at once.
     if (!active)
         syncHostChanges();
+}
+
+void PluginInstance::sendToHost(const clap_output_events_t* out, bool repeatHeldValues)
+{
+    if (held == nullptr)
+        return;
+    held->startCall();
+    toHost.drainTo(out, [this](const EventFifo::Item& item) { held->sent(item); });
+    if (repeatHeldValues)
+        held->repeatOpen(out);
 }
 
 void PluginInstance::queueForHost(int index, uint16_t type, double value)
