@@ -118,7 +118,7 @@ struct Trampolines
     static void onTimer(const clap_plugin_t* p, clap_id id) { self(p).onTimer(id); }
     static void onFd(const clap_plugin_t* p, int fd, clap_posix_fd_flags_t flags)
     {
-        if (auto* loop = self(p).loop.get())
+        if (auto* loop = self(p).loop.get(); loop != nullptr && loop->acceptLoopCall())
             loop->onFd(fd, flags);
     }
 
@@ -395,6 +395,10 @@ const void* PluginInstance::extension(const char* id) const
 
 void PluginInstance::onMainThread()
 {
+    // Where the host's loop runs the framework, the changes reach the
+    // listeners on that loop's thread only.
+    if (loop != nullptr && loop->drivenByHost() && !loop->acceptLoopCall())
+        return;
     syncHostChanges();
 }
 
@@ -403,7 +407,7 @@ void PluginInstance::onMainThread()
 // dispatched in the same tick.
 void PluginInstance::onTimer(clap_id id)
 {
-    if (loop == nullptr || !loop->ownsTimer(id) || !loop->onLoopThread())
+    if (loop == nullptr || !loop->ownsTimer(id) || !loop->acceptLoopCall())
         return;
     syncHostChanges();
     loop->onTimer(id);
