@@ -510,3 +510,71 @@ TEST(ClapEditorFocus, EscapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
         guiOf(rig)->destroy(rig.instance.raw());
     }
 }
+
+// In a host's window as in the standalone one: Shift makes the drag of a
+// knob and of the fader a fifth as far; while the mouse drags the focused
+// fader, arrow and Page keys move nothing; Page Up and Page Down move the
+// focused fader a tenth of its travel.
+TEST(ClapEditorFocus, ShiftDragsKeysDuringADragAndPageKeysOnTheFader)
+{
+    if (const auto* why = whyNoUserInput())
+        GTEST_SKIP() << why;
+
+    claptest::Rig rig(claptest::inProcessModule());
+    HostWindow host;
+    ASSERT_NE(host.display, nullptr);
+    auto* editor = embed(rig, host);
+    ASSERT_NE(editor, nullptr);
+    EditorTestAccess access(*editor);
+    UserInput user(host.display, [&](int ms) { rig.host.pump(ms); });
+    focusWindow(rig, host.display, host.window);
+    auto& fader = access.fader();
+    const auto setTo = [&](juce::RangedAudioParameter& p, float v)
+    {
+        p.setValueNotifyingHost(v);
+        rig.host.pump(100);
+    };
+
+    for (const char* id : { "eq_lmf_freq", "fader" })
+    {
+        SCOPED_TRACE(id);
+        juce::Component& control = juce::String(id) == "fader" ? static_cast<juce::Component&>(fader) : access.control(id);
+        auto& param = claptest::parameterOf(rig.instance, id);
+        const auto centre = control.getLocalBounds().getCentre();
+        const auto travel = [&](bool shift)
+        {
+            setTo(param, 0.3f);
+            if (shift)
+                user.hold("shift", true);
+            user.press(control, centre, { centre.translated(0, -10), centre.translated(0, -20), centre.translated(0, -30),
+                                          centre.translated(0, -40), centre.translated(0, -50) });
+            user.release();
+            if (shift)
+                user.hold("shift", false);
+            return param.getValue() - 0.3f;
+        };
+        const float plain = travel(false), fine = travel(true);
+        EXPECT_GT(plain, 0.05f);
+        EXPECT_NEAR(fine, plain / 5.0f, plain * 0.04f) << "plain " << plain << ", with Shift " << fine;
+    }
+
+    auto& level = claptest::parameterOf(rig.instance, "fader");
+    setTo(level, 0.5f);
+    user.click(access.plate(4), access.plate(4).getLocalBounds().getCentre().withX(4));
+    user.keys({ "shift+Tab", "shift+Tab" });
+    ASSERT_TRUE(fader.hasKeyboardFocus(false));
+    user.keys({ "Page_Up" });
+    EXPECT_NEAR(level.getValue(), 0.6f, 1e-4f);
+    user.keys({ "Page_Down", "Page_Down" });
+    EXPECT_NEAR(level.getValue(), 0.4f, 1e-4f);
+
+    const auto centre = fader.getLocalBounds().getCentre();
+    user.press(fader, centre, { centre.translated(0, -10), centre.translated(0, -20) });
+    ASSERT_TRUE(user.waitFor([&] { return level.getValue() > 0.41f; }));
+    const float dragged = level.getValue();
+    user.keys({ "Up", "Up", "Page_Up", "Down" });
+    EXPECT_FLOAT_EQ(level.getValue(), dragged);
+    user.release();
+    EXPECT_TRUE(fader.hasKeyboardFocus(false));
+    guiOf(rig)->destroy(rig.instance.raw());
+}

@@ -228,6 +228,9 @@ public:
         run(args);
     }
 
+    // A key held down (or let go) until told otherwise: "shift".
+    void hold(const char* key, bool down) { run({ down ? "keydown" : "keyup", key }); }
+
     void keys(juce::StringArray names)
     {
         names.insert(0, "key");
