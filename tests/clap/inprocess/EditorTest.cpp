@@ -468,16 +468,12 @@ TEST(ClapEditorFocus, EscapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
     for (const Row row : { Row { "comp_thr", "Tab" }, Row { "gate_range", "shift+Tab" }, Row { "fader", "Tab" } })
     {
         SCOPED_TRACE(row.id);
-        claptest::Rig rig(claptest::inProcessModule());
-        HostWindow host;
-        ASSERT_NE(host.display, nullptr);
-        auto* editor = embed(rig, host);
-        ASSERT_NE(editor, nullptr);
-        EditorTestAccess access(*editor);
-        UserInput user(host.display, [&](int ms) { rig.host.pump(ms); });
-        focusWindow(rig, host.display, host.window);
-        const bool isFader = juce::String(row.id) == "fader";
-        juce::Component& control = isFader ? static_cast<juce::Component&>(access.fader()) : access.control(row.id);
+        claptest::EmbeddedEditor embedded;
+        ASSERT_NE(embedded.editor, nullptr);
+        auto& rig = embedded.rig;
+        auto& user = embedded.user;
+        EditorTestAccess access(*embedded.editor);
+        juce::Component& control = access.dragged(row.id);
         const auto& parameter = claptest::parameterOf(rig.instance, row.id);
         const auto& input = claptest::parameterOf(rig.instance, "input");
         const float before = parameter.getValue(), inputBefore = input.getValue();
@@ -487,14 +483,14 @@ TEST(ClapEditorFocus, EscapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
         EXPECT_TRUE(user.waitFor([&] { return parameter.getValue() != before; })) << "the drag moved nothing";
         user.keys({ row.tab, "Up", "Escape" });
         EXPECT_TRUE(user.waitFor([&] { return juce::approximatelyEqual(parameter.getValue(), before); }));
-        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        EXPECT_FALSE(aControlHasTheFocus(*embedded.editor));
         EXPECT_EQ(input.getValue(), inputBefore);
         user.move(control, centre + juce::Point<int>(0, -50));
         user.release();
         EXPECT_TRUE(user.waitFor([&] { return ! control.isMouseButtonDown(); }));
         EXPECT_FLOAT_EQ(parameter.getValue(), before);
         EXPECT_EQ(input.getValue(), inputBefore);
-        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        EXPECT_FALSE(aControlHasTheFocus(*embedded.editor));
 
         auto all = flushedEvents(rig);
         EXPECT_EQ(all.count(claptest::paramId("input")), 0u);
@@ -506,8 +502,6 @@ TEST(ClapEditorFocus, EscapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
         EXPECT_EQ(std::count(events.types.begin(), events.types.end(), CLAP_EVENT_PARAM_GESTURE_END), 1);
         ASSERT_FALSE(events.values.empty());
         EXPECT_NEAR(events.values.back(), before, 1e-6);
-
-        guiOf(rig)->destroy(rig.instance.raw());
     }
 }
 
@@ -520,14 +514,11 @@ TEST(ClapEditorFocus, ShiftDragsKeysDuringADragAndPageKeysOnTheFader)
     if (const auto* why = whyNoUserInput())
         GTEST_SKIP() << why;
 
-    claptest::Rig rig(claptest::inProcessModule());
-    HostWindow host;
-    ASSERT_NE(host.display, nullptr);
-    auto* editor = embed(rig, host);
-    ASSERT_NE(editor, nullptr);
-    EditorTestAccess access(*editor);
-    UserInput user(host.display, [&](int ms) { rig.host.pump(ms); });
-    focusWindow(rig, host.display, host.window);
+    claptest::EmbeddedEditor embedded;
+    ASSERT_NE(embedded.editor, nullptr);
+    auto& rig = embedded.rig;
+    auto& user = embedded.user;
+    EditorTestAccess access(*embedded.editor);
     auto& fader = access.fader();
     const auto setTo = [&](juce::RangedAudioParameter& p, float v)
     {
@@ -538,7 +529,7 @@ TEST(ClapEditorFocus, ShiftDragsKeysDuringADragAndPageKeysOnTheFader)
     for (const char* id : { "eq_lmf_freq", "fader" })
     {
         SCOPED_TRACE(id);
-        juce::Component& control = juce::String(id) == "fader" ? static_cast<juce::Component&>(fader) : access.control(id);
+        juce::Component& control = access.dragged(id);
         auto& param = claptest::parameterOf(rig.instance, id);
         const auto centre = control.getLocalBounds().getCentre();
         const auto travel = [&](bool shift)
@@ -576,5 +567,4 @@ TEST(ClapEditorFocus, ShiftDragsKeysDuringADragAndPageKeysOnTheFader)
     EXPECT_FLOAT_EQ(level.getValue(), dragged);
     user.release();
     EXPECT_TRUE(fader.hasKeyboardFocus(false));
-    guiOf(rig)->destroy(rig.instance.raw());
 }

@@ -274,4 +274,29 @@ private:
     Display* display;
     std::function<void(int)> pump;
 };
+
+// An instance with its editor embedded in a host window of its own, the
+// user's pointer and keys on it, and the X focus on the host's window.
+struct EmbeddedEditor
+{
+    EmbeddedEditor() : editor(embed(rig, host)), user(host.display, [this](int ms) { rig.host.pump(ms); })
+    {
+        if (editor != nullptr)
+            focusWindow(rig, host.display, host.window);
+    }
+
+    ~EmbeddedEditor()
+    {
+        if (editor != nullptr)
+            guiOf(rig)->destroy(rig.instance.raw());
+    }
+
+    EmbeddedEditor(const EmbeddedEditor&) = delete;
+    EmbeddedEditor& operator=(const EmbeddedEditor&) = delete;
+
+    Rig rig { inProcessModule() };
+    HostWindow host;
+    TarnwickEditor* editor;
+    UserInput user;
+};
 } // namespace claptest

@@ -73,11 +73,7 @@ protected:
 
     void release() { user({ "mouseup", "1" }); }
 
-    juce::Component& controlFor(const char* id) const
-    {
-        EditorTestAccess access(*editor);
-        return juce::String(id) == "fader" ? static_cast<juce::Component&>(access.fader()) : access.control(id);
-    }
+    juce::Component& controlFor(const char* id) const { return EditorTestAccess(*editor).dragged(id); }
 
     // The slider that takes a control's keys.
     juce::Component& keyTarget(const char* id) const
@@ -134,8 +130,7 @@ TEST_F(DragKeysTest, escapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
     for (const Row row : { Row { "comp_thr", "Tab" }, Row { "gate_range", "shift+Tab" }, Row { "fader", "shift+Tab" } })
     {
         SCOPED_TRACE(row.id);
-        const bool isFader = juce::String(row.id) == "fader";
-        juce::Component& control = isFader ? static_cast<juce::Component&>(access.fader()) : access.control(row.id);
+        juce::Component& control = access.dragged(row.id);
         auto& parameter = *processor.apvts.getParameter(row.id);
         const int index = parameter.getParameterIndex();
         const float before = parameter.getValue(), inputBefore = input.getValue();
