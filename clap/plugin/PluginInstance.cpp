@@ -118,7 +118,7 @@ struct Trampolines
     static void onTimer(const clap_plugin_t* p, clap_id id) { self(p).onTimer(id); }
     static void onFd(const clap_plugin_t* p, int fd, clap_posix_fd_flags_t flags)
     {
-        if (auto* loop = self(p).loop.get())
+        if (auto* loop = self(p).loop.get(); loop != nullptr && loop->acceptLoopCall())
             loop->onFd(fd, flags);
     }
 
@@ -141,11 +141,7 @@ struct Trampolines
     {
         return guiApiSupported(p, api, floating) && self(p).canRunEditor() && view(p)->create();
     }
-    static void guiDestroy(const clap_plugin_t* p)
-    {
-        if (auto* v = view(p))
-            v->destroy();
-    }
+    static void guiDestroy(const clap_plugin_t* p) { self(p).destroyEditor(); }
     // The framework follows the display's scale itself.
     static bool guiSetScale(const clap_plugin_t*, double) { return false; }
     static bool guiGetSize(const clap_plugin_t* p, uint32_t* w, uint32_t* h)
@@ -213,7 +209,10 @@ PluginInstance::~PluginInstance()
     if (processor != nullptr)
         processor->removeListener(this);
     // The editor goes before the processor, both before the framework's loop.
+    destroyEditor();
     editorView.reset();
+    gestures.reset();
+    held.reset();
     params.reset();
     processor.reset();
     loop.reset();
@@ -244,6 +243,8 @@ bool PluginInstance::init()
     processor->setBusesLayout(processor->getBusesLayout());
 
     params = std::make_unique<ParamTable>(*processor, *hosted);
+    gestures = std::make_unique<OpenGestures>(*processor);
+    held = std::make_unique<HeldValues>(*params);
     hostChanged = std::make_unique<std::atomic<bool>[]>(params->count());
     processor->addListener(this);
     editorView = std::make_unique<EditorEmbedding>(*processor, [this](uint32_t width, uint32_t height)
@@ -273,6 +274,7 @@ void PluginInstance::deactivate()
 {
     if (!active)
         return;
+    endGestures();
     processor->releaseResources();
     active = false;
     syncHostChanges();
@@ -303,7 +305,7 @@ clap_process_status PluginInstance::process(const clap_process_t& p)
         return CLAP_PROCESS_ERROR;
 
     applyEvents(p.in_events);
-    toHost.drainTo(p.out_events);
+    sendToHost(p.out_events, true);
 
     const uint32_t frames = p.frames_count;
     if (frames == 0 || p.audio_outputs_count == 0 || p.audio_outputs == nullptr)
@@ -393,6 +395,10 @@ const void* PluginInstance::extension(const char* id) const
 
 void PluginInstance::onMainThread()
 {
+    // Where the host's loop runs the framework, the changes reach the
+    // listeners on that loop's thread only.
+    if (loop != nullptr && loop->drivenByHost() && !loop->acceptLoopCall())
+        return;
     syncHostChanges();
 }
 
@@ -401,7 +407,7 @@ void PluginInstance::onMainThread()
 // dispatched in the same tick.
 void PluginInstance::onTimer(clap_id id)
 {
-    if (loop == nullptr || !loop->ownsTimer(id) || !loop->onLoopThread())
+    if (loop == nullptr || !loop->ownsTimer(id) || !loop->acceptLoopCall())
         return;
     syncHostChanges();
     loop->onTimer(id);
@@ -470,10 +476,20 @@ bool PluginInstance::paramValue(clap_id id, double& out) const
 void PluginInstance::flush(const clap_input_events_t* in, const clap_output_events_t* out)
 {
     applyEvents(in);
-    toHost.drainTo(out);
+    sendToHost(out, false);
     // Inactive, the host flushes from its main thread: announce at once.
     if (!active)
         syncHostChanges();
+}
+
+void PluginInstance::sendToHost(const clap_output_events_t* out, bool repeatHeldValues)
+{
+    if (held == nullptr)
+        return;
+    held->startCall();
+    toHost.drainTo(out, [this](const EventFifo::Item& item) { held->sent(item); });
+    if (repeatHeldValues)
+        held->repeatOpen(out);
 }
 
 void PluginInstance::queueForHost(int index, uint16_t type, double value)
@@ -497,12 +513,14 @@ void PluginInstance::audioProcessorParameterChanged(juce::AudioProcessor*, int i
 
 void PluginInstance::audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index)
 {
-    queueForHost(index, CLAP_EVENT_PARAM_GESTURE_BEGIN, 0.0);
+    if (gestures != nullptr && gestures->begin(index))
+        queueForHost(index, CLAP_EVENT_PARAM_GESTURE_BEGIN, 0.0);
 }
 
 void PluginInstance::audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index)
 {
-    queueForHost(index, CLAP_EVENT_PARAM_GESTURE_END, 0.0);
+    if (gestures != nullptr && gestures->end(index))
+        queueForHost(index, CLAP_EVENT_PARAM_GESTURE_END, 0.0);
 }
 
 void PluginInstance::audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&)
@@ -517,6 +535,27 @@ void PluginInstance::audioProcessorChanged(juce::AudioProcessor*, const ChangeDe
 bool PluginInstance::canRunEditor() const
 {
     return editorView != nullptr && loop != nullptr && loop->hasHostTimer();
+}
+
+// A drag held while the editor goes ends with it; the host hears the end
+// when it next flushes or processes, also after the editor is gone.
+void PluginInstance::destroyEditor()
+{
+    if (editorView == nullptr)
+        return;
+    editorView->destroy();
+    if (gestures != nullptr)
+        gestures->closeAll();
+}
+
+// The host deactivates the plug-in (or destroys it) while the user drags:
+// the drag ends there, and the host hears every gesture end.
+void PluginInstance::endGestures()
+{
+    if (editorView != nullptr)
+        editorView->endDrag();
+    if (gestures != nullptr)
+        gestures->closeAll();
 }
 
 // ---- state ----------------------------------------------------------------

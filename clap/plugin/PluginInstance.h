@@ -9,7 +9,9 @@
 #include "../abi/Clap.h"
 #include "EditorEmbedding.h"
 #include "EventFifo.h"
+#include "HeldValues.h"
 #include "MessageLoop.h"
+#include "OpenGestures.h"
 #include "ParamTable.h"
 
 
@@ -22,6 +24,7 @@ namespace clapwrap
 {
 using vy::plugin::EditorEmbedding;
 using vy::plugin::HostedProcessor;
+using vy::plugin::OpenGestures;
 
 // One CLAP plug-in instance around one processor: the lifecycle calls,
 // the process call and the extensions' answers. Created by the factory; the
@@ -57,6 +60,8 @@ private:
     void syncHostChanges();
     bool paramValue(clap_id id, double& out) const;
     void flush(const clap_input_events_t* in, const clap_output_events_t* out);
+    // The editor's changes waiting for the host, into its output list.
+    void sendToHost(const clap_output_events_t* out, bool repeatHeldValues);
 
     // state
     bool saveState(const clap_ostream_t* stream);
@@ -71,6 +76,9 @@ private:
 
     // the embedded editor
     bool canRunEditor() const;
+    void destroyEditor();
+    // Ends the editor's drag and every gesture still open with the host.
+    void endGestures();
 
     // juce::AudioProcessorListener: changes made on the message thread.
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float newValue) override;
@@ -97,6 +105,7 @@ private:
     std::unique_ptr<juce::AudioProcessor> processor;
     HostedProcessor* hosted = nullptr; // the same object as processor
     std::unique_ptr<ParamTable> params;
+    std::unique_ptr<OpenGestures> gestures;
     std::unique_ptr<EditorEmbedding> editorView;
 
     bool active = false;
@@ -119,6 +128,8 @@ private:
     // those moves are not sent back to the host as user gestures.
     bool quietChanges = false;
     EventFifo toHost;
+    // Owned by whoever drains toHost.
+    std::unique_ptr<HeldValues> held;
 
     JUCE_DECLARE_NON_COPYABLE(PluginInstance)
 };
