@@ -13,6 +13,8 @@ packages=(
     xvfb xauth xdotool imagemagick openbox x11-utils
     librsvg2-bin fonts-dejavu-core python3
     zam-plugins
+    # The VST3 plug-in's host tests: Ardour's headless session runner.
+    ardour
 )
 
 missing=()
