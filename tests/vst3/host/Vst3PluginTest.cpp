@@ -144,8 +144,9 @@ TEST(Vst3Plugin, NoLatencyAndNoTail)
 }
 
 // A state saved by the VST3 is the processor's blob, with the framework's
-// marker after it: the CLAP loads that blob and saves it again byte for byte,
-// and a CLAP state loads into the VST3, which then saves the same bytes.
+// marker after it: the CLAP and the standalone program's processor load it
+// and save that blob again byte for byte, and a CLAP state loads into the
+// VST3, which then saves the same bytes.
 TEST(Vst3Plugin, StateCrossesToTheClapAndBackByteForByte)
 {
     auto plugin = loadVst3();
@@ -171,6 +172,20 @@ TEST(Vst3Plugin, StateCrossesToTheClapAndBackByteForByte)
     EXPECT_EQ(clapSaved, blob);
     EXPECT_NEAR(*clap.instance.paramValue(claptest::paramId("input")), 0.65, 1e-6);
     EXPECT_NEAR(*clap.instance.paramValue(claptest::paramId("order")), 52.0, 1e-6);
+    // The whole VST3 state, marker and all, loads too.
+    claptest::Rig whole;
+    whole.start(48000.0, 512);
+    ASSERT_TRUE(whole.instance.loadState(vst3Saved));
+    std::vector<uint8_t> wholeSaved;
+    ASSERT_TRUE(whole.instance.saveState(wholeSaved));
+    EXPECT_EQ(wholeSaved, blob);
+
+    // The standalone program's state file is its processor's blob: the same.
+    std::unique_ptr<juce::AudioProcessor> standalone(createPluginFilter());
+    standalone->setStateInformation(blob.data(), static_cast<int>(blob.size()));
+    juce::MemoryBlock file;
+    standalone->getStateInformation(file);
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.end()), blob);
 
     // The other way: a CLAP state with other values.
     claptest::Rig other;
