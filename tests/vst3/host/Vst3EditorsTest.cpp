@@ -89,6 +89,13 @@ public:
         return true;
     }
     size_t size() const { return editors.size(); }
+    // The host closes one editor; the others stay open.
+    void close(size_t i)
+    {
+        plugins[i]->editorBeingDeleted(editors[i].get());
+        editors[i].reset();
+        pumpMessages(300);
+    }
     juce::AudioProcessorEditor& editor(size_t i) const { return *editors[i]; }
     juce::AudioProcessorParameter& param(size_t i, const char* name) const { return *parameterNamed(*plugins[i], name); }
 
@@ -230,6 +237,28 @@ TEST(Vst3Editors, EveryGestureActsOnTheEditorUnderThePointer)
         for (const auto gesture : { Gesture::wheel, Gesture::click, Gesture::drag, Gesture::doubleClick, Gesture::keys })
             for (size_t target = 0; target < editors.size(); ++target)
                 expectGestureActsOn(editors, layout, gesture, target, target == 0 ? editors.size() - 1 : target - 1);
+    }
+}
+
+// Closing one of several editors leaves the others working: the wheel still
+// turns the knob under the pointer in an editor that stays open.
+TEST(Vst3Editors, ClosingOneEditorLeavesTheOthersWorking)
+{
+    if (! canRun())
+        GTEST_SKIP() << "needs a display and xdotool";
+    const Layout layout;
+    for (const size_t closed : { size_t { 1 }, size_t { 0 } })
+    {
+        SCOPED_TRACE("editor " + std::to_string(closed + 1) + " closed");
+        Editors editors({ 0, 640 });
+        ASSERT_TRUE(editors.open());
+        editors.close(closed);
+        const size_t left = 1 - closed;
+        const float before = editors.param(left, "Input Gain").getValue();
+        auto args = at(editors.onScreen(left, layout.input()));
+        args.addArray({ "click", "--repeat", "4", "--delay", "30", "4" });
+        ASSERT_TRUE(user(args));
+        EXPECT_GT(editors.param(left, "Input Gain").getValue(), before + 0.01f);
     }
 }
 
