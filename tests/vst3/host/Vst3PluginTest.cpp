@@ -164,21 +164,21 @@ TEST(Vst3Plugin, StateCrossesToTheClapAndBackByteForByte)
     const auto blob = processorPart(vst3Saved);
     ASSERT_FALSE(blob.empty()) << "the state ends with the framework's marker";
 
+    // What a fresh CLAP instance saves after loading the given state.
+    const auto clapResaves = [](const std::vector<uint8_t>& state, claptest::Rig& clap) {
+        clap.start(48000.0, 512);
+        std::vector<uint8_t> saved;
+        EXPECT_TRUE(clap.instance.loadState(state));
+        EXPECT_TRUE(clap.instance.saveState(saved));
+        return saved;
+    };
     claptest::Rig clap;
-    clap.start(48000.0, 512);
-    ASSERT_TRUE(clap.instance.loadState(blob));
-    std::vector<uint8_t> clapSaved;
-    ASSERT_TRUE(clap.instance.saveState(clapSaved));
-    EXPECT_EQ(clapSaved, blob);
+    EXPECT_EQ(clapResaves(blob, clap), blob);
     EXPECT_NEAR(*clap.instance.paramValue(claptest::paramId("input")), 0.65, 1e-6);
     EXPECT_NEAR(*clap.instance.paramValue(claptest::paramId("order")), 52.0, 1e-6);
     // The whole VST3 state, marker and all, loads too.
     claptest::Rig whole;
-    whole.start(48000.0, 512);
-    ASSERT_TRUE(whole.instance.loadState(vst3Saved));
-    std::vector<uint8_t> wholeSaved;
-    ASSERT_TRUE(whole.instance.saveState(wholeSaved));
-    EXPECT_EQ(wholeSaved, blob);
+    EXPECT_EQ(clapResaves(vst3Saved, whole), blob);
 
     // The standalone program's state file is its processor's blob: the same.
     std::unique_ptr<juce::AudioProcessor> standalone(createPluginFilter());
