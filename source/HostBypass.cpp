@@ -1,5 +1,7 @@
 #include "HostBypass.h"
 
+#include <array>
+
 void HostBypass::prepare(double sampleRate, int numChannels, bool bypassed)
 {
     channels = std::max(0, numChannels);
@@ -11,14 +13,18 @@ void HostBypass::prepare(double sampleRate, int numChannels, bool bypassed)
 
 void HostBypass::mix(juce::AudioBuffer<float>& buffer, int offset, int numSamples) noexcept
 {
-    const int numChannels = buffer.getNumChannels();
+    // One fade for every channel, advanced once per sample.
+    std::array<double, sliceLength> fades;
     for (int i = 0; i < numSamples; ++i)
     {
         fade.advanceFade();
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            float* out = buffer.getWritePointer(ch, offset);
-            out[i] = static_cast<float>(cstrip::mixFade(dry[static_cast<size_t>(ch * sliceLength + i)], out[i], fade.fade));
-        }
+        fades[static_cast<size_t>(i)] = fade.fade;
+    }
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        float* out = buffer.getWritePointer(ch, offset);
+        const float* in = dry.data() + ch * sliceLength;
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = static_cast<float>(cstrip::mixFade(in[i], out[i], fades[static_cast<size_t>(i)]));
     }
 }
