@@ -34,7 +34,10 @@ target_compile_definitions(tarnwick_juce
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1
         JUCE_USE_FLAC=0
-        JUCE_USE_OGGVORBIS=0)
+        JUCE_USE_OGGVORBIS=0
+        # The editor tests host the VST3 plug-in through the framework's own
+        # VST3 host; the plug-in's client then uses the SDK compiled here.
+        JUCE_PLUGINHOST_VST3=1)
 
 # Consumers see the module headers and the same configuration macros as the
 # library was compiled with.

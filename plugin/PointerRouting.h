@@ -21,7 +21,8 @@ namespace vy::plugin
 class PointerRouting
 {
 public:
-    // The editor is on the desktop, a child of the host's window.
+    // The editor (or the component holding it) is on the desktop, a child of
+    // the host's window.
     PointerRouting(juce::Component& editor, unsigned long hostWindow);
     ~PointerRouting();
 

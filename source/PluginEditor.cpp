@@ -288,6 +288,11 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
     clock.start();
 
     setDefaultSize();
+
+    // The framework's VST3 client embeds the editor in the host's window
+    // itself; the CLAP wrapper brings these rules with its own embedding.
+    if (processor.wrapperType == juce::AudioProcessor::wrapperType_VST3)
+        clientEmbedding = std::make_unique<vy::plugin::ClientEmbedding>(*this);
 }
 
 TarnwickEditor::~TarnwickEditor()

@@ -2,6 +2,7 @@
 
 #include "ParameterTable.h"
 #include "PluginProcessor.h"
+#include "ClientEmbedding.h"
 #include "VyCommon.h"
 #include "editor/AlienFigure.h"
 #include "editor/CapKnob.h"
@@ -138,6 +139,9 @@ private:
     Stage3Effects stage3Effects { canvas, animRandom };
     LcdReadout lcd { canvas, processor.apvts, *this };
     AnimationClock clock;
+
+    // Last: gone before any control it routes the pointer or the focus to.
+    std::unique_ptr<vy::plugin::ClientEmbedding> clientEmbedding;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TarnwickEditor)
 };

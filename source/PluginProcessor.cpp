@@ -258,6 +258,8 @@ void TarnwickProcessor::prepareToPlay(double newSampleRate, int)
 
     chains[0].prepare(sampleRate);
     chains[1].prepare(sampleRate);
+    hostBypass.prepare(sampleRate, std::max(getTotalNumInputChannels(), getTotalNumOutputChannels()),
+                       bypassParameter.get());
 
     crossfading = false;
     activeChain = 0;
@@ -309,7 +311,8 @@ void TarnwickProcessor::releaseResources() {}
 
 void TarnwickProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    processBlockFrom(buffer.getArrayOfReadPointers(), buffer);
+    hostBypass.run(buffer, bypassParameter.get(),
+                   [this](juce::AudioBuffer<float>& b) { processBlockFrom(b.getArrayOfReadPointers(), b); });
 }
 
 void TarnwickProcessor::processBlockFrom(const float* const* inputs, juce::AudioBuffer<float>& buffer)

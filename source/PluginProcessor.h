@@ -6,6 +6,7 @@
 #include <atomic>
 #include <limits>
 
+#include "HostBypass.h"
 #include "HostedProcessor.h"
 #include "cstrip/Chain.h"
 #include "cstrip/Glide.h"
@@ -46,6 +47,10 @@ public:
     bool hasEditor() const override { return true; }
     juce::AudioProcessorEditor* createEditor() override;
 
+    // The host's bypass (a plug-in format that asks for one, such as VST3):
+    // not one of the strip's parameters, and not in its state.
+    juce::AudioProcessorParameter* getBypassParameter() const override { return &bypassParameter; }
+
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram(int) override {}
@@ -80,6 +85,9 @@ private:
     bool updateTargets(bool paramsChanged) noexcept;
     // sum: the output's sum of squares over numSamples x channels samples.
     void publishMeters(double sum, int numSamples, int channels) noexcept;
+
+    mutable juce::AudioParameterBool bypassParameter { juce::ParameterID("bypass", 1), "Bypass", false };
+    HostBypass hostBypass;
 
     float powerState = 0.0f;
     int smootherBlock = -1;

@@ -14,6 +14,8 @@ packages=(
     librsvg2-bin fonts-dejavu-core python3
     zam-plugins
     stress-ng
+    # The VST3 plug-in's host tests: Ardour's headless session runner.
+    ardour
 )
 
 missing=()

@@ -6,7 +6,8 @@
 namespace
 {
 // Every block, including parameter changes, order crossfades, stage and shape
-// changes and a state restore, runs without touching the heap.
+// changes, a host's bypass fading in and out, and a state restore, runs
+// without touching the heap.
 TEST(RealTime, ProcessBlockNeverAllocates)
 {
     auto proc = makeProcessor();
@@ -40,6 +41,8 @@ TEST(RealTime, ProcessBlockNeverAllocates)
         probe.set("eq_hmf_gain", r.nextFloat() * 30.0f - 15.0f);
         probe.set("eq_lf_bell", (float) r.nextInt(2));
         probe.set("fader", r.nextFloat());
+        if (block % 3 == 0)
+            proc->getBypassParameter()->setValue((float) r.nextInt(2));
         if (block % 50 == 25)
             proc->setStateInformation(state.getData(), (int) state.getSize());
 
