@@ -3,6 +3,8 @@
 
 #include "EditorEmbedding.h"
 
+#include "PointerRelease.h"
+
 namespace vy::plugin
 {
 EditorEmbedding::EditorEmbedding(juce::AudioProcessor& p, std::function<void(uint32_t, uint32_t)> resized)
@@ -33,11 +35,19 @@ void EditorEmbedding::destroy()
 {
     if (editor == nullptr)
         return;
+    // A drag held while the host closes the editor ends here, not never.
+    releasePointer(*editor);
     routing.reset();
     focus.reset();
     editor->removeComponentListener(this);
     processor.editorBeingDeleted(editor.get());
     editor.reset();
+}
+
+void EditorEmbedding::endDrag()
+{
+    if (editor != nullptr)
+        releasePointer(*editor);
 }
 
 bool EditorEmbedding::getSize(uint32_t& width, uint32_t& height) const

@@ -23,6 +23,8 @@ public:
     bool create();
     void destroy();
     bool exists() const { return editor != nullptr; }
+    // Ends a mouse drag in the editor as its release would.
+    void endDrag();
 
     bool getSize(uint32_t& width, uint32_t& height) const;
     bool canResize() const;

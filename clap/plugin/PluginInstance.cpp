@@ -141,11 +141,7 @@ struct Trampolines
     {
         return guiApiSupported(p, api, floating) && self(p).canRunEditor() && view(p)->create();
     }
-    static void guiDestroy(const clap_plugin_t* p)
-    {
-        if (auto* v = view(p))
-            v->destroy();
-    }
+    static void guiDestroy(const clap_plugin_t* p) { self(p).destroyEditor(); }
     // The framework follows the display's scale itself.
     static bool guiSetScale(const clap_plugin_t*, double) { return false; }
     static bool guiGetSize(const clap_plugin_t* p, uint32_t* w, uint32_t* h)
@@ -213,7 +209,9 @@ PluginInstance::~PluginInstance()
     if (processor != nullptr)
         processor->removeListener(this);
     // The editor goes before the processor, both before the framework's loop.
+    destroyEditor();
     editorView.reset();
+    gestures.reset();
     params.reset();
     processor.reset();
     loop.reset();
@@ -244,6 +242,7 @@ bool PluginInstance::init()
     processor->setBusesLayout(processor->getBusesLayout());
 
     params = std::make_unique<ParamTable>(*processor, *hosted);
+    gestures = std::make_unique<OpenGestures>(*processor);
     hostChanged = std::make_unique<std::atomic<bool>[]>(params->count());
     processor->addListener(this);
     editorView = std::make_unique<EditorEmbedding>(*processor, [this](uint32_t width, uint32_t height)
@@ -273,6 +272,7 @@ void PluginInstance::deactivate()
 {
     if (!active)
         return;
+    endGestures();
     processor->releaseResources();
     active = false;
     syncHostChanges();
@@ -497,12 +497,14 @@ void PluginInstance::audioProcessorParameterChanged(juce::AudioProcessor*, int i
 
 void PluginInstance::audioProcessorParameterChangeGestureBegin(juce::AudioProcessor*, int index)
 {
-    queueForHost(index, CLAP_EVENT_PARAM_GESTURE_BEGIN, 0.0);
+    if (gestures != nullptr && gestures->begin(index))
+        queueForHost(index, CLAP_EVENT_PARAM_GESTURE_BEGIN, 0.0);
 }
 
 void PluginInstance::audioProcessorParameterChangeGestureEnd(juce::AudioProcessor*, int index)
 {
-    queueForHost(index, CLAP_EVENT_PARAM_GESTURE_END, 0.0);
+    if (gestures != nullptr && gestures->end(index))
+        queueForHost(index, CLAP_EVENT_PARAM_GESTURE_END, 0.0);
 }
 
 void PluginInstance::audioProcessorChanged(juce::AudioProcessor*, const ChangeDetails&)
@@ -517,6 +519,27 @@ void PluginInstance::audioProcessorChanged(juce::AudioProcessor*, const ChangeDe
 bool PluginInstance::canRunEditor() const
 {
     return editorView != nullptr && loop != nullptr && loop->hasHostTimer();
+}
+
+// A drag held while the editor goes ends with it; the host hears the end
+// when it next flushes or processes, also after the editor is gone.
+void PluginInstance::destroyEditor()
+{
+    if (editorView == nullptr)
+        return;
+    editorView->destroy();
+    if (gestures != nullptr)
+        gestures->closeAll();
+}
+
+// The host deactivates the plug-in (or destroys it) while the user drags:
+// the drag ends there, and the host hears every gesture end.
+void PluginInstance::endGestures()
+{
+    if (editorView != nullptr)
+        editorView->endDrag();
+    if (gestures != nullptr)
+        gestures->closeAll();
 }
 
 // ---- state ----------------------------------------------------------------

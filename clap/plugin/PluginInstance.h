@@ -10,6 +10,7 @@
 #include "EditorEmbedding.h"
 #include "EventFifo.h"
 #include "MessageLoop.h"
+#include "OpenGestures.h"
 #include "ParamTable.h"
 
 
@@ -22,6 +23,7 @@ namespace clapwrap
 {
 using vy::plugin::EditorEmbedding;
 using vy::plugin::HostedProcessor;
+using vy::plugin::OpenGestures;
 
 // One CLAP plug-in instance around one processor: the lifecycle calls,
 // the process call and the extensions' answers. Created by the factory; the
@@ -71,6 +73,9 @@ private:
 
     // the embedded editor
     bool canRunEditor() const;
+    void destroyEditor();
+    // Ends the editor's drag and every gesture still open with the host.
+    void endGestures();
 
     // juce::AudioProcessorListener: changes made on the message thread.
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float newValue) override;
@@ -97,6 +102,7 @@ private:
     std::unique_ptr<juce::AudioProcessor> processor;
     HostedProcessor* hosted = nullptr; // the same object as processor
     std::unique_ptr<ParamTable> params;
+    std::unique_ptr<OpenGestures> gestures;
     std::unique_ptr<EditorEmbedding> editorView;
 
     bool active = false;
