@@ -4,9 +4,9 @@
 
 namespace clapwrap
 {
-using vy::plugin::MessageSession;
+using vy::plugin::FrameworkSession;
 
-MessageLoop::MessageLoop(const clap_host_t* h) : session(MessageSession::acquire()), host(h)
+MessageLoop::MessageLoop(const clap_host_t* h) : session(FrameworkSession::acquire()), host(h)
 {
     const auto ext = [this](const char* id) { return host->get_extension != nullptr ? host->get_extension(host, id) : nullptr; };
     timers = static_cast<const clap_host_timer_support_t*>(ext(CLAP_EXT_TIMER_SUPPORT));
@@ -20,21 +20,7 @@ MessageLoop::MessageLoop(const clap_host_t* h) : session(MessageSession::acquire
     const bool onMainThread = threads == nullptr || threads->is_main_thread == nullptr || threads->is_main_thread(host);
     const bool hostCanDrive = (timers != nullptr || fds != nullptr) && onMainThread;
 
-    if (session->mode == MessageSession::Mode::undecided)
-    {
-        if (hostCanDrive)
-        {
-            juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-            session->mode = MessageSession::Mode::host;
-        }
-        else
-        {
-            session->thread = std::make_unique<vy::plugin::OwnMessageThread>();
-            session->mode = MessageSession::Mode::ownThread;
-        }
-    }
-
-    hostDriven = session->mode == MessageSession::Mode::host && hostCanDrive;
+    hostDriven = session->decide(hostCanDrive) == FrameworkSession::Mode::host && hostCanDrive;
     if (!hostDriven)
         return;
 

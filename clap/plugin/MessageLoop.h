@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../abi/Clap.h"
-#include "MessageSession.h"
+#include "FrameworkSession.h"
 
 namespace clapwrap
 {
@@ -44,7 +44,7 @@ private:
     void fdCallbacksChanged() override;
     void syncFds();
 
-    std::shared_ptr<vy::plugin::MessageSession> session;
+    std::shared_ptr<vy::plugin::FrameworkSession> session;
     const clap_host_t* host;
     const clap_host_timer_support_t* timers = nullptr;
     const clap_host_posix_fd_support_t* fds = nullptr;
