@@ -8,22 +8,13 @@
 namespace
 {
 using lv2test::JalvRun;
+using lv2test::layoutRect;
 using lv2test::portValue;
 
 bool jalvAvailable()
 {
     return juce::File("/usr/bin/jalv.gtk3").existsAsFile() && juce::File("/usr/bin/jackd").existsAsFile()
         && juce::File("/usr/bin/Xvfb").existsAsFile() && juce::File("/usr/bin/xdotool").existsAsFile();
-}
-
-// A rectangle of the shipped layout, in design pixels.
-juce::Rectangle<float> layoutRect(const char* name)
-{
-    const auto manifest = juce::JSON::parse(juce::File(TARNWICK_SOURCE_DIR "/art/art.json"));
-    const auto* r = manifest.getProperty("layout", {}).getProperty(name, {}).getArray();
-    if (r == nullptr || r->size() != 4)
-        return {};
-    return { (float) (*r)[0], (float) (*r)[1], (float) (*r)[2], (float) (*r)[3] };
 }
 
 // The screen rectangle of a layout rect in the editor's window, relative to the window.

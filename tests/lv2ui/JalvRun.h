@@ -8,9 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "EditorGeometry.h"
 #include "HostProcesses.h"
-
-#include <juce_graphics/juce_graphics.h>
 
 // Xlib's macros (None, Bool, Status) come after every other header.
 #include <X11/Xlib.h>
@@ -181,15 +180,7 @@ public:
         return runToEnd(std::move(args), env, log("xdotool"));
     }
 
-    // A point of the design canvas (634 by 840) on the screen: the editor
-    // scales it uniformly into the middle of its window.
-    juce::Point<int> onScreen(juce::Point<float> design) const
-    {
-        const auto area = editorArea();
-        const float s = std::min(area.getWidth() / 634.0f, area.getHeight() / 840.0f);
-        const float left = (area.getWidth() - 634.0f * s) / 2.0f, top = (area.getHeight() - 840.0f * s) / 2.0f;
-        return { area.getX() + juce::roundToInt(left + design.x * s), area.getY() + juce::roundToInt(top + design.y * s) };
-    }
+    juce::Point<int> onScreen(juce::Point<float> design) const { return designToScreen(editorArea(), design); }
 
     void dragUp(juce::Point<int> at, int pixels) const
     {
