@@ -5,8 +5,22 @@ namespace lv2ui
 EditorUi::EditorUi(const Instance& instance, const Host& host)
     : hostResize(host.resize),
       ports(*instance.processor, *instance.hosted, instance.portOfParameter, host.ports),
-      embedding(*instance.processor, [this](uint32_t width, uint32_t height) { tellHostSize(width, height); })
+      embedding(*instance.processor, [this](uint32_t width, uint32_t height)
+                {
+                    if (userResizing())
+                        tellHostSize(width, height);
+                })
 {
+}
+
+// The editor changes its own size only while the user drags its corner. Any
+// other change came from the host's window (suil's wrappers resize the
+// editor's window directly): telling the host of it would make that size the
+// least the host allows.
+bool EditorUi::userResizing() const
+{
+    const auto* editor = embedding.get();
+    return editor != nullptr && editor->resizableCorner != nullptr && editor->resizableCorner->isMouseButtonDown();
 }
 
 std::unique_ptr<EditorUi> EditorUi::open(const Instance& instance, const Host& host, LV2UI_Widget* widget)

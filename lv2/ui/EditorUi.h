@@ -47,6 +47,7 @@ public:
 
 private:
     EditorUi(const Instance& instance, const Host& host);
+    bool userResizing() const;
     void tellHostSize(uint32_t width, uint32_t height) const;
 
     // First: the framework's thread stays the host's until the editor is gone.

@@ -205,6 +205,14 @@ TEST_F(EditorInHost, TellsItsSizeTakesTheHostsAndSendsNoPortBack)
     host->pump(300);
     EXPECT_EQ(editorBounds().withZeroOrigin(), juce::Rectangle<int>(480, 636));
 
+    // The user drags the editor's corner: the host hears of the new size.
+    const auto corner = editorBounds().getBottomRight() - juce::Point<int>(4, 4);
+    user({ "mousemove", std::to_string(corner.x), std::to_string(corner.y), "mousedown", "1", "sleep", "0.05",
+           "mousemove", std::to_string(corner.x - 60), std::to_string(corner.y - 80), "sleep", "0.05",
+           "mousemove", std::to_string(corner.x - 120), std::to_string(corner.y - 160), "sleep", "0.1", "mouseup", "1" });
+    EXPECT_LT(host->requestedSize.first, 480);
+    EXPECT_EQ(juce::Rectangle<int>(host->requestedSize.first, host->requestedSize.second), editorBounds().withZeroOrigin());
+
     // A value the host sets moves the editor and is not written back.
     host->writes.clear();
     host->hostSets(portOf("input"), -6.0f);

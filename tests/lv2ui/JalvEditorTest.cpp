@@ -71,6 +71,23 @@ TEST_F(JalvEditor, DrawsInsideJalvsWindow)
     EXPECT_GT(green, alien.getWidth() * alien.getHeight() / 4);
 }
 
+TEST_F(JalvEditor, FollowsJalvsWindowLargerAndBackAgain)
+{
+    JalvRun run;
+    ASSERT_TRUE(run.editorShown()) << run.hostLog();
+    const auto opened = run.editorArea();
+    // jalv's menu bar lies above the editor.
+    run.resizeHostWindow(opened.getWidth() + 200, opened.getY() + opened.getHeight() + 260);
+    EXPECT_TRUE(JalvRun::waitFor([&] { return run.editorArea().getWidth() == opened.getWidth() + 200; }))
+        << run.editorArea().toString();
+    EXPECT_EQ(run.editorArea().getHeight(), opened.getHeight() + 260);
+    // Back to where it opened: the host's smallest size is still the opening one.
+    run.resizeHostWindow(opened.getWidth(), opened.getHeight() + opened.getY());
+    EXPECT_TRUE(JalvRun::waitFor([&] { return run.editorArea().getHeight() == opened.getHeight(); }))
+        << run.editorArea().toString();
+    EXPECT_EQ(run.editorArea().getWidth(), opened.getWidth());
+}
+
 TEST_F(JalvEditor, ADragOnAKnobMovesItsPortInTheHost)
 {
     JalvRun run;

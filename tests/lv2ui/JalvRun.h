@@ -156,6 +156,12 @@ public:
         return false;
     }
 
+    // jalv's window at a new size, as a user or a window manager makes it.
+    void resizeHostWindow(int width, int height) const
+    {
+        xdotool({ "windowsize", std::to_string(topLevel), std::to_string(width), std::to_string(height) });
+    }
+
     Picture editorPicture() const
     {
         Picture p;
