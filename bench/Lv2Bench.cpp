@@ -101,15 +101,6 @@ void lv2(benchmark::State& state, bool moves)
     setCounters(state, block);
 }
 
-// The host id of a parameter id: 32-bit FNV-1a of its UTF-8 bytes.
-clap_id clapId(const char* id)
-{
-    uint32_t h = 2166136261u;
-    for (const char* c = id; *c != 0; ++c)
-        h = (h ^ static_cast<uint8_t>(*c)) * 16777619u;
-    return h;
-}
-
 // The CLAP value of a plain value: the position on a logarithmic range.
 double clapLogValue(const tarnwick::ParamSpec& p, float plain)
 {
@@ -128,6 +119,11 @@ void clap(benchmark::State& state, bool moves)
     }
     claphost::TestHost host;
     claphost::Instance instance(*module, host, module->descriptors()[0]->id);
+    if (!instance.init())
+    {
+        state.SkipWithError("cannot start the CLAP plug-in");
+        return;
+    }
     claphost::EventList events;
     events.reserve(64);
     for (const auto& [id, value] : fullChain)
@@ -135,9 +131,10 @@ void clap(benchmark::State& state, bool moves)
         const auto& p = tarnwick::parameter(id);
         const bool stepped = p.kind == tarnwick::ParamKind::toggle || p.kind == tarnwick::ParamKind::stage;
         const bool log = p.kind == tarnwick::ParamKind::highPass || p.kind == tarnwick::ParamKind::lowPass;
-        events.addParamValue(clapId(id), stepped ? value : log ? clapLogValue(p, value) : (value - p.min) / (p.max - p.min));
+        events.addParamValue(*instance.findParam(p.name), stepped ? value : log ? clapLogValue(p, value) : (value - p.min) / (p.max - p.min));
     }
-    if (!instance.init() || !instance.activate(sampleRate, 1, maxBlock) || !instance.startProcessing())
+    const clap_id movingId = *instance.findParam(moving.name);
+    if (!instance.activate(sampleRate, 1, maxBlock) || !instance.startProcessing())
     {
         state.SkipWithError("cannot start the CLAP plug-in");
         return;
@@ -157,7 +154,7 @@ void clap(benchmark::State& state, bool moves)
         if (moves)
         {
             move.clear();
-            move.addParamValue(clapId(moving.id), clapLogValue(moving, sweep(count++)));
+            move.addParamValue(movingId, clapLogValue(moving, sweep(count++)));
         }
         instance.process(in, out, 2, block, moves ? &move : nullptr);
         offset = (offset + block) % noiseLength;
