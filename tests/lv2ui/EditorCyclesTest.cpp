@@ -10,6 +10,10 @@
 #include "HostProcesses.h"
 #include "ModuleHost.h"
 
+// Xlib's macros (None, Bool, Status) come after every other header.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <fstream>
 #include <malloc.h>
 #include <set>

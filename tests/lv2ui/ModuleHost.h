@@ -1,28 +1,25 @@
 #pragma once
 
-// A small LV2 host of the test's own, in the test's process: it loads the
-// built module as hosts do (dlopen), runs the plug-in, and opens and closes
-// its editor in a window of its own with the features an LV2 host offers
-// (instance access, a parent window, resize, touch, idle calls). It records
-// what the editor tells it. The module brings its own copy of the framework.
+// The plug-in and its editor in a small LV2 host of the test's own, in the
+// test's process: the project's plain host (lv2/host) loads the built module
+// and runs the plug-in, and this opens and closes the editor in a window of
+// the test's with the features an LV2 host offers (instance access, a parent
+// window, resize, touch, idle calls), recording what the editor tells it.
+// The module brings its own copy of the framework.
 
-#include <lv2/core/lv2.h>
+#include "host/Lv2Module.h"
+#include "host/Lv2Plugin.h"
+#include "UiUri.h"
+
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/ui/ui.h>
-#include <lv2/urid/urid.h>
-
-#include <dlfcn.h>
 
 #include <array>
 #include <chrono>
-#include <thread>
-#include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
-
-// Xlib's macros (None, Bool, Status) come after every other header.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace lv2test
 {
@@ -32,58 +29,35 @@ public:
     static constexpr uint32_t audioPorts = 4, blockSize = 256;
 
     // The control ports start at these values, as a host sets their defaults.
-    explicit ModuleHost(std::vector<float> defaults) : controls(std::move(defaults))
+    explicit ModuleHost(const std::vector<float>& defaults)
     {
-        module = ::dlopen(TARNWICK_LV2_BUNDLE "/tarnwick.so", RTLD_NOW | RTLD_LOCAL);
-        if (module == nullptr)
+        std::string error;
+        module = lv2host::Lv2Module::open(TARNWICK_LV2_BUNDLE "/tarnwick.so", error);
+        const auto* descriptor = module != nullptr ? module->find(TARNWICK_LV2_URI) : nullptr;
+        ui = module != nullptr ? module->findUi(std::string(TARNWICK_LV2_URI) + lv2ui::uriFragment) : nullptr;
+        if (descriptor == nullptr || ui == nullptr)
             return;
-        const auto pluginEntry = reinterpret_cast<LV2_Descriptor_Function>(::dlsym(module, "lv2_descriptor"));
-        const auto uiEntry = reinterpret_cast<LV2UI_DescriptorFunction>(::dlsym(module, "lv2ui_descriptor"));
-        plugin = pluginEntry != nullptr ? pluginEntry(0) : nullptr;
-        ui = uiEntry != nullptr ? uiEntry(0) : nullptr;
-        if (plugin == nullptr || ui == nullptr)
+        plugin = std::make_unique<lv2host::Lv2Plugin>(*descriptor, 48000.0, audioPorts + (uint32_t) defaults.size());
+        if (!plugin->valid())
             return;
-        map = { this, [](LV2_URID_Map_Handle h, const char* uri) -> LV2_URID
-                {
-                    auto& uris = static_cast<ModuleHost*>(h)->uris;
-                    return uris.emplace(uri, static_cast<LV2_URID>(uris.size() + 1)).first->second;
-                } };
-        mapFeature = { LV2_URID__map, &map };
-        const LV2_Feature* features[] = { &mapFeature, nullptr };
-        instance = plugin->instantiate(plugin, 48000.0, TARNWICK_LV2_BUNDLE "/", features);
-        if (instance == nullptr)
-            return;
-        for (uint32_t c = 0; c < 2; ++c)
-        {
-            plugin->connect_port(instance, c, audio[c].data());
-            plugin->connect_port(instance, 2 + c, audio[2 + c].data());
-        }
-        for (uint32_t i = 0; i < controls.size(); ++i)
-            plugin->connect_port(instance, audioPorts + i, &controls[i]);
-        plugin->activate(instance);
-        run();
+        for (uint32_t i = 0; i < defaults.size(); ++i)
+            plugin->control(audioPorts + i) = defaults[i];
+        plugin->connectAudio(audio[0].data(), audio[1].data(), audio[2].data(), audio[3].data());
+        plugin->activate();
+        plugin->run(blockSize);
     }
 
     ~ModuleHost()
     {
         closeEditor();
-        if (instance != nullptr)
-        {
-            plugin->deactivate(instance);
-            plugin->cleanup(instance);
-        }
-        if (module != nullptr)
-            ::dlclose(module);
+        plugin.reset();
     }
 
     ModuleHost(const ModuleHost&) = delete;
     ModuleHost& operator=(const ModuleHost&) = delete;
 
-    bool loaded() const { return instance != nullptr; }
-    float& control(uint32_t port) { return controls[port - audioPorts]; }
-
-    // One block of silence, as the host's audio side would run it.
-    void run() { plugin->run(instance, blockSize); }
+    bool loaded() const { return plugin != nullptr && plugin->valid(); }
+    float& control(uint32_t port) { return plugin->control(port); }
 
     // The editor in the given window; false when the UI refused.
     bool openEditor(unsigned long parent)
@@ -95,12 +69,13 @@ public:
                               static_cast<ModuleHost*>(h)->requestedSize = { width, height };
                               return 0;
                           } };
-        const LV2_Feature access { LV2_INSTANCE_ACCESS_URI, instance };
+        const LV2_Feature map { LV2_URID__map, const_cast<LV2_URID_Map*>(plugin->urids().feature()) };
+        const LV2_Feature access { LV2_INSTANCE_ACCESS_URI, plugin->instance() };
         const LV2_Feature parentFeature { LV2_UI__parent, reinterpret_cast<void*>(parent) };
         const LV2_Feature touch { LV2_UI__touch, &touchFeature };
         const LV2_Feature resize { LV2_UI__resize, &resizeFeature };
         const LV2_Feature idleFeature { LV2_UI__idleInterface, nullptr };
-        const LV2_Feature* features[] = { &mapFeature, &access, &parentFeature, &touch, &resize, &idleFeature, nullptr };
+        const LV2_Feature* features[] = { &map, &access, &parentFeature, &touch, &resize, &idleFeature, nullptr };
         LV2UI_Widget widget = nullptr;
         editor = ui->instantiate(ui, TARNWICK_LV2_URI, TARNWICK_LV2_BUNDLE "/",
                                  [](LV2UI_Controller c, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer)
@@ -128,14 +103,14 @@ public:
         editorWindow = 0;
     }
 
-    // The host's loop for about the given time: audio blocks, the ports'
-    // news for the editor, its idle calls.
+    // The host's loop for about the given time: audio blocks and the
+    // editor's idle calls.
     void pump(int milliseconds)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         do
         {
-            run();
+            plugin->run(blockSize);
             if (editor != nullptr)
                 idle->idle(editor);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -165,26 +140,21 @@ private:
     // The host applies what the editor writes to the port, as hosts do.
     void fromEditor(uint32_t port, uint32_t size, uint32_t protocol, const void* buffer)
     {
-        if (protocol != 0 || size != sizeof(float) || port < audioPorts || port >= audioPorts + controls.size())
+        if (protocol != 0 || size != sizeof(float) || port < audioPorts)
             return;
         const float value = *static_cast<const float*>(buffer);
         writes.push_back({ port, value });
         control(port) = value;
     }
 
-    void* module = nullptr;
-    const LV2_Descriptor* plugin = nullptr;
+    std::unique_ptr<lv2host::Lv2Module> module;
+    std::unique_ptr<lv2host::Lv2Plugin> plugin;
     const LV2UI_Descriptor* ui = nullptr;
-    LV2_Handle instance = nullptr;
     LV2UI_Handle editor = nullptr;
     const LV2UI_Idle_Interface* idle = nullptr;
-    std::map<std::string, LV2_URID> uris;
-    LV2_URID_Map map {};
-    LV2_Feature mapFeature {};
     LV2UI_Touch touchFeature {};
     LV2UI_Resize resizeFeature {};
     std::array<std::vector<float>, 4> audio { std::vector<float>(blockSize), std::vector<float>(blockSize),
                                               std::vector<float>(blockSize), std::vector<float>(blockSize) };
-    std::vector<float> controls;
 };
 } // namespace lv2test
