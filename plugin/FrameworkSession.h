@@ -2,6 +2,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <memory>
 
 namespace vy::plugin
@@ -39,6 +40,12 @@ public:
 
     FrameworkSession();
     ~FrameworkSession();
+
+    // For a loop the host drives from its timers or descriptors: set once a
+    // call of the host's loop ran the framework's messages, and once a call
+    // refused for its thread was told.
+    std::atomic<bool> loopThreadKnown { false };
+    std::atomic<bool> refusalTold { false };
 
 private:
     class OwnMessageThread;

@@ -8,6 +8,22 @@
 
 namespace vy::plugin
 {
+namespace
+{
+// The framework moves a window to the front of its desktop order only with
+// the brought-to-front callbacks, which also raise the modal windows of
+// other editors; the order's own step is private. An explicit instantiation
+// may name a private member, which reaches that one step alone.
+using DesktopOrderStep = void (juce::Desktop::*)(juce::Component*);
+DesktopOrderStep desktopOrderStep();
+template <DesktopOrderStep step>
+struct DesktopOrderAccess
+{
+    friend DesktopOrderStep desktopOrderStep() { return step; }
+};
+template struct DesktopOrderAccess<&juce::Desktop::componentBroughtToFront>;
+} // namespace
+
 struct PointerRouting::Registry
 {
     std::vector<PointerRouting*> editors;
@@ -15,8 +31,11 @@ struct PointerRouting::Registry
     juce::X11Symbols* symbols = nullptr;
     juce::X11Symbols::XNextEvent read = nullptr;
     // The editor whose window the shared screen position was last taken from
-    // (null: unknown).
+    // here (null: none), and the position then: the framework takes it again
+    // itself on many of a window's events (moves, XEmbed messages, entries),
+    // so a position that changed since belongs to whichever window it read.
     const PointerRouting* anchored = nullptr;
+    juce::Point<int> anchoredAt;
 
     PointerRouting* find(::Window window) const
     {
@@ -87,12 +106,6 @@ void PointerRouting::pointerEvent(int type)
     auto& r = registry();
     switch (type)
     {
-        case ConfigureNotify:
-        case ReparentNotify:
-        case GravityNotify:
-            // The framework takes the shared position from this window itself.
-            r.anchored = this;
-            return;
         case ButtonPress:
         case ButtonRelease:
         case MotionNotify:
@@ -106,11 +119,12 @@ void PointerRouting::pointerEvent(int type)
     auto* peer = editor.getPeer();
     if (peer == nullptr)
         return;
-    if (r.anchored != this)
+    auto* windows = juce::XWindowSystem::getInstance();
+    if (r.anchored != this || windows->getPhysicalParentScreenPosition() != r.anchoredAt)
     {
-        juce::XWindowSystem::getInstance()->getWindowBounds(reinterpret_cast<::Window>(peer->getNativeHandle()),
-                                                            static_cast<::Window>(hostWindow));
+        windows->getWindowBounds(reinterpret_cast<::Window>(peer->getNativeHandle()), static_cast<::Window>(hostWindow));
         r.anchored = this;
+        r.anchoredAt = windows->getPhysicalParentScreenPosition();
     }
 
     // The framework's test for windows that overlap looks at the components
@@ -124,6 +138,7 @@ void PointerRouting::pointerEvent(int type)
         if (r.isEditor(c))
             break;
     }
-    peer->handleBroughtToFront();
+    // Only the order: hovering raises nothing and calls no one.
+    (desktop.*desktopOrderStep())(&editor);
 }
 } // namespace vy::plugin

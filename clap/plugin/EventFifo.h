@@ -33,9 +33,11 @@ public:
         return true;
     }
 
-    // Hands the waiting items to the host's output list in order. An item the
-    // list refuses stays for the next call.
-    void drainTo(const clap_output_events_t* out) noexcept
+    // Hands the waiting items to the host's output list in order, telling
+    // sent() of each one the list took. An item the list refuses stays for
+    // the next call.
+    template <typename OnSent>
+    void drainTo(const clap_output_events_t* out, OnSent&& sent) noexcept
     {
         if (out == nullptr || out->try_push == nullptr)
             return;
@@ -43,8 +45,9 @@ public:
         const auto w = writePos.load(std::memory_order_acquire);
         for (; r != w; ++r)
         {
-            if (!pushOne(out, items[r % capacity]))
+            if (!pushTo(out, items[r % capacity]))
                 break;
+            sent(items[r % capacity]);
         }
         readPos.store(r, std::memory_order_release);
     }
@@ -54,9 +57,11 @@ public:
         return readPos.load(std::memory_order_acquire) == writePos.load(std::memory_order_acquire);
     }
 
-private:
-    static bool pushOne(const clap_output_events_t* out, const Item& item) noexcept
+    // One item as the host's event.
+    static bool pushTo(const clap_output_events_t* out, const Item& item) noexcept
     {
+        if (out == nullptr || out->try_push == nullptr)
+            return false;
         if (item.type == CLAP_EVENT_PARAM_VALUE)
         {
             clap_event_param_value_t ev {};
@@ -75,6 +80,7 @@ private:
         return out->try_push(out, &ev.header);
     }
 
+private:
     static constexpr uint64_t capacity = 1024;
     std::array<Item, capacity> items {};
     std::atomic<uint64_t> writePos { 0 };

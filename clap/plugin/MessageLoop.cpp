@@ -1,6 +1,7 @@
 #include "MessageLoop.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace clapwrap
 {
@@ -11,13 +12,15 @@ MessageLoop::MessageLoop(const clap_host_t* h) : session(FrameworkSession::acqui
     const auto ext = [this](const char* id) { return host->get_extension != nullptr ? host->get_extension(host, id) : nullptr; };
     timers = static_cast<const clap_host_timer_support_t*>(ext(CLAP_EXT_TIMER_SUPPORT));
     fds = static_cast<const clap_host_posix_fd_support_t*>(ext(CLAP_EXT_POSIX_FD_SUPPORT));
-    const auto* threads = static_cast<const clap_host_thread_check_t*>(ext(CLAP_EXT_THREAD_CHECK));
+    threads = static_cast<const clap_host_thread_check_t*>(ext(CLAP_EXT_THREAD_CHECK));
+    if (threads != nullptr && threads->is_main_thread == nullptr)
+        threads = nullptr;
 
     if (timers != nullptr && (timers->register_timer == nullptr || timers->unregister_timer == nullptr))
         timers = nullptr;
     if (fds != nullptr && (fds->register_fd == nullptr || fds->unregister_fd == nullptr))
         fds = nullptr;
-    const bool onMainThread = threads == nullptr || threads->is_main_thread == nullptr || threads->is_main_thread(host);
+    const bool onMainThread = threads == nullptr || threads->is_main_thread(host);
     const bool hostCanDrive = (timers != nullptr || fds != nullptr) && onMainThread;
 
     hostDriven = session->decide(hostCanDrive) == FrameworkSession::Mode::host && hostCanDrive;
@@ -48,15 +51,42 @@ MessageLoop::~MessageLoop()
     }
 }
 
+bool MessageLoop::acceptLoopCall()
+{
+    if (!hostDriven)
+        return false;
+    auto* messages = juce::MessageManager::getInstance();
+    if (threads != nullptr)
+    {
+        if (!threads->is_main_thread(host))
+            return refuse();
+    }
+    else if (!messages->isThisTheMessageThread() && session->loopThreadKnown.load())
+    {
+        return refuse();
+    }
+    messages->setCurrentThreadAsMessageThread();
+    session->loopThreadKnown.store(true);
+    return true;
+}
+
+bool MessageLoop::refuse()
+{
+    if (!session->refusalTold.exchange(true))
+        std::fprintf(stderr, "Tarnwick: the host called its timer or descriptor callback on another thread than its "
+                             "main thread; such calls do nothing.\n");
+    return false;
+}
+
 void MessageLoop::onTimer(clap_id id)
 {
-    if (id == timerId && onLoopThread())
+    if (id == timerId)
         vy::plugin::dispatchPendingMessages();
 }
 
 void MessageLoop::onFd(int fd, clap_posix_fd_flags_t flags)
 {
-    if ((flags & (CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR)) != 0 && onLoopThread())
+    if ((flags & (CLAP_POSIX_FD_READ | CLAP_POSIX_FD_ERROR)) != 0)
         juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd(fd);
 }
 

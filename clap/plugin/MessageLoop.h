@@ -30,17 +30,23 @@ public:
     // An editor needs the host's timer: its repaints and animations run on it.
     bool hasHostTimer() const { return hostDriven && timerId != CLAP_INVALID_ID; }
     bool ownsTimer(clap_id id) const { return hasHostTimer() && id == timerId; }
-    // The host's timer and descriptor callbacks do their work only on the
-    // thread that the framework's messages are dispatched on: a host that
-    // calls them from another thread gets nothing done there.
-    bool onLoopThread() const { return hostDriven && juce::MessageManager::existsAndIsCurrentThread(); }
+    // Whether a call of the host's loop (a timer or a descriptor) may do its
+    // work on the calling thread, which then dispatches the framework's
+    // messages. The host's thread-check decides where it offers one; without
+    // it, the first loop call made on another thread than the first init's
+    // moves the framework there (a host may scan on a worker thread and run
+    // its loop on its main thread), and after that only that thread works.
+    // A refused call is told once on standard error.
+    bool acceptLoopCall();
 
+    // The timer's and the descriptors' work; after acceptLoopCall.
     void onTimer(clap_id timerId);
     void onFd(int fd, clap_posix_fd_flags_t flags);
 
     static constexpr uint32_t timerPeriodMs = 20;
 
 private:
+    bool refuse();
     void fdCallbacksChanged() override;
     void syncFds();
 
@@ -48,6 +54,7 @@ private:
     const clap_host_t* host;
     const clap_host_timer_support_t* timers = nullptr;
     const clap_host_posix_fd_support_t* fds = nullptr;
+    const clap_host_thread_check_t* threads = nullptr;
     bool hostDriven = false;
     clap_id timerId = CLAP_INVALID_ID;
     std::vector<int> registeredFds;

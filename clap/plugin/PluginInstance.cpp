@@ -118,7 +118,7 @@ struct Trampolines
     static void onTimer(const clap_plugin_t* p, clap_id id) { self(p).onTimer(id); }
     static void onFd(const clap_plugin_t* p, int fd, clap_posix_fd_flags_t flags)
     {
-        if (auto* loop = self(p).loop.get())
+        if (auto* loop = self(p).loop.get(); loop != nullptr && loop->acceptLoopCall())
             loop->onFd(fd, flags);
     }
 
@@ -212,6 +212,7 @@ PluginInstance::~PluginInstance()
     destroyEditor();
     editorView.reset();
     gestures.reset();
+    held.reset();
     params.reset();
     processor.reset();
     loop.reset();
@@ -243,6 +244,7 @@ bool PluginInstance::init()
 
     params = std::make_unique<ParamTable>(*processor, *hosted);
     gestures = std::make_unique<OpenGestures>(*processor);
+    held = std::make_unique<HeldValues>(*params);
     hostChanged = std::make_unique<std::atomic<bool>[]>(params->count());
     processor->addListener(this);
     editorView = std::make_unique<EditorEmbedding>(*processor, [this](uint32_t width, uint32_t height)
@@ -303,7 +305,7 @@ clap_process_status PluginInstance::process(const clap_process_t& p)
         return CLAP_PROCESS_ERROR;
 
     applyEvents(p.in_events);
-    toHost.drainTo(p.out_events);
+    sendToHost(p.out_events, true);
 
     const uint32_t frames = p.frames_count;
     if (frames == 0 || p.audio_outputs_count == 0 || p.audio_outputs == nullptr)
@@ -393,6 +395,10 @@ const void* PluginInstance::extension(const char* id) const
 
 void PluginInstance::onMainThread()
 {
+    // Where the host's loop runs the framework, the changes reach the
+    // listeners on that loop's thread only.
+    if (loop != nullptr && loop->drivenByHost() && !loop->acceptLoopCall())
+        return;
     syncHostChanges();
 }
 
@@ -401,7 +407,7 @@ void PluginInstance::onMainThread()
 // dispatched in the same tick.
 void PluginInstance::onTimer(clap_id id)
 {
-    if (loop == nullptr || !loop->ownsTimer(id) || !loop->onLoopThread())
+    if (loop == nullptr || !loop->ownsTimer(id) || !loop->acceptLoopCall())
         return;
     syncHostChanges();
     loop->onTimer(id);
@@ -470,10 +476,20 @@ bool PluginInstance::paramValue(clap_id id, double& out) const
 void PluginInstance::flush(const clap_input_events_t* in, const clap_output_events_t* out)
 {
     applyEvents(in);
-    toHost.drainTo(out);
+    sendToHost(out, false);
     // Inactive, the host flushes from its main thread: announce at once.
     if (!active)
         syncHostChanges();
+}
+
+void PluginInstance::sendToHost(const clap_output_events_t* out, bool repeatHeldValues)
+{
+    if (held == nullptr)
+        return;
+    held->startCall();
+    toHost.drainTo(out, [this](const EventFifo::Item& item) { held->sent(item); });
+    if (repeatHeldValues)
+        held->repeatOpen(out);
 }
 
 void PluginInstance::queueForHost(int index, uint16_t type, double value)

@@ -9,6 +9,7 @@
 #include "../abi/Clap.h"
 #include "EditorEmbedding.h"
 #include "EventFifo.h"
+#include "HeldValues.h"
 #include "MessageLoop.h"
 #include "OpenGestures.h"
 #include "ParamTable.h"
@@ -59,6 +60,8 @@ private:
     void syncHostChanges();
     bool paramValue(clap_id id, double& out) const;
     void flush(const clap_input_events_t* in, const clap_output_events_t* out);
+    // The editor's changes waiting for the host, into its output list.
+    void sendToHost(const clap_output_events_t* out, bool repeatHeldValues);
 
     // state
     bool saveState(const clap_ostream_t* stream);
@@ -125,6 +128,8 @@ private:
     // those moves are not sent back to the host as user gestures.
     bool quietChanges = false;
     EventFifo toHost;
+    // Owned by whoever drains toHost.
+    std::unique_ptr<HeldValues> held;
 
     JUCE_DECLARE_NON_COPYABLE(PluginInstance)
 };

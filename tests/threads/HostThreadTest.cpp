@@ -2,8 +2,11 @@
 
 #include "InProcessRig.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace
@@ -99,5 +102,71 @@ TEST(ClapHostThreads, TimerAndDescriptorCallsFromAnotherThreadDoNothing)
         EXPECT_EQ(messages.elsewhere.load() + changes.elsewhere.load(), 0);
         EXPECT_FLOAT_EQ(input.getValue(), 0.25f);
         input.removeListener(&listener);
+    }
+}
+
+// A host without thread-check that makes the first instance on one thread (a
+// scan on a worker thread) and runs its loop on another: the framework's
+// messages and the host's parameter changes run on the loop's thread. Where
+// the host has thread-check, its answer decides: loop calls on a thread it
+// does not call its main one do nothing, and say so once on standard error.
+TEST(ClapHostThreads, TheLoopRunsOnTheThreadTheHostRunsItOnUnlessThreadCheckSaysOtherwise)
+{
+    for (const bool threadCheck : { false, true })
+    {
+        SCOPED_TRACE(threadCheck ? "with thread-check" : "without thread-check");
+        claphost::HostOptions options;
+        options.threadCheck = threadCheck;
+        std::unique_ptr<claptest::Rig> rig;
+        // The host's main thread, for the host, is the one that builds it.
+        std::thread([&]
+        {
+            rig = std::make_unique<claptest::Rig>(claptest::inProcessModule(), claptest::pluginId, options);
+            rig->start(48000.0, 64);
+        }).join();
+        ASSERT_EQ(rig->host.timers().size(), 1u);
+
+        std::atomic<int> ranHere { 0 }, ranElsewhere { 0 };
+        const auto loopThread = std::this_thread::get_id();
+        const auto countRun = [&] { ++(std::this_thread::get_id() == loopThread ? ranHere : ranElsewhere); };
+        juce::MessageManager::callAsync(countRun);
+        auto& input = claptest::parameterOf(rig->instance, "input");
+        std::atomic<int> changesHere { 0 }, changesElsewhere { 0 };
+        struct Listener : juce::AudioProcessorParameter::Listener
+        {
+            std::function<void()> changed;
+            void parameterValueChanged(int, float) override { changed(); }
+            void parameterGestureChanged(int, bool) override {}
+        } listener;
+        listener.changed = [&] { ++(std::this_thread::get_id() == loopThread ? changesHere : changesElsewhere); };
+        input.addListener(&listener);
+        std::thread([&]
+        {
+            claptest::StereoBlock block(64);
+            claphost::EventList events;
+            events.addParamValue(claptest::paramId("input"), 0.25);
+            EXPECT_EQ(rig->instance.process(block.in, block.out, 2, 64, &events), CLAP_PROCESS_CONTINUE);
+        }).join();
+
+        ::testing::internal::CaptureStderr();
+        rig->host.pump(500);
+        const auto told = ::testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(ranElsewhere.load() + changesElsewhere.load(), 0);
+        if (threadCheck)
+        {
+            EXPECT_EQ(ranHere.load(), 0);
+            EXPECT_EQ(changesHere.load(), 0);
+            EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+            EXPECT_NE(told.find("another thread than its main thread"), std::string::npos) << told;
+        }
+        else
+        {
+            EXPECT_EQ(ranHere.load(), 1);
+            EXPECT_EQ(changesHere.load(), 1);
+            EXPECT_EQ(told, "");
+        }
+        input.removeListener(&listener);
+        std::thread([&] { rig.reset(); }).join();
     }
 }

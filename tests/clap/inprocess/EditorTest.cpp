@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <optional>
 #include <thread>
 
@@ -18,6 +17,8 @@ namespace
 using claptest::guiOf;
 using claptest::HostWindow;
 using claptest::embed;
+using claptest::flushedEvents;
+using claptest::focusWindow;
 using claptest::realWindowsAllowed;
 using claptest::UserInput;
 
@@ -314,14 +315,6 @@ const char* whyNoUserInput()
         return "needs a display and an unchecked build";
     return UserInput::available() ? nullptr : "needs xdotool";
 }
-
-// Gives the X focus to a window, as a host does when the user switches to it.
-void focusWindow(claptest::Rig& rig, Display* display, Window window)
-{
-    XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    XSync(display, False);
-    rig.host.pump(150);
-}
 } // namespace
 
 // The window's activation, as a host gives it, focuses no control, and a
@@ -457,38 +450,6 @@ TEST(ClapEditorFocus, AfterASwitchToAnotherWindowAndBackTabStartsAtEitherEnd)
     }
 }
 
-namespace
-{
-// The gesture and value events the plug-in sends the host when the host
-// next flushes, by parameter: the event types, and the values sent.
-struct HostEvents
-{
-    std::vector<uint16_t> types;
-    std::vector<double> values;
-};
-
-std::map<clap_id, HostEvents> flushedEvents(claptest::Rig& rig)
-{
-    claphost::EventList in, out;
-    rig.instance.flush(in, out);
-    std::map<clap_id, HostEvents> events;
-    for (uint32_t i = 0; i < out.size(); ++i)
-    {
-        const auto* h = out.get(i);
-        if (h->type == CLAP_EVENT_PARAM_VALUE)
-        {
-            const auto& v = *reinterpret_cast<const clap_event_param_value_t*>(h);
-            events[v.param_id].types.push_back(h->type);
-            events[v.param_id].values.push_back(v.value);
-        }
-        else if (h->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || h->type == CLAP_EVENT_PARAM_GESTURE_END)
-        {
-            events[reinterpret_cast<const clap_event_param_gesture_t*>(h)->param_id].types.push_back(h->type);
-        }
-    }
-    return events;
-}
-} // namespace
 
 // While the mouse drags a knob or the fader, Tab and Shift-Tab move no focus,
 // so the arrow keys move no other control; Escape puts the dragged control

@@ -268,3 +268,84 @@ TEST(ClapEditors, ThreeEditorsEachGetThePointerOverThem)
             if (target != clicked)
                 expectGestureActsOn(editors, user, Gesture::wheel, target, clicked);
 }
+
+namespace
+{
+// Counts the brought-to-front calls a component hears.
+struct FrontCount : juce::ComponentListener
+{
+    explicit FrontCount(juce::Component& c) : component(c) { component.addComponentListener(this); }
+    ~FrontCount() override { component.removeComponentListener(this); }
+    void componentBroughtToFront(juce::Component&) override { ++calls; }
+    juce::Component& component;
+    int calls = 0;
+};
+
+// Sends an editor's window the XEmbed message that tells it it was embedded,
+// as a host's embedding widget does.
+void sendEmbeddedNotify(Display* display, Window editor, Window host)
+{
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = editor;
+    event.xclient.message_type = XInternAtom(display, "_XEMBED", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 0; // XEMBED_EMBEDDED_NOTIFY
+    event.xclient.data.l[3] = static_cast<long>(host);
+    event.xclient.data.l[4] = 0;
+    XSendEvent(display, editor, False, NoEventMask, &event);
+    XSync(display, False);
+}
+} // namespace
+
+// The pointer moving from one editor to the other raises nothing and calls
+// no brought-to-front listener (another editor's modal window stays where
+// it is); an XEmbed message to one editor leaves the other the pointer over
+// it.
+TEST(ClapEditors, HoverRaisesNothingAndAnEmbeddingMessageLeavesNoStalePosition)
+{
+    if (! canRun())
+        GTEST_SKIP() << "needs a display, xdotool and an unchecked build";
+
+    Editors editors({ { 0, 0, 600, 795 }, { 640, 60, 600, 795 } });
+    ASSERT_TRUE(editors.open());
+    UserInput user(editors.display(), [&](int ms) { editors.pump(ms); });
+    auto& first = editors.access(0).inputKnob().slider;
+    auto& second = editors.access(1).inputKnob().slider;
+
+    // A modal window of the first editor's, as a dialog it opens.
+    juce::Component modal;
+    modal.setBounds(100, 100, 120, 80);
+    modal.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    modal.setVisible(true);
+    modal.enterModalState(false);
+    editors.pump(100);
+    FrontCount modalRaised(modal), secondToFront(*second.getTopLevelComponent());
+    for (int round = 0; round < 2; ++round)
+    {
+        user.moveTo(user.centreOf(first));
+        user.moveTo(user.centreOf(second));
+        EXPECT_TRUE(second.isMouseOver(true));
+    }
+    EXPECT_EQ(modalRaised.calls, 0);
+    EXPECT_EQ(secondToFront.calls, 0);
+    modal.exitModalState(0);
+    modal.removeFromDesktop();
+
+    // The pointer rests on the second editor, beside its Input knob; the
+    // first editor's window hears it was embedded; the pointer moves onto
+    // the second editor's knob.
+    user.moveTo(user.centreOf(second) + juce::Point<int>(0, 90));
+    const auto firstWindow = reinterpret_cast<Window>(first.getTopLevelComponent()->getWindowHandle());
+    Window root = 0, hostWindow = 0, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(editors.display(), firstWindow, &root, &hostWindow, &children, &count);
+    if (children != nullptr)
+        XFree(children);
+    sendEmbeddedNotify(editors.display(), firstWindow, hostWindow);
+    editors.pump(100);
+    user.moveTo(user.centreOf(second));
+    EXPECT_TRUE(second.isMouseOver(true));
+    EXPECT_FALSE(first.isMouseOver(true));
+}

@@ -14,8 +14,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace claptest
@@ -133,6 +135,52 @@ inline bool realWindowsAllowed()
 #endif
 }
 
+// The gesture and value events the plug-in sent the host in one output
+// list, by parameter: the event types, and the values sent.
+struct HostEvents
+{
+    std::vector<uint16_t> types;
+    std::vector<double> values;
+
+    long count(uint16_t type) const { return std::count(types.begin(), types.end(), type); }
+};
+
+inline std::map<clap_id, HostEvents> eventsByParameter(const claphost::EventList& out)
+{
+    std::map<clap_id, HostEvents> events;
+    for (uint32_t i = 0; i < out.size(); ++i)
+    {
+        const auto* h = out.get(i);
+        if (h->type == CLAP_EVENT_PARAM_VALUE)
+        {
+            const auto& v = *reinterpret_cast<const clap_event_param_value_t*>(h);
+            events[v.param_id].types.push_back(h->type);
+            events[v.param_id].values.push_back(v.value);
+        }
+        else if (h->type == CLAP_EVENT_PARAM_GESTURE_BEGIN || h->type == CLAP_EVENT_PARAM_GESTURE_END)
+        {
+            events[reinterpret_cast<const clap_event_param_gesture_t*>(h)->param_id].types.push_back(h->type);
+        }
+    }
+    return events;
+}
+
+// What the plug-in sends the host when the host next flushes.
+inline std::map<clap_id, HostEvents> flushedEvents(Rig& rig)
+{
+    claphost::EventList in, out;
+    rig.instance.flush(in, out);
+    return eventsByParameter(out);
+}
+
+// Gives the X focus to a window, as a host does when the user switches to it.
+inline void focusWindow(Rig& rig, Display* display, Window window)
+{
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    rig.host.pump(150);
+}
+
 // A user's pointer and keys, through the X server to the window under the
 // pointer or with the focus (xdotool), while the host runs its loop.
 class UserInput
@@ -201,7 +249,9 @@ public:
         run(args);
     }
     void move(juce::Component& c, juce::Point<int> local) { moveTo(onScreen(c, local)); }
-    void release() { run({ "mouseup", "1" }); }
+    void release(int button = 1) { run({ "mouseup", juce::String(button) }); }
+    // Another button pressed where the pointer is, during a drag.
+    void pressButton(int button) { run({ "mousedown", juce::String(button) }); }
 
     // Runs the host's loop until the condition holds, for at most 3 s.
     bool waitFor(const std::function<bool()>& condition)

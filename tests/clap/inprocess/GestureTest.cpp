@@ -121,3 +121,47 @@ TEST(ClapGestures, HostChangesAreNotEchoedButReachTheMessageSide)
     EXPECT_EQ(out.size(), 0u);
     EXPECT_EQ(rig.host.counters.requestFlush.load(), 0);
 }
+
+// While the user holds a control, every process call tells the host the
+// parameter's value, also in blocks in which the control did not move, so a
+// host that records automation block by block writes the whole movement; a
+// flush repeats nothing, and after the end no value follows.
+TEST(ClapGestures, EveryProcessCallDuringAGestureCarriesTheValue)
+{
+    claptest::Rig rig(claptest::inProcessModule());
+    rig.start(48000.0, 128);
+    auto& input = claptest::parameterOf(rig.instance, "input");
+    const auto id = paramId("input");
+    claptest::StereoBlock block(128);
+    claphost::EventList out;
+    out.reserve(16);
+    const auto processed = [&]
+    {
+        out.clear();
+        std::thread audio([&] { rig.instance.process(block.in, block.out, 2, 128, nullptr, &out); });
+        audio.join();
+        return seen(out);
+    };
+    using Events = std::vector<Seen>;
+    const Seen begin { CLAP_EVENT_PARAM_GESTURE_BEGIN, id, 0.0 }, end { CLAP_EVENT_PARAM_GESTURE_END, id, 0.0 };
+    const auto value = [&](double v) { return Seen { CLAP_EVENT_PARAM_VALUE, id, v }; };
+
+    input.beginChangeGesture();
+    input.setValueNotifyingHost(0.625f);
+    EXPECT_EQ(processed(), (Events { begin, value(0.625) }));
+    for (int held = 0; held < 3; ++held)
+        EXPECT_EQ(processed(), (Events { value(0.625) })) << "block " << held << " while held still";
+
+    input.setValueNotifyingHost(0.75f);
+    input.setValueNotifyingHost(0.875f);
+    EXPECT_EQ(processed(), (Events { value(0.75), value(0.875) }));
+    EXPECT_EQ(processed(), (Events { value(0.875) }));
+
+    claphost::EventList in, flushed;
+    rig.instance.flush(in, flushed);
+    EXPECT_EQ(flushed.size(), 0u);
+
+    input.endChangeGesture();
+    EXPECT_EQ(processed(), (Events { end }));
+    EXPECT_EQ(processed(), Events {});
+}
