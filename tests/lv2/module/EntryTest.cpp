@@ -40,7 +40,7 @@ int threadCount()
 }
 } // namespace
 
-TEST(Lv2Entry, ExportsOnlyTheEntryPointAndNoUniqueSymbol)
+TEST(Lv2Entry, ExportsOnlyTheEntryPointsAndNoUniqueSymbol)
 {
     void* handle = dlopen(lv2test::modulePath, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(handle, nullptr) << dlerror();
@@ -56,7 +56,7 @@ TEST(Lv2Entry, ExportsOnlyTheEntryPointAndNoUniqueSymbol)
         if (std::sscanf(line.c_str(), "%63s %7s %399s", address, type, name) == 3)
             symbols.insert(name);
     }
-    EXPECT_EQ(symbols, std::set<std::string> { "lv2_descriptor" });
+    EXPECT_EQ(symbols, (std::set<std::string> { "lv2_descriptor", "lv2ui_descriptor" }));
 
     // A GNU-unique symbol would keep the module loaded after the host closes it.
     for (const auto& line : commandLines(std::string("readelf -sW '") + lv2test::modulePath + "'"))
