@@ -108,6 +108,30 @@ TEST_F(JalvEditor, ADragOnAKnobMovesItsPortInTheHost)
     EXPECT_EQ(portValue(after, "drive"), tarnwick::params::drive.defaultValue);
 }
 
+// As in the CLAP editor: Tab focuses Input and the arrow keys move it;
+// Escape puts a dragged knob back where the drag began.
+TEST_F(JalvEditor, KeysAndEscapeReachTheEditorThroughJalvsWindow)
+{
+    JalvRun run;
+    ASSERT_TRUE(run.editorShown()) << run.hostLog();
+    const auto plate = layoutRect("plateComp");
+    const auto face = run.onScreen({ plate.getX() + 4.0f, plate.getCentreY() });
+    run.xdotool({ "mousemove", std::to_string(face.x), std::to_string(face.y), "click", "1", "sleep", "0.3", "key", "Tab",
+                  "sleep", "0.2", "key", "--delay", "50", "Up", "Up", "Up", "Up", "Up" });
+    JalvRun::settle();
+    const auto keyed = portValue(run.savedState("keyed"), "input");
+    ASSERT_TRUE(keyed.has_value());
+    EXPECT_GT(*keyed, tarnwick::params::input.defaultValue);
+
+    const auto knob = run.onScreen(layoutRect("knobInput").getCentre());
+    run.xdotool({ "mousemove", std::to_string(knob.x), std::to_string(knob.y), "mousedown", "1", "sleep", "0.1",
+                  "mousemove", std::to_string(knob.x), std::to_string(knob.y - 15), "sleep", "0.1",
+                  "mousemove", std::to_string(knob.x), std::to_string(knob.y - 30), "sleep", "0.2",
+                  "key", "Escape", "sleep", "0.2", "mouseup", "1" });
+    JalvRun::settle();
+    EXPECT_EQ(portValue(run.savedState("escaped"), "input"), keyed);
+}
+
 TEST_F(JalvEditor, APortTheHostSetsMovesTheKnobAndStaysAsSet)
 {
     JalvRun run({ { "input", -12.0f }, { "drive", 60.0f } });
@@ -116,7 +140,7 @@ TEST_F(JalvEditor, APortTheHostSetsMovesTheKnobAndStaysAsSet)
     const auto drive = inWindow(run, "knobDrive");
     const auto before = run.editorPicture();
 
-    run.choosePreset();
+    ASSERT_TRUE(run.choosePreset());
     JalvRun::settle();
     const auto after = run.editorPicture();
     after.saveIfAsked("lv2-jalv-preset");

@@ -202,8 +202,16 @@ public:
     juce::String savedState(const juce::String& name)
     {
         const auto target = folder.getChildFile(name);
-        clickMenu(fileMenu, saveItem);
-        if (!waitFor([this] { return findWindow("Save State") != 0; }))
+        // A loaded machine may open the menu after the click on its item:
+        // the menu is closed and opened again.
+        for (int attempt = 0; attempt < 3 && findWindow("Save State") == 0; ++attempt)
+        {
+            if (attempt > 0)
+                xdotool({ "key", "Escape" });
+            clickMenu(fileMenu, saveItem);
+            waitFor([this] { return findWindow("Save State") != 0; }, 5000);
+        }
+        if (findWindow("Save State") == 0)
             return {};
         xdotool({ "windowfocus", std::to_string(findWindow("Save State")), "sleep", "0.3", "type", "--delay", "10",
                   target.getFullPathName().toStdString() });
@@ -218,13 +226,23 @@ public:
         return ttl.loadFileAsString();
     }
 
-    // jalv's Presets menu, the test's preset.
-    void choosePreset() { clickMenu(presetsMenu, firstPreset); }
-
-    // Runs until the condition holds, for at most 10 s.
-    static bool waitFor(const std::function<bool()>& condition)
+    // jalv's Presets menu, the test's preset; jalv then names it in its title.
+    bool choosePreset()
     {
-        for (int i = 0; i < 200 && !condition(); ++i)
+        for (int attempt = 0; attempt < 3 && findWindow(std::string(title) + " - Host set") == 0; ++attempt)
+        {
+            if (attempt > 0)
+                xdotool({ "key", "Escape" });
+            clickMenu(presetsMenu, firstPreset);
+            waitFor([this] { return findWindow(std::string(title) + " - Host set") != 0; }, 5000);
+        }
+        return findWindow(std::string(title) + " - Host set") != 0;
+    }
+
+    // Runs until the condition holds, for at most the given time.
+    static bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+    {
+        for (int i = 0; i < milliseconds / 50 && !condition(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return condition();
     }

@@ -31,3 +31,8 @@ foreach(test IN LISTS tarnwick_clap_inprocess_tests_TESTS)
         set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK x_display)
     endif()
 endforeach()
+foreach(test IN LISTS tarnwick_lv2ui_tests_TESTS)
+    # The editor in LV2 hosts: each test has a display, a JACK server and a
+    # home of its own, so none takes the tests' display's lock.
+    set_tests_properties("${test}" PROPERTIES LABELS "lv2ui;window")
+endforeach()
