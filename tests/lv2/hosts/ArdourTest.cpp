@@ -184,9 +184,7 @@ TEST(Ardour, ParametersByNameUnityAndGainKeptAcrossSaveReloadAndPresetsAndADamag
 {
     if (!lv2test::isExecutable("/usr/bin/ardour7-lua"))
         GTEST_SKIP() << "ardour is not installed";
-#ifdef TARNWICK_LV2_INSTRUMENTED
-    GTEST_SKIP() << "an instrumented module loads only into instrumented programs";
-#endif
+    LV2TEST_SKIP_IF_INSTRUMENTED();
     lv2test::PrivateHome home;
     const std::map<std::string, float> settings { { "input", 6.0f }, { "hpf", 251.0f }, { "eq_hmf_gain", -4.5f },
                                                   { "gate_hold", 125.0f }, { "order", 87.0f } };

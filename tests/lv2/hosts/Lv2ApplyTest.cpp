@@ -36,6 +36,7 @@ struct ApplyCase
 
 TEST(Lv2Apply, AtDefaultsTheOutputIsTheInput)
 {
+    LV2TEST_SKIP_IF_INSTRUMENTED();
     lv2test::PrivateHome home;
     std::vector<float> inL, inR, outL, outR;
     writeSine(home.path("in.wav"), inL, inR);
@@ -52,6 +53,7 @@ TEST(Lv2Apply, AtDefaultsTheOutputIsTheInput)
 
 TEST(Lv2Apply, ControlValuesOnTheCommandLineSetTheGains)
 {
+    LV2TEST_SKIP_IF_INSTRUMENTED();
     const ApplyCase cases[] = {
         { "-c input 6", 6.0, 0.005 },
         { "-c input -30", -20.0, 0.005 }, // clamped to the range

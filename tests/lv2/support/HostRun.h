@@ -3,6 +3,14 @@
 #include <string>
 #include <vector>
 
+// A module built with sanitizers needs their runtimes in the program that
+// loads it, which a host from Debian does not have.
+#ifdef TARNWICK_LV2_INSTRUMENTED
+#define LV2TEST_SKIP_IF_INSTRUMENTED() GTEST_SKIP() << "an instrumented module loads only into instrumented programs"
+#else
+#define LV2TEST_SKIP_IF_INSTRUMENTED() static_cast<void>(0)
+#endif
+
 namespace lv2test
 {
 // A private folder for one test: its own HOME, and an LV2_PATH that holds
