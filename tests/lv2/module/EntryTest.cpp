@@ -56,6 +56,9 @@ TEST(Lv2Entry, ExportsOnlyTheEntryPointAndNoUniqueSymbol)
         if (std::sscanf(line.c_str(), "%63s %7s %399s", address, type, name) == 3)
             symbols.insert(name);
     }
+    // The plug-in's entry point, and the editor's where the module has one.
+    EXPECT_EQ(symbols.count("lv2_descriptor"), 1u);
+    symbols.erase("lv2ui_descriptor");
     EXPECT_EQ(symbols, std::set<std::string> { "lv2_descriptor" });
 
     // A GNU-unique symbol would keep the module loaded after the host closes it.
