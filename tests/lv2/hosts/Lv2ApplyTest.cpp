@@ -38,11 +38,15 @@ TEST(Lv2Apply, AtDefaultsTheOutputIsTheInput)
 {
     LV2TEST_SKIP_IF_INSTRUMENTED();
     lv2test::PrivateHome home;
-    std::vector<float> inL, inR, outL, outR;
+    std::vector<float> inL, inR;
     writeSine(home.path("in.wav"), inL, inR);
     const auto r = lv2test::run(home.command("lv2apply -i in.wav -o out.wav " + std::string(lv2test::pluginUri), 60));
     ASSERT_EQ(r.status, 0) << r.output;
-    ASSERT_TRUE(lv2test::readWav(home.path("out.wav"), outL, outR));
+    std::vector<std::vector<float>> out;
+    ASSERT_TRUE(lv2test::readWav(home.path("out.wav"), out));
+    ASSERT_EQ(out.size(), 2u);
+    const auto& outL = out[0];
+    const auto& outR = out[1];
     ASSERT_EQ(outL.size(), inL.size());
     for (size_t i = 0; i < inL.size(); ++i)
     {
@@ -71,8 +75,11 @@ TEST(Lv2Apply, ControlValuesOnTheCommandLineSetTheGains)
         const auto r = lv2test::run(home.command("lv2apply -i in.wav -o out.wav " + std::string(c.controls) + " "
                                                      + lv2test::pluginUri, 60));
         ASSERT_EQ(r.status, 0) << r.output;
-        std::vector<float> outL, outR;
-        ASSERT_TRUE(lv2test::readWav(home.path("out.wav"), outL, outR));
+        std::vector<std::vector<float>> out;
+        ASSERT_TRUE(lv2test::readWav(home.path("out.wav"), out));
+        ASSERT_EQ(out.size(), 2u);
+        const auto& outL = out[0];
+        const auto& outR = out[1];
         ASSERT_EQ(outL.size(), inL.size());
         EXPECT_NEAR(lv2test::gainDb(inL, outL, rate / 10, rate), c.expectedDb, c.tolerance);
         EXPECT_NEAR(lv2test::gainDb(inR, outR, rate / 10, rate), c.expectedDb, c.tolerance);

@@ -43,7 +43,8 @@ ToolRun run(const std::string& commandLine);
 
 bool isExecutable(const std::string& path);
 
-// Stereo 32-bit float WAV files.
+// WAV files: written as stereo 32-bit float, read as 32-bit float or integer
+// with any number of channels.
 void writeWav(const std::string& path, const std::vector<float>& left, const std::vector<float>& right, int rate);
-bool readWav(const std::string& path, std::vector<float>& left, std::vector<float>& right);
+bool readWav(const std::string& path, std::vector<std::vector<float>>& channels);
 } // namespace lv2test
