@@ -82,8 +82,13 @@ jack_metro -n metro -f 1000 -A 0.25 -D 900 -b 60 -a 1 -d 1 > metro.log 2>&1 & me
 waitPort metro:60_bpm || exit 1
 jack_connect metro:60_bpm Qtractor:Master/in_1 && jack_connect metro:60_bpm Qtractor:Master/in_2 || exit 1
 sleep 0.5
-jack_rec -f rec.wav -d 3 -b 32 metro:60_bpm Qtractor:Master/out_1 Qtractor:Master/out_2 > rec.log 2>&1 || exit 1
-echo RECORDED
+# The recorder drops samples one at a time when its buffer overruns (on a
+# loaded machine), which shifts its channels: such a take is made again.
+for take in 1 2 3; do
+    jack_rec -f rec.wav -d 3 -b 32 -B 1048576 metro:60_bpm Qtractor:Master/out_1 Qtractor:Master/out_2 > rec.log 2>&1 || exit 1
+    grep -q overrun rec.log || { echo RECORDED; exit 0; }
+    cat rec.log
+done
 )sh";
 
 double rmsDb(const std::vector<float>& v)
@@ -116,7 +121,7 @@ TEST(Qtractor, TarnwickOnATrackSetsTheGainTheSessionHolds)
     ASSERT_EQ(rec.size(), 3u);
     ASSERT_GT(rec[0].size(), 100000u);
     const double tone = rmsDb(rec[0]);
-    EXPECT_GT(tone, -20.0) << "the tone reached the recorder";
+    EXPECT_NEAR(tone, -15.6, 1.0) << "the tone reached the recorder whole";
     std::printf("tone %.3f dB, track %+.3f dB, %+.3f dB\n", tone, rmsDb(rec[1]) - tone, rmsDb(rec[2]) - tone);
     EXPECT_NEAR(rmsDb(rec[1]) - tone, 6.0, 0.05);
     EXPECT_NEAR(rmsDb(rec[2]) - tone, 6.0, 0.05);
