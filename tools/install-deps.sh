@@ -13,7 +13,7 @@ packages=(
     xvfb xauth xdotool imagemagick openbox x11-utils
     librsvg2-bin fonts-dejavu-core python3
     zam-plugins
-    lv2-dev lilv-utils ardour jalv jackd2
+    lv2-dev lilv-utils sordi ardour qtractor jackd2 jalv
 )
 
 missing=()

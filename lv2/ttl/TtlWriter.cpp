@@ -140,7 +140,7 @@ std::string pluginTtl(const Identity& id, juce::AudioProcessor& processor)
     std::ostringstream out;
     out << prefixes << "\n"
         << "<" << id.uri << ">\n"
-        << "    a lv2:Plugin , lv2:EffectPlugin ;\n"
+        << "    a lv2:Plugin , lv2:DynamicsPlugin , doap:Project ;\n"
         << "    doap:name \"Tarnwick\" ;\n"
         << "    doap:license <https://spdx.org/licenses/GPL-3.0-or-later> ;\n"
         << "    doap:maintainer [ foaf:name \"Wendlebrook\" ] ;\n"

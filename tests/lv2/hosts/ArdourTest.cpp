@@ -16,7 +16,7 @@
 
 namespace
 {
-const char* const script = R"lua(
+const char* const ardourScript = R"lua(
 local dir, name, uri = os.getenv("SESSION_DIR"), "lv2", os.getenv("PLUGIN_URI")
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")
 backend:set_device_name("Sine Wave 1K, 1/3 Oct")
@@ -148,7 +148,7 @@ lv2test::ToolRun runArdour(const lv2test::PrivateHome& home, const std::string& 
             text += std::to_string(tarnwick::parameterIndex(id)) + "=" + std::to_string(value) + ",";
         return text;
     };
-    std::ofstream(home.path("session.lua")) << script;
+    std::ofstream(home.path("session.lua")) << ardourScript;
     return lv2test::run(home.command("env PHASE=" + phase + " SESSION_DIR='" + home.path("session") + "' PLUGIN_URI='"
                                          + lv2test::pluginUri + "' SETTINGS='" + list(settings) + "' OTHER_SETTINGS='"
                                          + list(other) + "' ardour7-lua session.lua",
@@ -184,9 +184,7 @@ TEST(Ardour, ParametersByNameUnityAndGainKeptAcrossSaveReloadAndPresetsAndADamag
 {
     if (!lv2test::isExecutable("/usr/bin/ardour7-lua"))
         GTEST_SKIP() << "ardour is not installed";
-#ifdef TARNWICK_LV2_INSTRUMENTED
-    GTEST_SKIP() << "an instrumented module loads only into instrumented programs";
-#endif
+    LV2TEST_SKIP_IF_INSTRUMENTED();
     lv2test::PrivateHome home;
     const std::map<std::string, float> settings { { "input", 6.0f }, { "hpf", 251.0f }, { "eq_hmf_gain", -4.5f },
                                                   { "gate_hold", 125.0f }, { "order", 87.0f } };

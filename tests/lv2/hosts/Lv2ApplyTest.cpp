@@ -26,6 +26,19 @@ void writeSine(const std::string& path, std::vector<float>& left, std::vector<fl
     lv2test::writeWav(path, left, right, rate);
 }
 
+// lv2apply over in.wav with these control values, into out; false (with
+// the failure reported) when it did not give two channels as long as the input.
+bool apply(const lv2test::PrivateHome& home, const std::string& controls, size_t frames,
+           std::vector<std::vector<float>>& out)
+{
+    const auto r = lv2test::run(home.command("lv2apply -i in.wav -o out.wav " + controls + " " + lv2test::pluginUri, 60));
+    EXPECT_EQ(r.status, 0) << r.output;
+    const bool read = lv2test::readWav(home.path("out.wav"), out);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(out.size(), 2u);
+    return r.status == 0 && read && out.size() == 2 && out[0].size() == frames;
+}
+
 struct ApplyCase
 {
     const char* controls;
@@ -36,13 +49,14 @@ struct ApplyCase
 
 TEST(Lv2Apply, AtDefaultsTheOutputIsTheInput)
 {
+    LV2TEST_SKIP_IF_INSTRUMENTED();
     lv2test::PrivateHome home;
-    std::vector<float> inL, inR, outL, outR;
+    std::vector<float> inL, inR;
     writeSine(home.path("in.wav"), inL, inR);
-    const auto r = lv2test::run(home.command("lv2apply -i in.wav -o out.wav " + std::string(lv2test::pluginUri), 60));
-    ASSERT_EQ(r.status, 0) << r.output;
-    ASSERT_TRUE(lv2test::readWav(home.path("out.wav"), outL, outR));
-    ASSERT_EQ(outL.size(), inL.size());
+    std::vector<std::vector<float>> out;
+    ASSERT_TRUE(apply(home, "", inL.size(), out));
+    const auto& outL = out[0];
+    const auto& outR = out[1];
     for (size_t i = 0; i < inL.size(); ++i)
     {
         ASSERT_NEAR(outL[i], inL[i], 1e-7f) << i;
@@ -52,6 +66,7 @@ TEST(Lv2Apply, AtDefaultsTheOutputIsTheInput)
 
 TEST(Lv2Apply, ControlValuesOnTheCommandLineSetTheGains)
 {
+    LV2TEST_SKIP_IF_INSTRUMENTED();
     const ApplyCase cases[] = {
         { "-c input 6", 6.0, 0.005 },
         { "-c input -30", -20.0, 0.005 }, // clamped to the range
@@ -66,12 +81,10 @@ TEST(Lv2Apply, ControlValuesOnTheCommandLineSetTheGains)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.controls);
-        const auto r = lv2test::run(home.command("lv2apply -i in.wav -o out.wav " + std::string(c.controls) + " "
-                                                     + lv2test::pluginUri, 60));
-        ASSERT_EQ(r.status, 0) << r.output;
-        std::vector<float> outL, outR;
-        ASSERT_TRUE(lv2test::readWav(home.path("out.wav"), outL, outR));
-        ASSERT_EQ(outL.size(), inL.size());
+        std::vector<std::vector<float>> out;
+        ASSERT_TRUE(apply(home, c.controls, inL.size(), out));
+        const auto& outL = out[0];
+        const auto& outR = out[1];
         EXPECT_NEAR(lv2test::gainDb(inL, outL, rate / 10, rate), c.expectedDb, c.tolerance);
         EXPECT_NEAR(lv2test::gainDb(inR, outR, rate / 10, rate), c.expectedDb, c.tolerance);
         std::printf("%-50s %+.4f dB\n", c.controls, lv2test::gainDb(inL, outL, rate / 10, rate));

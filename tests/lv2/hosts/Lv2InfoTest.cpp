@@ -146,3 +146,16 @@ TEST(Lv2Info, PortsAreTheAudioPairsAndOneControlInputPerParameterAsTheTableSays)
     }
     EXPECT_EQ(ports.at(4 + tarnwick::parameterIndex("order")).scalePoints.at(0), "Drive > Filters > Gate > EQ > Comp");
 }
+
+// The description holds to the LV2 specifications installed on the machine
+// (classes, properties and their ranges), as lv2_validate checks them.
+TEST(Lv2Validate, TheDescriptionValidatesAgainstTheInstalledSpecifications)
+{
+    if (!lv2test::isExecutable("/usr/bin/sord_validate"))
+        GTEST_SKIP() << "sordi is not installed";
+    lv2test::PrivateHome home;
+    const std::string bundle = lv2test::bundlePath;
+    const auto r = lv2test::run(home.command("lv2_validate '" + bundle + "/manifest.ttl' '" + bundle + "/tarnwick.ttl'", 120));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("Found 0 errors"), std::string::npos) << r.output;
+}

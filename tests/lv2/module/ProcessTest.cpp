@@ -38,19 +38,22 @@ enum class Buffers
 {
     separate,
     inPlace,
-    crossed // each input lies in the other channel's output
+    crossed, // each input lies in the other channel's output
+    fanned   // one buffer feeds both inputs and takes the left output (a mono track)
 };
 
 struct LayoutCase
 {
     Buffers buffers;
     std::vector<uint32_t> blocks;
+    bool sectionsIn = true; // else at the defaults, where the processor copies its input through
 };
 
 std::vector<float> runAs(const LayoutCase& c, const std::vector<float>& inL, const std::vector<float>& inR)
 {
     auto p = makeTarnwick();
-    allSectionsIn(*p);
+    if (c.sectionsIn)
+        allSectionsIn(*p);
     p->activate();
     std::vector<float> a(inL), b(inR);
     std::vector<float> outL(frames), outR(frames);
@@ -63,6 +66,7 @@ std::vector<float> runAs(const LayoutCase& c, const std::vector<float>& inL, con
             case Buffers::separate: p->connectAudio(&a[pos], &b[pos], &outL[pos], &outR[pos]); break;
             case Buffers::inPlace: p->connectAudio(&a[pos], &b[pos], &a[pos], &b[pos]); break;
             case Buffers::crossed: p->connectAudio(&a[pos], &b[pos], &b[pos], &a[pos]); break;
+            case Buffers::fanned: p->connectAudio(&a[pos], &a[pos], &a[pos], &outR[pos]); break;
         }
         p->run(n);
         pos += n;
@@ -73,6 +77,7 @@ std::vector<float> runAs(const LayoutCase& c, const std::vector<float>& inL, con
         case Buffers::separate: both = outL; both.insert(both.end(), outR.begin(), outR.end()); break;
         case Buffers::inPlace: both = a; both.insert(both.end(), b.begin(), b.end()); break;
         case Buffers::crossed: both = b; both.insert(both.end(), a.begin(), a.end()); break;
+        case Buffers::fanned: both = a; both.insert(both.end(), outR.begin(), outR.end()); break;
     }
     return both;
 }
@@ -102,6 +107,23 @@ TEST(Lv2Process, SeparateBuffersInPlaceAndCrossedAtAnyBlockLengthGiveTheSameOutp
         const auto out = runAs(c, inL, inR);
         ASSERT_EQ(out.size(), reference.size());
         EXPECT_EQ(std::memcmp(out.data(), reference.data(), out.size() * sizeof(float)), 0);
+    }
+
+    // At the defaults every layout gives the input itself.
+    for (const auto buffers : { Buffers::separate, Buffers::inPlace, Buffers::crossed })
+    {
+        SCOPED_TRACE(static_cast<int>(buffers));
+        auto out = runAs({ buffers, { 300 }, false }, inL, inR);
+        EXPECT_EQ(std::memcmp(out.data(), inL.data(), frames * sizeof(float)), 0);
+        EXPECT_EQ(std::memcmp(out.data() + frames, inR.data(), frames * sizeof(float)), 0);
+    }
+
+    // One signal on both inputs, read from the buffer the left output goes to.
+    const auto mono = runAs({ Buffers::separate, { 256 } }, inL, inL);
+    for (const auto& blocks : { std::vector<uint32_t> { 256 }, std::vector<uint32_t> { 4999, 3 } })
+    {
+        const auto out = runAs({ Buffers::fanned, blocks }, inL, inL);
+        EXPECT_EQ(std::memcmp(out.data(), mono.data(), out.size() * sizeof(float)), 0);
     }
 }
 

@@ -89,8 +89,9 @@ void writeWav(const std::string& path, const std::vector<float>& left, const std
     }
 }
 
-// Reads the "fmt " and "data" chunks of a stereo float file, skipping others.
-bool readWav(const std::string& path, std::vector<float>& left, std::vector<float>& right)
+// Reads the "fmt " and "data" chunks, skipping others: 32-bit float or
+// 32-bit integer samples.
+bool readWav(const std::string& path, std::vector<std::vector<float>>& channels)
 {
     std::ifstream in(path, std::ios::binary);
     char tag[4];
@@ -98,7 +99,7 @@ bool readWav(const std::string& path, std::vector<float>& left, std::vector<floa
     if (!in.read(tag, 4) || std::memcmp(tag, "RIFF", 4) != 0 || !in.read(reinterpret_cast<char*>(&size), 4)
         || !in.read(tag, 4) || std::memcmp(tag, "WAVE", 4) != 0)
         return false;
-    uint16_t format = 0, channels = 0, bits = 0;
+    uint16_t format = 0, count = 0, bits = 0;
     while (in.read(tag, 4) && in.read(reinterpret_cast<char*>(&size), 4))
     {
         if (std::memcmp(tag, "fmt ", 4) == 0)
@@ -106,22 +107,28 @@ bool readWav(const std::string& path, std::vector<float>& left, std::vector<floa
             std::vector<char> fmt(size);
             in.read(fmt.data(), size);
             std::memcpy(&format, fmt.data(), 2);
-            std::memcpy(&channels, fmt.data() + 2, 2);
+            std::memcpy(&count, fmt.data() + 2, 2);
             std::memcpy(&bits, fmt.data() + 14, 2);
+            if (format == 0xfffe && size >= 26)
+                std::memcpy(&format, fmt.data() + 24, 2); // the sub-format's first field
         }
         else if (std::memcmp(tag, "data", 4) == 0)
         {
-            if (!(format == 3 || format == 0xfffe) || channels != 2 || bits != 32)
+            if (!(format == 1 || format == 3) || count == 0 || bits != 32)
                 return false;
-            std::vector<float> frames(size / sizeof(float));
-            in.read(reinterpret_cast<char*>(frames.data()), static_cast<std::streamsize>(frames.size() * sizeof(float)));
-            left.clear();
-            right.clear();
-            for (size_t i = 0; i + 1 < frames.size(); i += 2)
-            {
-                left.push_back(frames[i]);
-                right.push_back(frames[i + 1]);
-            }
+            std::vector<uint32_t> words(size / 4);
+            in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+            channels.assign(count, {});
+            for (size_t i = 0; i + count <= words.size(); i += count)
+                for (size_t c = 0; c < count; ++c)
+                {
+                    float v = 0.0f;
+                    if (format == 3)
+                        std::memcpy(&v, &words[i + c], 4);
+                    else
+                        v = static_cast<float>(static_cast<double>(static_cast<int32_t>(words[i + c])) / 2147483648.0);
+                    channels[c].push_back(v);
+                }
             return true;
         }
         else

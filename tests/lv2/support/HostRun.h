@@ -3,6 +3,14 @@
 #include <string>
 #include <vector>
 
+// A module built with sanitizers needs their runtimes in the program that
+// loads it, which a host from Debian does not have.
+#ifdef TARNWICK_LV2_INSTRUMENTED
+#define LV2TEST_SKIP_IF_INSTRUMENTED() GTEST_SKIP() << "an instrumented module loads only into instrumented programs"
+#else
+#define LV2TEST_SKIP_IF_INSTRUMENTED() static_cast<void>(0)
+#endif
+
 namespace lv2test
 {
 // A private folder for one test: its own HOME, and an LV2_PATH that holds
@@ -35,7 +43,8 @@ ToolRun run(const std::string& commandLine);
 
 bool isExecutable(const std::string& path);
 
-// Stereo 32-bit float WAV files.
+// WAV files: written as stereo 32-bit float, read as 32-bit float or integer
+// with any number of channels.
 void writeWav(const std::string& path, const std::vector<float>& left, const std::vector<float>& right, int rate);
-bool readWav(const std::string& path, std::vector<float>& left, std::vector<float>& right);
+bool readWav(const std::string& path, std::vector<std::vector<float>>& channels);
 } // namespace lv2test
