@@ -4,6 +4,11 @@
 
 namespace vy
 {
+namespace
+{
+constexpr float fineScale = 0.2f;
+} // namespace
+
 DragSlider::DragSlider() : keys([this] { cancelDrag(); }) {}
 
 void DragSlider::mouseDown(const juce::MouseEvent& e)
@@ -11,6 +16,7 @@ void DragSlider::mouseDown(const juce::MouseEvent& e)
     cancelled = false;
     valueAtPress = getValue();
     press.emplace(e);
+    lastMouse = dragPosition = e.position;
     juce::Slider::mouseDown(e);
     // A press that resets the value (Alt-click) starts and ends its change
     // at once; only a press that goes on as a drag listens for keys.
@@ -20,8 +26,13 @@ void DragSlider::mouseDown(const juce::MouseEvent& e)
 
 void DragSlider::mouseDrag(const juce::MouseEvent& e)
 {
+    auto moved = e.position - lastMouse;
+    lastMouse = e.position;
+    if (e.mods.isShiftDown())
+        moved *= fineScale;
+    dragPosition += moved;
     if (!cancelled)
-        juce::Slider::mouseDrag(e);
+        juce::Slider::mouseDrag(e.withNewPosition(dragPosition));
 }
 
 void DragSlider::mouseUp(const juce::MouseEvent& e)

@@ -12,7 +12,8 @@ namespace vy
 // the mouse holds it, Tab and Shift-Tab move no focus, and Escape puts it
 // back to its value at the press and ends the drag there, so an attached
 // parameter's one change gesture ends with it. The rest of that drag and its
-// release then do nothing.
+// release then do nothing. Movement made while Shift is held moves it a
+// fifth as far, so pressing or letting go of Shift mid-drag makes no jump.
 class DragSlider : public juce::Slider
 {
 public:
@@ -29,6 +30,8 @@ private:
 
     DragKeys keys;
     std::optional<juce::MouseEvent> press;
+    // Where the drag has taken the pointer, Shift's fine moves counted.
+    juce::Point<float> lastMouse, dragPosition;
     double valueAtPress = 0.0;
     bool dragging = false;
     bool cancelled = false;

@@ -50,8 +50,11 @@ void EditorFocus::mouseDown(const juce::MouseEvent& e)
 {
     // Runs after the pressed component's own mouseDown, so a control that
     // takes the focus for its press (a grip, for Escape) keeps it.
+    // Whatever has the focus in the editor's window, the window's own
+    // buttons round the editor included.
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused == nullptr || !editor.isParentOf(focused))
+    auto* window = editor.getTopLevelComponent();
+    if (focused == nullptr || focused == window || window == nullptr || !window->isParentOf(focused))
         return;
     auto* pressed = e.originalComponent;
     if (pressed == focused || focused->isParentOf(pressed))
@@ -60,8 +63,7 @@ void EditorFocus::mouseDown(const juce::MouseEvent& e)
     // system then records the window, not the control, as what had the focus
     // when it is deactivated, and its next activation brings back no focus
     // that this press took away.
-    auto* window = editor.getTopLevelComponent();
-    if (window != nullptr && window != focused && window->getWantsKeyboardFocus())
+    if (window->getWantsKeyboardFocus())
         window->grabKeyboardFocus();
     else
         focused->giveAwayKeyboardFocus();

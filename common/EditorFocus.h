@@ -7,9 +7,10 @@
 namespace vy
 {
 // An editor's keyboard-focus rules as a user meets them:
-// - a mouse press takes the focus away from the control that holds it,
-//   unless it lands on that control, so no click leaves a focus behind that
-//   a key could act on unseen;
+// - a mouse press in the editor takes the focus away from whatever in its
+//   window holds it (a control, or a button of the window round the
+//   editor), unless it lands on that control, so no click leaves a focus
+//   behind that a key could act on unseen;
 // - with no control focused (at start-up, or after such a press) Tab enters
 //   at the first control of the focus order and Shift-Tab at the last. The
 //   framework hands such keys to the window's top-level component, so the

@@ -39,6 +39,8 @@ bool KnobKeys::keyPressed(const juce::KeyPress& key, juce::Component*)
     const double share = shareFor(key);
     if (share == 0.0 || !slider.isEnabled())
         return false;
+    if (slider.isMouseButtonDown(true))
+        return true;
 
     const double value = slider.getValue();
     const double interval = slider.getInterval();

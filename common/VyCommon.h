@@ -18,6 +18,7 @@
 #include "Knob.h"
 #include "Lamp.h"
 #include "Lane.h"
+#include "RadioKeys.h"
 #include "LookAndFeel.h"
 #include "Selector.h"
 #include "Skin.h"

@@ -146,6 +146,7 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
                           "amp run hot, harder and brighter. 3: the console breaks.");
             b.setMouseCursor(juce::MouseCursor::PointingHandCursor);
             b.setRadioGroupId(17235);
+            b.addKeyListener(&stageKeys);
             b.onClick = [this, j]
             {
                 if (stageButtons[(size_t) j].getToggleState() && stageAttachment != nullptr)
@@ -293,6 +294,8 @@ TarnwickEditor::~TarnwickEditor()
 {
     clock.stop();
     removeMouseListener(this);
+    for (auto& b : stageButtons)
+        b.removeKeyListener(&stageKeys);
 }
 
 //==============================================================================

@@ -111,6 +111,7 @@ private:
     OutputFader outputFader { canvas, processor.apvts };
     csface::CapKnob driveKnob;
     std::array<csface::HitButton, 3> stageButtons;
+    vy::RadioKeys stageKeys { { &stageButtons[0], &stageButtons[1], &stageButtons[2] } };
     std::unique_ptr<juce::ParameterAttachment> stageAttachment;
     csface::CapKnob hpfKnob, lpfKnob, gateThreshKnob, gateRangeKnob, gateAttackKnob, gateHoldKnob, gateReleaseKnob;
     std::array<std::unique_ptr<csface::CapKnob>, 8> eqKnobs;

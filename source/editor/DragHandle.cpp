@@ -7,8 +7,9 @@ DragHandle::DragHandle(RackReorder& owner, int sectionId)
     : section(sectionId), rack(owner), keys([this] { rack.cancelDrag(); })
 {
     setWantsKeyboardFocus(true);
-    // The press takes the focus itself, after noting whether the grip had it:
-    // the framework's own grab comes before mouseDown and would hide that.
+    // A press leaves the focus where it is: a grip focused from the keyboard
+    // keeps it (and its ring) through the drag, and Escape reaches the drag's
+    // keys at the window otherwise.
     setMouseClickGrabsKeyboardFocus(false);
     setMouseCursor(juce::MouseCursor::DraggingHandCursor);
     setTitle(juce::String(tarnwick::sectionWords[section]) + " section");
@@ -20,10 +21,6 @@ DragHandle::~DragHandle() = default;
 
 void DragHandle::mouseDown(const juce::MouseEvent& e)
 {
-    tookFocus = !hasKeyboardFocus(false);
-    pressed = true;
-    grabKeyboardFocus();
-    repaint();
     rack.beginDrag(section, e);
     if (rack.dragging())
         keys.attach(*this);
@@ -39,18 +36,11 @@ void DragHandle::mouseUp(const juce::MouseEvent&)
 {
     rack.endDrag();
     keys.detach();
-    pressed = false;
-    // A press that only focused the grip for the drag (so that Escape reaches
-    // it) hands the focus back; one on a grip that had it keeps it, shown.
-    if (tookFocus)
-        giveAwayKeyboardFocus();
-    tookFocus = false;
-    repaint();
 }
 
 void DragHandle::paint(juce::Graphics& g)
 {
-    if (hasKeyboardFocus(false) && !pressed)
+    if (hasKeyboardFocus(false))
         csface::drawKeyboardCue(g, getLocalBounds().toFloat(), 5.0f, csface::cueScale(*this));
 }
 

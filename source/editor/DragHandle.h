@@ -27,8 +27,6 @@ public:
 private:
     int section;
     RackReorder& rack;
-    bool tookFocus = false;
-    bool pressed = false; // the cue hides while the grip is held
     vy::DragKeys keys;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DragHandle)

@@ -28,10 +28,12 @@ OutputFader::OutputFader(DesignSpace& designSpace, juce::AudioProcessorValueTree
     vy::setDefaultReturn(slider, parameter);
     vy::markControlParameter(slider, parameter);
     slider.onValueChange = [this] { follow(); };
+    slider.addKeyListener(&keys);
 }
 
 OutputFader::~OutputFader()
 {
+    slider.removeKeyListener(&keys);
     slider.setLookAndFeel(nullptr);
 }
 
@@ -82,23 +84,6 @@ void OutputFader::paint(juce::Graphics& g) const
     const auto cap = capRect();
     if (space.clipMeets(g, cap))
         space.drawLayer(g, artLayer::faderCap, cap, {}, 1.0f);
-}
-
-void OutputFader::Slider::mouseDown(const juce::MouseEvent& e)
-{
-    virtualY = lastMouseY = e.position.y;
-    vy::DragSlider::mouseDown(e);
-}
-
-void OutputFader::Slider::mouseDrag(const juce::MouseEvent& e)
-{
-    // Only movement made while Shift is held is scaled, so the cap never jumps.
-    float d = e.position.y - lastMouseY;
-    lastMouseY = e.position.y;
-    if (e.mods.isShiftDown())
-        d *= 0.2f;
-    virtualY += d;
-    vy::DragSlider::mouseDrag(e.withNewPosition(juce::Point<float>(e.position.x, virtualY)));
 }
 
 // The cue is drawn with the cap round the slot, inside the slider's area, so

@@ -2,6 +2,7 @@
 
 #include "DesignSpace.h"
 #include "DragSlider.h"
+#include "KnobKeys.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,11 +18,6 @@ public:
     // has the focus, which a click never gives it.
     struct Slider : vy::DragSlider
     {
-        float virtualY = 0.0f;
-        float lastMouseY = 0.0f;
-
-        void mouseDown(const juce::MouseEvent& e) override;
-        void mouseDrag(const juce::MouseEvent& e) override;
         bool showsCue() const { return hasKeyboardFocus(false); }
         void focusGained(FocusChangeType cause) override;
         void focusLost(FocusChangeType cause) override;
@@ -57,6 +53,8 @@ private:
     juce::RangedAudioParameter* parameter;
     Blank look;
     Slider slider;
+    // The knobs' keys: the fader's travel moves as a knob's does.
+    vy::KnobKeys keys { slider, false };
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     float shown = -1.0f;
 

@@ -62,6 +62,11 @@ struct EditorTestAccess
                 return *entry.component;
         throw std::logic_error("no LCD row for the control");
     }
+    // The control a parameter's drag works: its knob, or the fader.
+    juce::Component& dragged(const char* paramId) const
+    {
+        return juce::String(paramId) == "fader" ? static_cast<juce::Component&>(fader()) : control(paramId);
+    }
     csface::CapKnob& inputKnob() const { return dynamic_cast<csface::CapKnob&>(control("input")); }
     csface::CapKnob& ratioKnob() const { return dynamic_cast<csface::CapKnob&>(control("comp_ratio")); }
     csface::HitButton& stageButton(int j) const { return dynamic_cast<csface::HitButton&>(control("drive_stage", j)); }

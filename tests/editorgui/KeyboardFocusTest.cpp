@@ -117,9 +117,9 @@ TEST_F(KeyboardFocus, APressOnAGripLeavesNoFocusForTheArrowKeys)
     }
 }
 
-// A grip focused from the keyboard keeps the focus through a press on it;
-// its cue hides while it is held and shows again once the button is up.
-TEST_F(KeyboardFocus, AGripFocusedByKeysKeepsItsVisibleFocusThroughAClick)
+// A grip focused from the keyboard keeps the focus through a press and a
+// drag of its plate, and its ring shows all the while.
+TEST_F(KeyboardFocus, AGripFocusedByKeysKeepsItsVisibleFocusThroughAClickAndADrag)
 {
     auto& grip = access().plate(0).getHandle();
     grip.grabKeyboardFocus(); // as Tab reaches it
@@ -129,7 +129,11 @@ TEST_F(KeyboardFocus, AGripFocusedByKeysKeepsItsVisibleFocusThroughAClick)
 
     const auto at = grip.getLocalBounds().getCentre();
     input->press(grip, at);
-    EXPECT_EQ(guitest::accentPixels(*editor, grip), 0);
+    EXPECT_EQ(guitest::accentPixels(*editor, grip), shown);
+    input->move(grip, at + juce::Point<int>(0, 30), RealInput::leftButton());
+    EXPECT_TRUE(grip.hasKeyboardFocus(false));
+    EXPECT_GT(guitest::accentPixels(*editor, grip), 40) << "no ring while the plate is dragged";
+    input->move(grip, at, RealInput::leftButton());
     input->release(grip, at);
     EXPECT_TRUE(grip.hasKeyboardFocus(false));
     EXPECT_EQ(guitest::accentPixels(*editor, grip), shown);
@@ -333,9 +337,10 @@ TEST_F(KeyboardFocus, TheAboutPanelIsWorkedFromTheKeyboard)
     EXPECT_TRUE(vy::test::pumpUntil([&] { return !panel->isVisible(); }, 2000));
 }
 
-// While a plate is dragged the focus stays on its grip, so Escape cancels the
-// drag whatever keys came first, and the release then writes no order. Escape
-// cancels it too when something else moved the focus (a screen reader can).
+// While a plate is dragged Tab and Shift-Tab move no focus, so Escape cancels
+// the drag whatever keys came first, and the release then writes no order.
+// Escape cancels it too when something else moved the focus (a screen reader
+// can).
 TEST_F(KeyboardFocus, EscapeCancelsADragWhateverCameBeforeIt)
 {
     using K = juce::KeyPress;
@@ -365,10 +370,11 @@ TEST_F(KeyboardFocus, EscapeCancelsADragWhateverCameBeforeIt)
         input->move(*editor, to, RealInput::leftButton());
         ASSERT_NE(access().dragOrder(), access().plateOrder());
 
+        const auto* focusAtPress = focused();
         for (const auto& key : row.keys)
         {
             input->key(key);
-            EXPECT_TRUE(grip.hasKeyboardFocus(false)) << key.getTextDescription();
+            EXPECT_EQ(focused(), focusAtPress) << key.getTextDescription();
         }
         if (row.focusMovedAway)
             access().inputKnob().slider.grabKeyboardFocus();

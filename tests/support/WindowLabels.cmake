@@ -25,7 +25,7 @@ endforeach()
 foreach(test IN LISTS tarnwick_clap_inprocess_tests_TESTS)
     # The embedded editors' focus and pointer tests click and press keys on the
     # tests' display; the other embedded editors' windows would lie under their pointer.
-    if(test MATCHES "^(ClapEditorFocus|ClapEditors)\\.")
+    if(test MATCHES "^(ClapEditorFocus|ClapEditors|ClapDragCutShort)\\.")
         set_tests_properties("${test}" PROPERTIES LABELS "clap;window" RESOURCE_LOCK x_display)
     elseif(test MATCHES "^(ClapEditor\\.Embeds|Hosts/ClapEditorFollowsTheHost\\.)")
         set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK x_display)

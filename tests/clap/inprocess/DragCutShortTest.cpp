@@ -63,11 +63,7 @@ struct Opened
             guiOf(*rig)->set_size(rig->instance.raw(), 380, 504);
     }
 
-    juce::Component& control(const char* id) const
-    {
-        EditorTestAccess access(*editor);
-        return juce::String(id) == "fader" ? static_cast<juce::Component&>(access.fader()) : access.control(id);
-    }
+    juce::Component& control(const char* id) const { return EditorTestAccess(*editor).dragged(id); }
     juce::RangedAudioParameter& param(const char* id) const { return parameterOf(rig->instance, id); }
 
     std::unique_ptr<Rig> rig;

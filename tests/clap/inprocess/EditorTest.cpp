@@ -468,16 +468,12 @@ TEST(ClapEditorFocus, EscapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
     for (const Row row : { Row { "comp_thr", "Tab" }, Row { "gate_range", "shift+Tab" }, Row { "fader", "Tab" } })
     {
         SCOPED_TRACE(row.id);
-        claptest::Rig rig(claptest::inProcessModule());
-        HostWindow host;
-        ASSERT_NE(host.display, nullptr);
-        auto* editor = embed(rig, host);
-        ASSERT_NE(editor, nullptr);
-        EditorTestAccess access(*editor);
-        UserInput user(host.display, [&](int ms) { rig.host.pump(ms); });
-        focusWindow(rig, host.display, host.window);
-        const bool isFader = juce::String(row.id) == "fader";
-        juce::Component& control = isFader ? static_cast<juce::Component&>(access.fader()) : access.control(row.id);
+        claptest::EmbeddedEditor embedded;
+        ASSERT_NE(embedded.editor, nullptr);
+        auto& rig = embedded.rig;
+        auto& user = embedded.user;
+        EditorTestAccess access(*embedded.editor);
+        juce::Component& control = access.dragged(row.id);
         const auto& parameter = claptest::parameterOf(rig.instance, row.id);
         const auto& input = claptest::parameterOf(rig.instance, "input");
         const float before = parameter.getValue(), inputBefore = input.getValue();
@@ -487,14 +483,14 @@ TEST(ClapEditorFocus, EscapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
         EXPECT_TRUE(user.waitFor([&] { return parameter.getValue() != before; })) << "the drag moved nothing";
         user.keys({ row.tab, "Up", "Escape" });
         EXPECT_TRUE(user.waitFor([&] { return juce::approximatelyEqual(parameter.getValue(), before); }));
-        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        EXPECT_FALSE(aControlHasTheFocus(*embedded.editor));
         EXPECT_EQ(input.getValue(), inputBefore);
         user.move(control, centre + juce::Point<int>(0, -50));
         user.release();
         EXPECT_TRUE(user.waitFor([&] { return ! control.isMouseButtonDown(); }));
         EXPECT_FLOAT_EQ(parameter.getValue(), before);
         EXPECT_EQ(input.getValue(), inputBefore);
-        EXPECT_FALSE(aControlHasTheFocus(*editor));
+        EXPECT_FALSE(aControlHasTheFocus(*embedded.editor));
 
         auto all = flushedEvents(rig);
         EXPECT_EQ(all.count(claptest::paramId("input")), 0u);
@@ -506,7 +502,69 @@ TEST(ClapEditorFocus, EscapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
         EXPECT_EQ(std::count(events.types.begin(), events.types.end(), CLAP_EVENT_PARAM_GESTURE_END), 1);
         ASSERT_FALSE(events.values.empty());
         EXPECT_NEAR(events.values.back(), before, 1e-6);
-
-        guiOf(rig)->destroy(rig.instance.raw());
     }
+}
+
+// In a host's window as in the standalone one: Shift makes the drag of a
+// knob and of the fader a fifth as far; while the mouse drags the focused
+// fader, arrow and Page keys move nothing; Page Up and Page Down move the
+// focused fader a tenth of its travel.
+TEST(ClapEditorFocus, ShiftDragsKeysDuringADragAndPageKeysOnTheFader)
+{
+    if (const auto* why = whyNoUserInput())
+        GTEST_SKIP() << why;
+
+    claptest::EmbeddedEditor embedded;
+    ASSERT_NE(embedded.editor, nullptr);
+    auto& rig = embedded.rig;
+    auto& user = embedded.user;
+    EditorTestAccess access(*embedded.editor);
+    auto& fader = access.fader();
+    const auto setTo = [&](juce::RangedAudioParameter& p, float v)
+    {
+        p.setValueNotifyingHost(v);
+        rig.host.pump(100);
+    };
+
+    for (const char* id : { "eq_lmf_freq", "fader" })
+    {
+        SCOPED_TRACE(id);
+        juce::Component& control = access.dragged(id);
+        auto& param = claptest::parameterOf(rig.instance, id);
+        const auto centre = control.getLocalBounds().getCentre();
+        const auto travel = [&](bool shift)
+        {
+            setTo(param, 0.3f);
+            if (shift)
+                user.hold("shift", true);
+            user.press(control, centre, { centre.translated(0, -10), centre.translated(0, -20), centre.translated(0, -30),
+                                          centre.translated(0, -40), centre.translated(0, -50) });
+            user.release();
+            if (shift)
+                user.hold("shift", false);
+            return param.getValue() - 0.3f;
+        };
+        const float plain = travel(false), fine = travel(true);
+        EXPECT_GT(plain, 0.05f);
+        EXPECT_NEAR(fine, plain / 5.0f, plain * 0.04f) << "plain " << plain << ", with Shift " << fine;
+    }
+
+    auto& level = claptest::parameterOf(rig.instance, "fader");
+    setTo(level, 0.5f);
+    user.click(access.plate(4), access.plate(4).getLocalBounds().getCentre().withX(4));
+    user.keys({ "shift+Tab", "shift+Tab" });
+    ASSERT_TRUE(fader.hasKeyboardFocus(false));
+    user.keys({ "Page_Up" });
+    EXPECT_NEAR(level.getValue(), 0.6f, 1e-4f);
+    user.keys({ "Page_Down", "Page_Down" });
+    EXPECT_NEAR(level.getValue(), 0.4f, 1e-4f);
+
+    const auto centre = fader.getLocalBounds().getCentre();
+    user.press(fader, centre, { centre.translated(0, -10), centre.translated(0, -20) });
+    ASSERT_TRUE(user.waitFor([&] { return level.getValue() > 0.41f; }));
+    const float dragged = level.getValue();
+    user.keys({ "Up", "Up", "Page_Up", "Down" });
+    EXPECT_FLOAT_EQ(level.getValue(), dragged);
+    user.release();
+    EXPECT_TRUE(fader.hasKeyboardFocus(false));
 }

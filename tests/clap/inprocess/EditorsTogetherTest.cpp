@@ -320,8 +320,16 @@ TEST(ClapEditors, HoverRaisesNothingAndAnEmbeddingMessageLeavesNoStalePosition)
     modal.addToDesktop(juce::ComponentPeer::windowIsTemporary);
     modal.setVisible(true);
     modal.enterModalState(false);
-    editors.pump(100);
     FrontCount modalRaised(modal), secondToFront(*second.getTopLevelComponent());
+    // The window system's own calls for the new window (its mapping, its
+    // place in the stack) come first, however late.
+    for (int round = 0, quietRounds = 0; round < 60 && quietRounds < 6; ++round)
+    {
+        const int seen = modalRaised.calls;
+        editors.pump(50);
+        quietRounds = modalRaised.calls == seen ? quietRounds + 1 : 0;
+    }
+    modalRaised.calls = 0;
     for (int round = 0; round < 2; ++round)
     {
         user.moveTo(user.centreOf(first));

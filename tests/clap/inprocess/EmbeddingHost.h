@@ -228,6 +228,9 @@ public:
         run(args);
     }
 
+    // A key held down (or let go) until told otherwise: "shift".
+    void hold(const char* key, bool down) { run({ down ? "keydown" : "keyup", key }); }
+
     void keys(juce::StringArray names)
     {
         names.insert(0, "key");
@@ -270,5 +273,30 @@ private:
 
     Display* display;
     std::function<void(int)> pump;
+};
+
+// An instance with its editor embedded in a host window of its own, the
+// user's pointer and keys on it, and the X focus on the host's window.
+struct EmbeddedEditor
+{
+    EmbeddedEditor() : editor(embed(rig, host)), user(host.display, [this](int ms) { rig.host.pump(ms); })
+    {
+        if (editor != nullptr)
+            focusWindow(rig, host.display, host.window);
+    }
+
+    ~EmbeddedEditor()
+    {
+        if (editor != nullptr)
+            guiOf(rig)->destroy(rig.instance.raw());
+    }
+
+    EmbeddedEditor(const EmbeddedEditor&) = delete;
+    EmbeddedEditor& operator=(const EmbeddedEditor&) = delete;
+
+    Rig rig { inProcessModule() };
+    HostWindow host;
+    TarnwickEditor* editor;
+    UserInput user;
 };
 } // namespace claptest

@@ -27,7 +27,10 @@ protected:
             return;
         if (!vy::test::haveXdotool())
             GTEST_SKIP() << "needs xdotool";
-        window = std::make_unique<TestWindow>("Tarnwick", makeHolder());
+        // The mute strip shows, with its "Settings..." button.
+        auto holder = makeHolder();
+        holder->shouldMuteInput = true;
+        window = std::make_unique<TestWindow>("Tarnwick", std::move(holder));
         window->setVisible(true);
         editor = dynamic_cast<TarnwickEditor*>(window->getMainContent()->editor.get());
         ASSERT_NE(editor, nullptr);
@@ -49,6 +52,52 @@ protected:
             args.addArray({ "mousedown", "1" });
         user(args);
     }
+
+    void keys(juce::StringArray names)
+    {
+        names.insert(0, "key");
+        user(names);
+    }
+
+    // The pointer moved up from the control's centre by each of the
+    // distances in turn, the button held; pressed there first if asked.
+    void moveUp(juce::Component& control, std::initializer_list<int> ups, bool pressFirst = false)
+    {
+        const auto centre = control.getLocalBounds().getCentre();
+        if (pressFirst)
+            pointerTo(control, centre, true);
+        for (const int up : ups)
+            pointerTo(control, centre - juce::Point<int>(0, up));
+        pumpUntil([] { return false; }, 100);
+    }
+
+    void release() { user({ "mouseup", "1" }); }
+
+    juce::Component& controlFor(const char* id) const { return EditorTestAccess(*editor).dragged(id); }
+
+    // The slider that takes a control's keys.
+    juce::Component& keyTarget(const char* id) const
+    {
+        auto& control = controlFor(id);
+        if (auto* knob = dynamic_cast<vy::Knob*>(&control))
+            return knob->slider;
+        return control;
+    }
+
+    juce::RangedAudioParameter& parameter(const char* id) const
+    {
+        auto& processor = dynamic_cast<TarnwickProcessor&>(*window->holder->processor);
+        return *processor.apvts.getParameter(id);
+    }
+
+    // Sets a parameter as the host would and lets the window follow.
+    void setTo(const char* id, float normalised)
+    {
+        parameter(id).setValueNotifyingHost(normalised);
+        pumpUntil([&] { return false; }, 100);
+    }
+
+    static juce::Component* focused() { return juce::Component::getCurrentlyFocusedComponent(); }
 
     bool aControlHasTheFocus() const
     {
@@ -81,8 +130,7 @@ TEST_F(DragKeysTest, escapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
     for (const Row row : { Row { "comp_thr", "Tab" }, Row { "gate_range", "shift+Tab" }, Row { "fader", "shift+Tab" } })
     {
         SCOPED_TRACE(row.id);
-        const bool isFader = juce::String(row.id) == "fader";
-        juce::Component& control = isFader ? static_cast<juce::Component&>(access.fader()) : access.control(row.id);
+        juce::Component& control = access.dragged(row.id);
         auto& parameter = *processor.apvts.getParameter(row.id);
         const int index = parameter.getParameterIndex();
         const float before = parameter.getValue(), inputBefore = input.getValue();
@@ -110,4 +158,156 @@ TEST_F(DragKeysTest, escapeCancelsAKnobOrFaderDragAndTabMovesNoFocusDuringIt)
         EXPECT_EQ(gestures.begun(input.getParameterIndex()), 0);
         EXPECT_FALSE(aControlHasTheFocus());
     }
+}
+
+// While the mouse drags a knob or the fader that holds the keyboard focus,
+// the arrow and Page keys move nothing (the drag's next movement would throw
+// their change away); the drag goes on from where it was, and the control
+// keeps the focus.
+TEST_F(DragKeysTest, keysMoveNothingWhileTheMouseDragsTheFocusedControl)
+{
+    struct Row
+    {
+        const char* id;
+        juce::StringArray focusKeys; // from nothing focused
+    };
+    const Row rows[] = { { "input", { "Tab" } }, { "fader", { "shift+Tab", "shift+Tab" } } };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.id);
+        auto& control = controlFor(row.id);
+        auto& param = parameter(row.id);
+        setTo(row.id, 0.5f);
+        keys(row.focusKeys);
+        ASSERT_TRUE(keyTarget(row.id).hasKeyboardFocus(false));
+
+        moveUp(control, { 10, 20 }, true);
+        ASSERT_TRUE(pumpUntil([&] { return param.getValue() > 0.5f; }, 3000)) << "the drag moved nothing";
+        const float dragged = param.getValue();
+        keys({ "Up", "Up", "Up", "Right", "Page_Up", "Down", "Page_Down" });
+        EXPECT_FLOAT_EQ(param.getValue(), dragged);
+        pointerTo(control, control.getLocalBounds().getCentre() - juce::Point<int>(0, 30));
+        EXPECT_TRUE(pumpUntil([&] { return param.getValue() > dragged; }, 3000));
+        release();
+        EXPECT_TRUE(keyTarget(row.id).hasKeyboardFocus(false));
+        if (auto* f = focused())
+            f->giveAwayKeyboardFocus();
+    }
+}
+
+// Shift makes a knob's drag fine, as the fader's: the same movement with
+// Shift held from before the press moves either a fifth as far; pressing or
+// letting go of Shift in the middle of a drag moves nothing by itself, and
+// only the movement made while it is held is fine.
+TEST_F(DragKeysTest, shiftMakesTheDragOfEveryKnobAndTheFaderFine)
+{
+    for (const char* id : { "eq_lmf_freq", "comp_thr", "fader" })
+    {
+        SCOPED_TRACE(id);
+        auto& control = controlFor(id);
+        auto& param = parameter(id);
+        const float start = 0.3f;
+        const auto travel = [&](bool shift)
+        {
+            setTo(id, start);
+            if (shift)
+                user({ "keydown", "shift" });
+            moveUp(control, { 10, 20, 30, 40, 50 }, true);
+            release();
+            if (shift)
+                user({ "keyup", "shift" });
+            return param.getValue() - start;
+        };
+        const float plain = travel(false), fine = travel(true);
+        EXPECT_GT(plain, 0.05f);
+        EXPECT_NEAR(fine, plain / 5.0f, plain * 0.04f) << "plain " << plain << ", with Shift " << fine;
+
+        // 30 px, 30 px with Shift, 30 px.
+        setTo(id, start);
+        moveUp(control, { 10, 20, 30 }, true);
+        const float atFirst = param.getValue();
+        user({ "keydown", "shift" });
+        EXPECT_FLOAT_EQ(param.getValue(), atFirst) << "pressing Shift moved it";
+        moveUp(control, { 40, 50, 60 });
+        const float atSecond = param.getValue();
+        user({ "keyup", "shift" });
+        EXPECT_FLOAT_EQ(param.getValue(), atSecond) << "letting go of Shift moved it";
+        moveUp(control, { 70, 80, 90 });
+        release();
+        const float first = atFirst - start, second = atSecond - atFirst, third = param.getValue() - atSecond;
+        EXPECT_NEAR(second, first / 5.0f, first * 0.04f);
+        EXPECT_NEAR(third, first, first * 0.04f);
+    }
+}
+
+// Page Up and Page Down move the fader a tenth of its travel, as they move a
+// knob; the arrows on a drive stage button choose the next or the previous
+// stage, one step and none past either end, and the focus (with its ring)
+// goes with the choice.
+TEST_F(DragKeysTest, pageKeysMoveTheFaderAndArrowsStepTheDriveStage)
+{
+    auto& fader = parameter("fader");
+    setTo("fader", 0.5f);
+    keys({ "shift+Tab", "shift+Tab" });
+    ASSERT_TRUE(keyTarget("fader").hasKeyboardFocus(false));
+    keys({ "Page_Up" });
+    EXPECT_NEAR(fader.getValue(), 0.6f, 1e-4f);
+    keys({ "Page_Down", "Page_Down" });
+    EXPECT_NEAR(fader.getValue(), 0.4f, 1e-4f);
+    focused()->giveAwayKeyboardFocus();
+
+    EditorTestAccess access(*editor);
+    auto& stage = parameter("drive_stage");
+    setTo("drive_stage", 0.0f);
+    const auto stageShown = [&]
+    {
+        const int chosen = juce::roundToInt(stage.convertFrom0to1(stage.getValue()));
+        for (int j = 0; j < 3; ++j)
+            if (access.stageButton(j).hasKeyboardFocus(false))
+                return j == chosen ? chosen + 1 : -1;
+        return 0;
+    };
+    for (int tabs = 0; tabs < 12 && ! access.stageButton(0).hasKeyboardFocus(false); ++tabs)
+        keys({ "Tab" });
+    ASSERT_TRUE(access.stageButton(0).hasKeyboardFocus(false));
+    const int quiet = guitest::accentPixels(*window, access.stageButton(1));
+    struct Step
+    {
+        const char* key;
+        int stage; // 1 to 3, focused and chosen
+    };
+    for (const Step step : { Step { "Up", 2 }, Step { "Right", 3 }, Step { "Up", 3 }, Step { "Down", 2 }, Step { "Left", 1 },
+                             Step { "Left", 1 } })
+    {
+        keys({ step.key });
+        EXPECT_EQ(stageShown(), step.stage) << step.key;
+    }
+    keys({ "Right" });
+    EXPECT_GT(guitest::accentPixels(*window, access.stageButton(1)), quiet + 20) << "no ring on the chosen stage";
+}
+
+// A click in the editor takes the focus from the window's own button that
+// held it: after Tab to Input and Shift-Tab to the strip's "Settings...", a
+// click on the High-pass knob leaves no ring, and Space opens no dialog.
+TEST_F(DragKeysTest, aClickInTheEditorTakesTheFocusFromTheWindowsButton)
+{
+    auto* content = window->getMainContent();
+    ASSERT_TRUE(content->showMuteStrip);
+    auto& settings = content->muteStrip.settingsButton;
+    const int quiet = guitest::accentPixels(*window, settings);
+    keys({ "Tab", "shift+Tab" });
+    ASSERT_TRUE(settings.hasKeyboardFocus(false));
+    EXPECT_GT(guitest::accentPixels(*window, settings), quiet + 20);
+
+    auto& highPass = controlFor("hpf");
+    const float before = parameter("hpf").getValue();
+    pointerTo(highPass, highPass.getLocalBounds().getCentre());
+    user({ "click", "1" });
+    EXPECT_FALSE(settings.hasKeyboardFocus(false));
+    EXPECT_FALSE(aControlHasTheFocus());
+    EXPECT_EQ(guitest::accentPixels(*window, settings), quiet);
+    keys({ "space" });
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(window->getSettingsDialog().getWindow(), nullptr) << "Space reached the button";
+    EXPECT_EQ(parameter("hpf").getValue(), before);
 }
