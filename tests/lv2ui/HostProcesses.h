@@ -29,8 +29,10 @@ namespace lv2test
 class Child
 {
 public:
+    // extraFd becomes the child's descriptor 3; folder, when given, its
+    // working folder.
     Child(std::vector<std::string> args, const std::map<std::string, std::string>& env, const std::string& logFile,
-          int extraFd = -1)
+          int extraFd = -1, const std::string& folder = {})
     {
         std::vector<std::string> envText;
         for (char** e = environ; *e != nullptr; ++e)
@@ -55,6 +57,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         if (extraFd >= 0)
             posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
+        if (!folder.empty())
+            posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
             pid = -1;
         spawned = pid > 0;

@@ -96,7 +96,9 @@ public:
                                        env, log("jackd"));
         if (!runToEnd({ "jack_wait", "-w", "-t", "10" }, env, log("jack_wait")))
             return;
-        jalv = std::make_unique<Child>(std::vector<std::string> { "jalv.gtk3", TARNWICK_LV2_URI }, env, log("jalv"));
+        // In the test's folder, where jalv's Save dialog opens.
+        jalv = std::make_unique<Child>(std::vector<std::string> { "jalv.gtk3", TARNWICK_LV2_URI }, env, log("jalv"), -1,
+                                       folder.getFullPathName().toStdString());
         x = XOpenDisplay(display->name.c_str());
         if (x == nullptr)
             return;
@@ -198,29 +200,31 @@ public:
     }
 
     // jalv's File menu, Save: the state as jalv keeps it, port values
-    // included, in a folder; the text of its state.ttl.
+    // included, in a folder; the text of its state.ttl. The dialog opens in
+    // the test's folder, so the folder's name is all there is to type.
     juce::String savedState(const juce::String& name)
     {
-        const auto target = folder.getChildFile(name);
+        const auto dialog = [this] { return findWindow("Save State"); };
         // A loaded machine may open the menu after the click on its item:
         // the menu is closed and opened again.
-        for (int attempt = 0; attempt < 3 && findWindow("Save State") == 0; ++attempt)
+        for (int attempt = 0; attempt < 3 && dialog() == 0; ++attempt)
         {
             if (attempt > 0)
                 xdotool({ "key", "Escape" });
             clickMenu(fileMenu, saveItem);
-            waitFor([this] { return findWindow("Save State") != 0; }, 5000);
+            waitFor([&] { return dialog() != 0; }, 15000);
         }
-        if (findWindow("Save State") == 0)
+        if (dialog() == 0)
             return {};
-        xdotool({ "windowfocus", std::to_string(findWindow("Save State")), "sleep", "0.3", "type", "--delay", "10",
-                  target.getFullPathName().toStdString() });
+        // xdotool types every argument after "type": nothing may follow it.
+        xdotool({ "windowfocus", std::to_string(dialog()), "sleep", "0.3", "type", "--delay", "30", name.toStdString() });
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         // The first Return may only close the name field's completion list.
-        const auto ttl = target.getChildFile("state.ttl");
-        for (int i = 0; i < 4 && findWindow("Save State") != 0; ++i)
+        const auto ttl = folder.getChildFile(name).getChildFile("state.ttl");
+        for (int i = 0; i < 4 && dialog() != 0 && !ttl.existsAsFile(); ++i)
         {
-            xdotool({ "sleep", "0.5", "windowfocus", std::to_string(findWindow("Save State")), "sleep", "0.2", "key", "Return" });
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            xdotool({ "windowfocus", std::to_string(dialog()), "sleep", "0.2", "key", "Return" });
+            waitFor([&] { return dialog() == 0 || ttl.existsAsFile(); }, 3000);
         }
         waitFor([&] { return ttl.existsAsFile() && ttl.getSize() > 0; });
         return ttl.loadFileAsString();
