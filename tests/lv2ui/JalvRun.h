@@ -279,15 +279,28 @@ private:
         bundle.getChildFile("preset.ttl").replaceWithText(head + "    rdfs:label \"Host set\" ;\n" + ports + " .\n");
     }
 
+    // Clicks a menu of jalv's menu bar, waits for the menu to show (GTK's
+    // menus are windows of their own, over everything), then clicks its item.
     void clickMenu(juce::Point<int> menu, juce::Point<int> item) const
     {
-        XWindowAttributes a {};
         int sx = 0, sy = 0;
         Window child = 0;
-        XGetWindowAttributes(x, topLevel, &a);
         XTranslateCoordinates(x, topLevel, DefaultRootWindow(x), 0, 0, &sx, &sy, &child);
-        xdotool({ "mousemove", std::to_string(sx + menu.x), std::to_string(sy + menu.y), "click", "1", "sleep", "0.7",
-                  "mousemove", std::to_string(sx + item.x), std::to_string(sy + item.y), "click", "1" });
+        const auto shownMenus = [this]
+        {
+            int n = 0;
+            for (Window w : childrenOf(DefaultRootWindow(x)))
+            {
+                XWindowAttributes a {};
+                n += XGetWindowAttributes(x, w, &a) != 0 && a.override_redirect && a.map_state == IsViewable ? 1 : 0;
+            }
+            return n;
+        };
+        const int before = shownMenus();
+        xdotool({ "mousemove", std::to_string(sx + menu.x), std::to_string(sy + menu.y), "click", "1" });
+        waitFor([&] { return shownMenus() > before; }, 5000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        xdotool({ "mousemove", std::to_string(sx + item.x), std::to_string(sy + item.y), "click", "1" });
     }
 
     Window parentOf(Window w) const
