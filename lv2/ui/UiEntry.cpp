@@ -6,7 +6,7 @@
 
 #include <string>
 
-extern "C" LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index)
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index)
 {
     static const std::string uri = std::string(TARNWICK_LV2_URI) + lv2ui::uriFragment;
     return lv2ui::descriptor(index, uri.c_str());

@@ -53,7 +53,7 @@ protected:
     {
         if (!juce::File("/usr/bin/Xvfb").existsAsFile() || !juce::File("/usr/bin/xdotool").existsAsFile())
             GTEST_SKIP() << "Xvfb or xdotool is not installed";
-        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("tarnwick-lv2host", "", false);
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("tarnwick-lv2host-" + juce::String(::getpid()), "", false);
         folder.createDirectory();
         display = std::make_unique<lv2test::PrivateDisplay>(folder.getChildFile("xvfb.log").getFullPathName().toStdString());
         ASSERT_FALSE(display->name.empty());

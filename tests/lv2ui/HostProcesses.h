@@ -43,6 +43,8 @@ public:
         }
         for (const auto& [key, value] : env)
             envText.push_back(key + "=" + value);
+        // Each child ends with the test's process, also when that is killed.
+        args.insert(args.begin(), { "setpriv", "--pdeathsig", "KILL", "--" });
         std::vector<char*> argv, envp;
         for (auto& a : args)
             argv.push_back(a.data());

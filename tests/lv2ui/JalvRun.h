@@ -71,8 +71,10 @@ public:
     // port values (symbol, value); jalv lists it in its Presets menu.
     explicit JalvRun(const std::vector<std::pair<std::string, float>>& presetValues = {})
     {
+        // Named after the test's process: tests that run side by side must
+        // not pick the same free name.
         folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("tarnwick-lv2ui", "", false);
+                     .getNonexistentChildFile("tarnwick-lv2ui-" + juce::String(::getpid()), "", false);
         folder.getChildFile("home").createDirectory();
         auto lv2 = folder.getChildFile("lv2");
         lv2.createDirectory();
