@@ -299,10 +299,9 @@ void sendEmbeddedNotify(Display* display, Window editor, Window host)
 }
 } // namespace
 
-// The pointer moving from one editor to the other raises nothing and calls
-// no brought-to-front listener (another editor's modal window stays where
-// it is); an XEmbed message to one editor leaves the other the pointer over
-// it.
+// The pointer moving from one editor to the other calls no brought-to-front
+// listener, which would raise another editor's modal window; an XEmbed
+// message to one editor leaves the other the pointer over it.
 TEST(ClapEditors, HoverRaisesNothingAndAnEmbeddingMessageLeavesNoStalePosition)
 {
     if (! canRun())
@@ -314,32 +313,18 @@ TEST(ClapEditors, HoverRaisesNothingAndAnEmbeddingMessageLeavesNoStalePosition)
     auto& first = editors.access(0).inputKnob().slider;
     auto& second = editors.access(1).inputKnob().slider;
 
-    // A modal window of the first editor's, as a dialog it opens.
-    juce::Component modal;
-    modal.setBounds(100, 100, 120, 80);
-    modal.addToDesktop(juce::ComponentPeer::windowIsTemporary);
-    modal.setVisible(true);
-    modal.enterModalState(false);
-    FrontCount modalRaised(modal), secondToFront(*second.getTopLevelComponent());
-    // The window system's own calls for the new window (its mapping, its
-    // place in the stack) come first, however late.
-    for (int round = 0, quietRounds = 0; round < 60 && quietRounds < 6; ++round)
-    {
-        const int seen = modalRaised.calls;
-        editors.pump(50);
-        quietRounds = modalRaised.calls == seen ? quietRounds + 1 : 0;
-    }
-    modalRaised.calls = 0;
+    // Bringing a window to the front in the framework's sense runs its
+    // listeners and raises every modal window of other editors.
+    FrontCount firstToFront(*first.getTopLevelComponent()), secondToFront(*second.getTopLevelComponent());
     for (int round = 0; round < 2; ++round)
     {
         user.moveTo(user.centreOf(first));
+        EXPECT_TRUE(first.isMouseOver(true));
         user.moveTo(user.centreOf(second));
         EXPECT_TRUE(second.isMouseOver(true));
     }
-    EXPECT_EQ(modalRaised.calls, 0);
+    EXPECT_EQ(firstToFront.calls, 0);
     EXPECT_EQ(secondToFront.calls, 0);
-    modal.exitModalState(0);
-    modal.removeFromDesktop();
 
     // The pointer rests on the second editor, beside its Input knob; the
     // first editor's window hears it was embedded; the pointer moves onto
