@@ -14,8 +14,9 @@ packages=(
     librsvg2-bin fonts-dejavu-core python3
     zam-plugins
     stress-ng
-    # The VST3 plug-in's host tests: Ardour's headless session runner.
-    ardour
+    # The plug-ins' host tests: Ardour's headless session runner, the LV2
+    # tools, qtractor and jalv on a JACK dummy server.
+    lv2-dev lilv-utils sordi ardour qtractor jackd2 jalv
 )
 
 missing=()

@@ -1,94 +1,13 @@
 #include "MessageLoop.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <mutex>
-
-namespace juce
-{
-// The framework's own dispatcher of pending messages and ready descriptors.
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace clapwrap
 {
-namespace
-{
-// Dispatches pending messages from the host's main thread, in bounded rounds
-// so that a busy framework cannot stall the host's own loop.
-void dispatchPending()
-{
-    static bool dispatching = false;
-    if (dispatching)
-        return;
-    dispatching = true;
-    for (int i = 0; i < 64 && juce::dispatchNextMessageOnSystemQueue(true); ++i)
-    {
-    }
-    dispatching = false;
-}
+using vy::plugin::FrameworkSession;
 
-// The plug-in's own message thread, for hosts that cannot drive the loop.
-class OwnMessageThread : public juce::Thread
-{
-public:
-    OwnMessageThread() : juce::Thread("Tarnwick messages")
-    {
-        startThread();
-        started.wait(10000);
-    }
-
-    ~OwnMessageThread() override
-    {
-        signalThreadShouldExit();
-        // A message wakes the blocking dispatcher so that it sees the exit flag.
-        juce::MessageManager::callAsync([] {});
-        stopThread(2000);
-    }
-
-    void run() override
-    {
-        juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-        started.signal();
-        while (!threadShouldExit())
-            juce::dispatchNextMessageOnSystemQueue(false);
-    }
-
-private:
-    juce::WaitableEvent started;
-};
-} // namespace
-
-// The framework's initialisation and the loop mode, alive while any instance is.
-struct MessageLoop::Session
-{
-    enum class Mode { undecided, host, ownThread };
-
-    // Declared first so that it is shut down last, after the own thread stops.
-    juce::ScopedJuceInitialiser_GUI framework;
-    Mode mode = Mode::undecided;
-    std::unique_ptr<OwnMessageThread> thread;
-    // Set once a call of the host's loop ran the framework's messages.
-    std::atomic<bool> loopThreadKnown { false };
-    std::atomic<bool> refusalTold { false };
-
-    static std::shared_ptr<Session> acquire()
-    {
-        static std::mutex lock;
-        static std::weak_ptr<Session> current;
-        const std::lock_guard<std::mutex> guard(lock);
-        auto s = current.lock();
-        if (s == nullptr)
-        {
-            s = std::make_shared<Session>();
-            current = s;
-        }
-        return s;
-    }
-};
-
-MessageLoop::MessageLoop(const clap_host_t* h) : session(Session::acquire()), host(h)
+MessageLoop::MessageLoop(const clap_host_t* h) : session(FrameworkSession::acquire()), host(h)
 {
     const auto ext = [this](const char* id) { return host->get_extension != nullptr ? host->get_extension(host, id) : nullptr; };
     timers = static_cast<const clap_host_timer_support_t*>(ext(CLAP_EXT_TIMER_SUPPORT));
@@ -104,21 +23,7 @@ MessageLoop::MessageLoop(const clap_host_t* h) : session(Session::acquire()), ho
     const bool onMainThread = threads == nullptr || threads->is_main_thread(host);
     const bool hostCanDrive = (timers != nullptr || fds != nullptr) && onMainThread;
 
-    if (session->mode == Session::Mode::undecided)
-    {
-        if (hostCanDrive)
-        {
-            juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
-            session->mode = Session::Mode::host;
-        }
-        else
-        {
-            session->thread = std::make_unique<OwnMessageThread>();
-            session->mode = Session::Mode::ownThread;
-        }
-    }
-
-    hostDriven = session->mode == Session::Mode::host && hostCanDrive;
+    hostDriven = session->decide(hostCanDrive) == FrameworkSession::Mode::host && hostCanDrive;
     if (!hostDriven)
         return;
 
@@ -176,7 +81,7 @@ bool MessageLoop::refuse()
 void MessageLoop::onTimer(clap_id id)
 {
     if (id == timerId)
-        dispatchPending();
+        vy::plugin::dispatchPendingMessages();
 }
 
 void MessageLoop::onFd(int fd, clap_posix_fd_flags_t flags)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../abi/Clap.h"
+#include "FrameworkSession.h"
 
 namespace clapwrap
 {
@@ -45,13 +46,11 @@ public:
     static constexpr uint32_t timerPeriodMs = 20;
 
 private:
-    struct Session;
-
     bool refuse();
     void fdCallbacksChanged() override;
     void syncFds();
 
-    std::shared_ptr<Session> session;
+    std::shared_ptr<vy::plugin::FrameworkSession> session;
     const clap_host_t* host;
     const clap_host_timer_support_t* timers = nullptr;
     const clap_host_posix_fd_support_t* fds = nullptr;

@@ -41,3 +41,13 @@ foreach(test IN LISTS tarnwick_vst3_tests_TESTS)
         set_tests_properties("${test}" PROPERTIES LABELS "vst3;window" RESOURCE_LOCK x_display)
     endif()
 endforeach()
+foreach(test IN LISTS tarnwick_lv2ui_tests_TESTS)
+    # The editor in LV2 hosts: each test has a display, a JACK server and a
+    # home of its own, so none takes the tests' display's lock. The runs of
+    # jalv go one at a time all the same: GTK's dialogs come up slowly on a
+    # machine that runs several of them.
+    set_tests_properties("${test}" PROPERTIES LABELS "lv2ui;window")
+    if(test MATCHES "^JalvEditor\\.")
+        set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK jalv)
+    endif()
+endforeach()

@@ -1,0 +1,93 @@
+#include "ControlPorts.h"
+
+#include "HostedProcessor.h"
+#include "ParameterTable.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace lv2wrap
+{
+ControlPorts::ControlPorts(juce::AudioProcessor& processor, vy::plugin::HostedProcessor& h)
+    : hosted(h), entries(static_cast<size_t>(tarnwick::numParameters)),
+      changed(std::make_unique<std::atomic<bool>[]>(static_cast<size_t>(tarnwick::numParameters)))
+{
+    for (auto* p : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(p);
+        const int row = ranged != nullptr ? tarnwick::parameterIndex(ranged->getParameterID().toRawUTF8()) : -1;
+        if (row < 0)
+            continue;
+        entries[(size_t) row].param = ranged;
+        entries[(size_t) row].raw = hosted.rawParameterValue(ranged->getParameterID());
+        entries[(size_t) row].isSwitch = tarnwick::parameterTable[row].kind == tarnwick::ParamKind::toggle;
+    }
+}
+
+uint32_t ControlPorts::bitsOf(float v) noexcept
+{
+    uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+void ControlPorts::connect(int row, const float* location)
+{
+    if (row >= 0 && row < static_cast<int>(entries.size()))
+        entries[(size_t) row].port = location;
+}
+
+void ControlPorts::takeChanges() noexcept
+{
+    bool any = false;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        auto& e = entries[i];
+        if (e.port == nullptr || e.param == nullptr || e.raw == nullptr)
+            continue;
+        const float v = *e.port;
+        const uint32_t bits = bitsOf(v);
+        if (e.everTaken && bits == e.taken)
+            continue;
+        e.taken = bits;
+        e.everTaken = true;
+        if (std::isnan(v))
+            continue;
+        // A switch port is on above zero, as a toggled port means.
+        const float plain = e.isSwitch ? (v > 0.0f ? 1.0f : 0.0f) : v;
+        const auto& range = e.param->getNormalisableRange();
+        const float normalised = e.param->convertTo0to1(juce::jlimit(range.start, range.end, plain));
+        e.param->setValue(normalised);
+        e.raw->store(e.param->convertFrom0to1(normalised), std::memory_order_relaxed);
+        changed[i].store(true, std::memory_order_release);
+        any = true;
+    }
+    if (any)
+        anyChanged.store(true, std::memory_order_release);
+}
+
+void ControlPorts::markAllTaken() noexcept
+{
+    for (auto& e : entries)
+    {
+        if (e.port == nullptr)
+            continue;
+        e.taken = bitsOf(*e.port);
+        e.everTaken = true;
+    }
+}
+
+void ControlPorts::syncHostChanges()
+{
+    if (!anyChanged.exchange(false, std::memory_order_acq_rel))
+        return;
+    for (size_t i = 0; i < entries.size(); ++i)
+    {
+        if (!changed[i].exchange(false, std::memory_order_acq_rel))
+            continue;
+        auto* param = entries[i].param;
+        hosted.rawParameterValueChanged(param->getParameterID());
+        param->sendValueChangedMessageToListeners(param->getValue());
+    }
+}
+} // namespace lv2wrap

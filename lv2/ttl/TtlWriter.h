@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <string>
+
+namespace lv2ttl
+{
+// What the description says of the plug-in besides its ports.
+struct Identity
+{
+    std::string uri;
+    std::string binary;     // the shared object's file name inside the bundle
+    std::string pluginFile; // the plug-in's description's file name
+    std::string version;    // major.minor.micro
+    std::string uiUri;      // the editor's, as an X11 UI in the same shared object
+    std::string uiFile;     // the editor's description's file name
+};
+
+// The bundle's manifest.ttl and the plug-in's description, written from the
+// parameter table and the processor's own parameters (names, value texts).
+std::string manifestTtl(const Identity& id);
+std::string pluginTtl(const Identity& id, juce::AudioProcessor& processor);
+// The editor's description: an X11 UI that needs the host's window, its idle
+// calls and the plug-in instance, and hears of every control port.
+std::string uiTtl(const Identity& id);
+
+// A number as Turtle reads it back to exactly the same float.
+std::string number(float v);
+} // namespace lv2ttl

@@ -1,0 +1,13 @@
+// The editor's entry point, exported from the plug-in's own module next to
+// lv2_descriptor.
+
+#include "UiDescriptor.h"
+#include "UiUri.h"
+
+#include <string>
+
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index)
+{
+    static const std::string uri = std::string(TARNWICK_LV2_URI) + lv2ui::uriFragment;
+    return lv2ui::descriptor(index, uri.c_str());
+}

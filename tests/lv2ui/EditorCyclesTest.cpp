@@ -1,0 +1,229 @@
+// The editor opened and closed by a host of the test's own, in the test's
+// process: what it tells the host (touch, port writes, its size) and what it
+// leaves behind.
+
+#include "ParameterTable.h"
+
+#include <gtest/gtest.h>
+
+#include "EditorGeometry.h"
+#include "HostProcesses.h"
+#include "ModuleHost.h"
+
+// Xlib's macros (None, Bool, Status) come after every other header.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <fstream>
+#include <malloc.h>
+#include <set>
+
+namespace
+{
+using lv2test::ModuleHost;
+
+std::vector<float> portDefaults()
+{
+    std::vector<float> values;
+    for (const auto& p : tarnwick::parameterTable)
+        values.push_back(p.defaultValue);
+    return values;
+}
+
+uint32_t portOf(const char* symbol)
+{
+    return ModuleHost::audioPorts + static_cast<uint32_t>(tarnwick::parameterIndex(symbol));
+}
+
+// Resident memory, with what the allocator holds free given back first.
+size_t residentBytes()
+{
+    ::malloc_trim(0);
+    std::ifstream statm("/proc/self/statm");
+    size_t total = 0, resident = 0;
+    statm >> total >> resident;
+    return resident * static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// The host's window on a display of the test's own, and the pointer on it.
+class EditorInHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!juce::File("/usr/bin/Xvfb").existsAsFile() || !juce::File("/usr/bin/xdotool").existsAsFile())
+            GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("tarnwick-lv2host-" + juce::String(::getpid()), "", false);
+        folder.createDirectory();
+        display = std::make_unique<lv2test::PrivateDisplay>(folder.getChildFile("xvfb.log").getFullPathName().toStdString());
+        ASSERT_FALSE(display->name.empty());
+        // The module's framework opens the display that the process names.
+        ::setenv("DISPLAY", display->name.c_str(), 1);
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        x = XOpenDisplay(display->name.c_str());
+        ASSERT_NE(x, nullptr);
+        window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 700, 900, 0, 0, 0);
+        XMapWindow(x, window);
+        XSync(x, False);
+        host = std::make_unique<ModuleHost>(portDefaults());
+        ASSERT_TRUE(host->loaded());
+    }
+
+    void TearDown() override
+    {
+        host.reset();
+        if (x != nullptr)
+        {
+            XDestroyWindow(x, window);
+            XCloseDisplay(x);
+        }
+        display.reset();
+        folder.deleteRecursively();
+    }
+
+    juce::Rectangle<int> editorBounds() const
+    {
+        XWindowAttributes a {};
+        XGetWindowAttributes(x, host->editorWindow, &a);
+        int sx = 0, sy = 0;
+        Window child = 0;
+        XTranslateCoordinates(x, host->editorWindow, DefaultRootWindow(x), 0, 0, &sx, &sy, &child);
+        return { sx, sy, a.width, a.height };
+    }
+
+    // Distinct colours in the editor's window: thousands once it has painted.
+    size_t coloursShown() const
+    {
+        const auto area = editorBounds();
+        XImage* image = XGetImage(x, host->editorWindow, 0, 0, (unsigned) area.getWidth(), (unsigned) area.getHeight(), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return 0;
+        std::set<unsigned long> colours;
+        for (int yy = 0; yy < image->height; yy += 2)
+            for (int xx = 0; xx < image->width; xx += 2)
+                colours.insert(XGetPixel(image, xx, yy));
+        XDestroyImage(image);
+        return colours.size();
+    }
+
+    juce::Point<int> inputKnob() const
+    {
+        return lv2test::designToScreen(editorBounds(), lv2test::layoutRect("knobInput").getCentre());
+    }
+
+    // xdotool on the test's display while the host runs its loop.
+    void user(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "xdotool");
+        lv2test::Child tool(std::move(args), { { "DISPLAY", display->name } }, folder.getChildFile("xdotool.log").getFullPathName().toStdString());
+        for (int i = 0; i < 500 && tool.running(); ++i)
+            host->pump(10);
+        host->pump(300);
+    }
+
+    std::vector<std::string> pressAndMoveUp(juce::Point<int> at, int pixels)
+    {
+        std::vector<std::string> args { "mousemove", std::to_string(at.x), std::to_string(at.y), "mousedown", "1" };
+        for (int step = 1; step <= 4; ++step)
+            args.insert(args.end(), { "sleep", "0.05", "mousemove", std::to_string(at.x), std::to_string(at.y - pixels * step / 4) });
+        return args;
+    }
+
+    juce::File folder;
+    std::unique_ptr<lv2test::PrivateDisplay> display;
+    Display* x = nullptr;
+    Window window = 0;
+    std::unique_ptr<ModuleHost> host;
+};
+
+TEST_F(EditorInHost, OpensAndClosesFortyTimesAndLeavesNothingBehind)
+{
+    size_t warmed = 0;
+    for (int cycle = 1; cycle <= 40; ++cycle)
+    {
+        ASSERT_TRUE(host->openEditor(window)) << cycle;
+        host->pump(120);
+        // It paints each time (looked at before the count starts).
+        for (int i = 0; cycle <= 2 && i < 100 && coloursShown() < 1000; ++i)
+            host->pump(30);
+        if (cycle <= 2)
+        {
+            EXPECT_GT(coloursShown(), 1000u) << cycle;
+        }
+        host->closeEditor();
+        host->pump(30);
+        if (cycle == 10)
+            warmed = residentBytes();
+    }
+    const size_t after = residentBytes();
+    std::printf("resident: %.1f MB after 10 cycles, %.1f MB after 40\n", warmed / 1048576.0, after / 1048576.0);
+    // An editor left behind holds its components and windows: some 200 kB
+    // each time, 6 MB over these 30 cycles.
+    EXPECT_LT(after, warmed + 2 * 1048576u);
+}
+
+TEST_F(EditorInHost, ADragTouchesItsPortOnceAndClosingMidDragEndsTheTouch)
+{
+    ASSERT_TRUE(host->openEditor(window));
+    host->pump(500);
+    const uint32_t input = portOf("input");
+
+    auto drag = pressAndMoveUp(inputKnob(), 40);
+    drag.insert(drag.end(), { "sleep", "0.1", "mouseup", "1" });
+    user(drag);
+    using Touch = ModuleHost::Touch;
+    EXPECT_EQ(host->touches, (std::vector<Touch> { { input, true }, { input, false } }));
+    ASSERT_FALSE(host->writes.empty());
+    EXPECT_EQ(host->writes.back().first, input);
+    EXPECT_GT(host->control(input), 2.0f);
+
+    // Held, not released, when the host closes the editor: the touch ends once.
+    host->touches.clear();
+    user(pressAndMoveUp(inputKnob(), 30));
+    EXPECT_EQ(host->touches, (std::vector<Touch> { { input, true } }));
+    host->closeEditor();
+    EXPECT_EQ(host->touches, (std::vector<Touch> { { input, true }, { input, false } }));
+    user({ "mouseup", "1" });
+    EXPECT_EQ(host->touches.size(), 2u);
+
+    // The next editor's drag is a drag of its own.
+    host->touches.clear();
+    ASSERT_TRUE(host->openEditor(window));
+    host->pump(500);
+    auto again = pressAndMoveUp(inputKnob(), -20);
+    again.insert(again.end(), { "sleep", "0.1", "mouseup", "1" });
+    user(again);
+    EXPECT_EQ(host->touches, (std::vector<Touch> { { input, true }, { input, false } }));
+}
+
+TEST_F(EditorInHost, TellsItsSizeTakesTheHostsAndSendsNoPortBack)
+{
+    ASSERT_TRUE(host->openEditor(window));
+    host->pump(300);
+    const auto [width, height] = host->requestedSize;
+    EXPECT_EQ(juce::Rectangle<int>(width, height), editorBounds().withZeroOrigin());
+    EXPECT_NEAR((double) width / height, 634.0 / 840.0, 0.01);
+
+    // The host's resize of the editor, through the UI's own resize interface.
+    ASSERT_TRUE(host->resizeEditor(480, 636));
+    host->pump(300);
+    EXPECT_EQ(editorBounds().withZeroOrigin(), juce::Rectangle<int>(480, 636));
+
+    // The user drags the editor's corner: the host hears of the new size.
+    const auto corner = editorBounds().getBottomRight() - juce::Point<int>(4, 4);
+    user({ "mousemove", std::to_string(corner.x), std::to_string(corner.y), "mousedown", "1", "sleep", "0.05",
+           "mousemove", std::to_string(corner.x - 60), std::to_string(corner.y - 80), "sleep", "0.05",
+           "mousemove", std::to_string(corner.x - 120), std::to_string(corner.y - 160), "sleep", "0.1", "mouseup", "1" });
+    EXPECT_LT(host->requestedSize.first, 480);
+    EXPECT_EQ(juce::Rectangle<int>(host->requestedSize.first, host->requestedSize.second), editorBounds().withZeroOrigin());
+
+    // A value the host sets moves the editor and is not written back.
+    host->writes.clear();
+    host->hostSets(portOf("input"), -6.0f);
+    host->hostSets(portOf("comp_ratio"), 8.0f);
+    host->hostSets(portOf("order"), 119.0f);
+    host->pump(500);
+    EXPECT_TRUE(host->writes.empty());
+    EXPECT_EQ(host->control(portOf("input")), -6.0f);
+}
+} // namespace

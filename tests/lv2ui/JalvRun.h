@@ -1,0 +1,388 @@
+#pragma once
+
+// The plug-in in jalv.gtk3, as a user runs it: its bundle (and the test's
+// own presets) on the LV2 path, a JACK server of its own with the dummy
+// driver, a display of its own, a home of its own. jalv embeds the editor, an
+// X11 UI, in its GTK window through suil. The test reads the display with
+// Xlib and drives it with xdotool.
+
+#include <gtest/gtest.h>
+
+#include "EditorGeometry.h"
+#include "HostProcesses.h"
+
+// Xlib's macros (None, Bool, Status) come after every other header.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+
+namespace lv2test
+{
+// Pixels of a window as the X server shows them (24-bit RGB).
+struct Picture
+{
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+
+    uint32_t at(int x, int y) const { return rgb[(size_t) (y * width + x)]; }
+
+    size_t distinctColours() const { return std::set<uint32_t>(rgb.begin(), rgb.end()).size(); }
+
+    // Pixels that differ from the other picture's inside the area.
+    int differences(const Picture& other, juce::Rectangle<int> area) const
+    {
+        int n = 0;
+        for (int y = std::max(0, area.getY()); y < std::min(height, area.getBottom()); ++y)
+            for (int x = std::max(0, area.getX()); x < std::min(width, area.getRight()); ++x)
+                n += at(x, y) != other.at(x, y) ? 1 : 0;
+        return n;
+    }
+
+    // For looking at what the host showed; only when asked for.
+    void saveIfAsked(const juce::String& name) const
+    {
+        const char* folder = std::getenv("TARNWICK_SCREENSHOT_DIR");
+        if (folder == nullptr || width == 0)
+            return;
+        juce::Image image(juce::Image::RGB, width, height, false);
+        const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const uint32_t v = at(x, y);
+                pixels.setPixelColour(x, y, juce::Colour((juce::uint8) (v >> 16), (juce::uint8) (v >> 8), (juce::uint8) v));
+            }
+        auto file = juce::File(folder).getChildFile(name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(image, out);
+    }
+};
+
+class JalvRun
+{
+public:
+    static constexpr const char* title = "Tarnwick";
+
+    // presetValues: a preset of the test's own, "Host set", with these
+    // port values (symbol, value); jalv lists it in its Presets menu.
+    explicit JalvRun(const std::vector<std::pair<std::string, float>>& presetValues = {})
+    {
+        // Named after the test's process: tests that run side by side must
+        // not pick the same free name.
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                     .getNonexistentChildFile("tarnwick-lv2ui-" + juce::String(::getpid()), "", false);
+        folder.getChildFile("home").createDirectory();
+        auto lv2 = folder.getChildFile("lv2");
+        lv2.createDirectory();
+        juce::File(TARNWICK_LV2_BUNDLE).createSymbolicLink(lv2.getChildFile("Tarnwick.lv2"), true);
+        if (!presetValues.empty())
+            writePreset(lv2.getChildFile("hostset.lv2"), presetValues);
+
+        display = std::make_unique<PrivateDisplay>(log("xvfb"));
+        if (display->name.empty())
+            return;
+        static int runs = 0;
+        env = { { "HOME", folder.getChildFile("home").getFullPathName().toStdString() },
+                { "DISPLAY", display->name },
+                { "LV2_PATH", lv2.getFullPathName().toStdString() },
+                { "JACK_DEFAULT_SERVER", "tarnwick-lv2ui-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) },
+                { "JACK_NO_AUDIO_RESERVATION", "1" },
+                { "NO_AT_BRIDGE", "1" },
+                { "GDK_BACKEND", "x11" } };
+        jack = std::make_unique<Child>(std::vector<std::string> { "jackd", "-n", env["JACK_DEFAULT_SERVER"], "-d", "dummy",
+                                                                  "-r", "48000", "-p", "256" },
+                                       env, log("jackd"));
+        if (!runToEnd({ "jack_wait", "-w", "-t", "10" }, env, log("jack_wait")))
+            return;
+        // In the test's folder, where jalv's Save dialog opens.
+        jalv = std::make_unique<Child>(std::vector<std::string> { "jalv.gtk3", TARNWICK_LV2_URI }, env, log("jalv"), -1,
+                                       folder.getFullPathName().toStdString());
+        x = XOpenDisplay(display->name.c_str());
+        if (x == nullptr)
+            return;
+        // jalv lays out its window once the editor has told it its size.
+        for (int i = 0; i < 400 && editor == 0; ++i)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            findEditor();
+        }
+        if (editor != 0)
+            settle();
+    }
+
+    ~JalvRun()
+    {
+        if (jalv != nullptr)
+            jalv->stop();
+        if (x != nullptr)
+            XCloseDisplay(x);
+        jalv.reset();
+        jack.reset();
+        display.reset();
+        folder.deleteRecursively();
+    }
+
+    JalvRun(const JalvRun&) = delete;
+    JalvRun& operator=(const JalvRun&) = delete;
+
+    bool editorShown() const { return editor != 0; }
+    // What the servers and the host wrote, for a failure's message.
+    juce::String hostLog() const
+    {
+        juce::String text;
+        for (const char* name : { "xvfb", "jackd", "jack_wait", "jalv" })
+            text << "--- " << name << ":\n" << juce::File(log(name)).loadFileAsString();
+        return text;
+    }
+
+    // The editor's window's place on the screen and its size.
+    juce::Rectangle<int> editorArea() const
+    {
+        XWindowAttributes a {};
+        XGetWindowAttributes(x, editor, &a);
+        int sx = 0, sy = 0;
+        Window child = 0;
+        XTranslateCoordinates(x, editor, DefaultRootWindow(x), 0, 0, &sx, &sy, &child);
+        return { sx, sy, a.width, a.height };
+    }
+
+    // The window that jalv put the editor's window into, and its ancestors,
+    // up to jalv's own top-level window.
+    bool editorIsInsideHostWindow() const
+    {
+        for (Window w = parentOf(editor); w != 0 && w != DefaultRootWindow(x); w = parentOf(w))
+            if (w == topLevel)
+                return true;
+        return false;
+    }
+
+    // jalv's window at a new size, as a user or a window manager makes it.
+    void resizeHostWindow(int width, int height) const
+    {
+        xdotool({ "windowsize", std::to_string(topLevel), std::to_string(width), std::to_string(height) });
+    }
+
+    Picture editorPicture() const
+    {
+        Picture p;
+        XWindowAttributes a {};
+        XGetWindowAttributes(x, editor, &a);
+        XImage* image = XGetImage(x, editor, 0, 0, (unsigned) a.width, (unsigned) a.height, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return p;
+        p.width = image->width;
+        p.height = image->height;
+        p.rgb.resize((size_t) (p.width * p.height));
+        for (int yy = 0; yy < p.height; ++yy)
+            for (int xx = 0; xx < p.width; ++xx)
+                p.rgb[(size_t) (yy * p.width + xx)] = (uint32_t) XGetPixel(image, xx, yy) & 0xffffffu;
+        XDestroyImage(image);
+        return p;
+    }
+
+    bool xdotool(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), "xdotool");
+        return runToEnd(std::move(args), env, log("xdotool"));
+    }
+
+    juce::Point<int> onScreen(juce::Point<float> design) const { return designToScreen(editorArea(), design); }
+
+    void dragUp(juce::Point<int> at, int pixels) const
+    {
+        std::vector<std::string> args { "mousemove", std::to_string(at.x), std::to_string(at.y), "mousedown", "1" };
+        for (int step = 1; step <= 6; ++step)
+            args.insert(args.end(), { "sleep", "0.06", "mousemove", std::to_string(at.x), std::to_string(at.y - pixels * step / 6) });
+        args.insert(args.end(), { "sleep", "0.1", "mouseup", "1" });
+        xdotool(args);
+    }
+
+    // jalv's File menu, Save: the state as jalv keeps it, port values
+    // included, in a folder; the text of its state.ttl. The dialog opens in
+    // the test's folder, so the folder's name is all there is to type.
+    juce::String savedState(const juce::String& name)
+    {
+        const auto dialog = [this] { return findWindow("Save State"); };
+        // A loaded machine may open the menu after the click on its item:
+        // the menu is closed and opened again.
+        for (int attempt = 0; attempt < 3 && dialog() == 0; ++attempt)
+        {
+            if (attempt > 0)
+                xdotool({ "key", "Escape" });
+            clickMenu(fileMenu, saveItem);
+            waitFor([&] { return dialog() != 0; }, 15000);
+        }
+        if (dialog() == 0)
+            return {};
+        // xdotool types every argument after "type": nothing may follow it.
+        xdotool({ "windowfocus", std::to_string(dialog()), "sleep", "0.3", "type", "--delay", "30", name.toStdString() });
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // The first Return may only close the name field's completion list.
+        const auto ttl = folder.getChildFile(name).getChildFile("state.ttl");
+        for (int i = 0; i < 4 && dialog() != 0 && !ttl.existsAsFile(); ++i)
+        {
+            xdotool({ "windowfocus", std::to_string(dialog()), "sleep", "0.2", "key", "Return" });
+            waitFor([&] { return dialog() == 0 || ttl.existsAsFile(); }, 3000);
+        }
+        waitFor([&] { return ttl.existsAsFile() && ttl.getSize() > 0; });
+        return ttl.loadFileAsString();
+    }
+
+    // jalv's Presets menu, the test's preset; jalv then names it in its title.
+    bool choosePreset()
+    {
+        for (int attempt = 0; attempt < 3 && findWindow(std::string(title) + " - Host set") == 0; ++attempt)
+        {
+            if (attempt > 0)
+                xdotool({ "key", "Escape" });
+            clickMenu(presetsMenu, firstPreset);
+            waitFor([this] { return findWindow(std::string(title) + " - Host set") != 0; }, 5000);
+        }
+        return findWindow(std::string(title) + " - Host set") != 0;
+    }
+
+    // Runs until the condition holds, for at most the given time.
+    static bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+    {
+        for (int i = 0; i < milliseconds / 50 && !condition(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return condition();
+    }
+
+    // Lets the editor and jalv handle what came before (jalv's idle calls
+    // and port updates run 30 times a second).
+    static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(600)); }
+
+private:
+    // jalv's menu bar and menus as GTK lays them out, from the window's corner.
+    static constexpr juce::Point<int> fileMenu { 19, 12 }, saveItem { 47, 38 }, presetsMenu { 70, 12 }, firstPreset { 94, 92 };
+
+    std::string log(const std::string& name) const
+    {
+        return folder.getChildFile(name + ".log").getFullPathName().toStdString();
+    }
+
+    static void writePreset(const juce::File& bundle, const std::vector<std::pair<std::string, float>>& values)
+    {
+        bundle.createDirectory();
+        const juce::String head = "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                                  "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                                  "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n\n"
+                                  "<preset.ttl>\n    a pset:Preset ;\n    lv2:appliesTo <" TARNWICK_LV2_URI "> ;\n";
+        bundle.getChildFile("manifest.ttl").replaceWithText(head + "    rdfs:seeAlso <preset.ttl> .\n");
+        juce::String ports;
+        for (const auto& [symbol, value] : values)
+            ports << (ports.isEmpty() ? "    lv2:port [\n" : " , [\n") << "        lv2:symbol \"" << symbol
+                  << "\" ;\n        pset:value " << juce::String(value, 3) << "\n    ]";
+        bundle.getChildFile("preset.ttl").replaceWithText(head + "    rdfs:label \"Host set\" ;\n" + ports + " .\n");
+    }
+
+    // Clicks a menu of jalv's menu bar, waits for the menu to show (GTK's
+    // menus are windows of their own, over everything), then clicks its item.
+    void clickMenu(juce::Point<int> menu, juce::Point<int> item) const
+    {
+        int sx = 0, sy = 0;
+        Window child = 0;
+        XTranslateCoordinates(x, topLevel, DefaultRootWindow(x), 0, 0, &sx, &sy, &child);
+        const auto shownMenus = [this]
+        {
+            int n = 0;
+            for (Window w : childrenOf(DefaultRootWindow(x)))
+            {
+                XWindowAttributes a {};
+                n += XGetWindowAttributes(x, w, &a) != 0 && a.override_redirect && a.map_state == IsViewable ? 1 : 0;
+            }
+            return n;
+        };
+        const int before = shownMenus();
+        xdotool({ "mousemove", std::to_string(sx + menu.x), std::to_string(sy + menu.y), "click", "1" });
+        waitFor([&] { return shownMenus() > before; }, 5000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        xdotool({ "mousemove", std::to_string(sx + item.x), std::to_string(sy + item.y), "click", "1" });
+    }
+
+    Window parentOf(Window w) const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(x, w, &root, &parent, &children, &count) == 0)
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        return parent;
+    }
+
+    std::vector<Window> childrenOf(Window w) const
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        std::vector<Window> out;
+        if (XQueryTree(x, w, &root, &parent, &children, &count) != 0 && children != nullptr)
+        {
+            out.assign(children, children + count);
+            XFree(children);
+        }
+        return out;
+    }
+
+    // A top-level window whose title starts with the text.
+    Window findWindow(const std::string& titleStart) const
+    {
+        for (Window w : childrenOf(DefaultRootWindow(x)))
+        {
+            char* name = nullptr;
+            const bool found = XFetchName(x, w, &name) != 0 && name != nullptr
+                            && std::string(name).rfind(titleStart, 0) == 0;
+            if (name != nullptr)
+                XFree(name);
+            if (found)
+                return w;
+        }
+        return 0;
+    }
+
+    // The editor's window: the innermost window in jalv's, of the editor's
+    // size, made by another X client than jalv (the framework's connection).
+    void findEditor()
+    {
+        topLevel = findWindow(title);
+        if (topLevel == 0)
+            return;
+        std::function<Window(Window)> deepest = [&](Window w) -> Window
+        {
+            for (Window c : childrenOf(w))
+            {
+                XWindowAttributes a {};
+                if (XGetWindowAttributes(x, c, &a) != 0 && a.map_state == IsViewable && a.width >= 300 && a.height >= 400)
+                    return deepest(c);
+            }
+            return w;
+        };
+        const Window found = deepest(topLevel);
+        // The X server gives each client its ids above 21 bits of its own.
+        const auto client = [](Window w) { return w & ~(Window) 0x1fffff; };
+        if (client(found) != client(topLevel))
+            editor = found;
+    }
+
+    juce::File folder;
+    std::map<std::string, std::string> env;
+    std::unique_ptr<PrivateDisplay> display;
+    std::unique_ptr<Child> jack, jalv;
+    Display* x = nullptr;
+    Window topLevel = 0, editor = 0;
+};
+
+// A port's value as jalv saved it in a state's Turtle, or nothing.
+inline std::optional<float> portValue(const juce::String& stateTtl, const juce::String& symbol)
+{
+    const auto from = stateTtl.fromFirstOccurrenceOf("lv2:symbol \"" + symbol + "\"", false, false);
+    if (from.isEmpty())
+        return std::nullopt;
+    return from.fromFirstOccurrenceOf("pset:value", false, false).upToFirstOccurrenceOf("\n", false, false).trim().getFloatValue();
+}
+} // namespace lv2test
