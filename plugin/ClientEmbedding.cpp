@@ -2,6 +2,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
 #include "ClientEmbedding.h"
+#include "PointerRelease.h"
 
 namespace vy::plugin
 {
@@ -32,6 +33,9 @@ ClientEmbedding::ClientEmbedding(juce::Component& e) : editor(e), focus(e)
 
 ClientEmbedding::~ClientEmbedding()
 {
+    // A host that closes the editor while its button is held: the drag ends
+    // here, so the host hears the gesture's end and the next press starts anew.
+    releasePointer(editor);
     editor.removeComponentListener(this);
 }
 
