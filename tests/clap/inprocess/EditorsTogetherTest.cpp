@@ -4,6 +4,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
 #include "EmbeddingHost.h"
+#include "EditorGestures.h"
 
 #include <algorithm>
 #include <chrono>
@@ -91,21 +92,6 @@ private:
     std::vector<TarnwickEditor*> editors;
 };
 
-enum class Gesture { wheel, click, drag, doubleClick, hover, keys };
-
-const char* nameOf(Gesture g)
-{
-    switch (g)
-    {
-        case Gesture::wheel: return "wheel";
-        case Gesture::click: return "click";
-        case Gesture::drag: return "drag";
-        case Gesture::doubleClick: return "double-click";
-        case Gesture::hover: return "hover";
-        case Gesture::keys: return "keys";
-    }
-    return "";
-}
 
 constexpr Gesture everyGesture[] = { Gesture::wheel, Gesture::click, Gesture::drag, Gesture::doubleClick, Gesture::hover,
                                      Gesture::keys };

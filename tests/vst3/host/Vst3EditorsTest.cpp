@@ -1,6 +1,7 @@
 #include "HostedVst3.h"
 
 #include "EditorTestAccess.h"
+#include "EditorGestures.h"
 #include "MessagePump.h"
 #include "XdoTool.h"
 
@@ -126,21 +127,6 @@ juce::StringArray at(juce::Point<int> p)
     return { "mousemove", juce::String(p.x), juce::String(p.y) };
 }
 
-enum class Gesture { wheel, click, drag, doubleClick, keys };
-
-const char* nameOf(Gesture g)
-{
-    switch (g)
-    {
-        case Gesture::wheel: return "wheel";
-        case Gesture::click: return "click";
-        case Gesture::drag: return "drag";
-        case Gesture::doubleClick: return "double-click";
-        case Gesture::keys: return "keys";
-    }
-    return "";
-}
-
 // The gesture on editor `target` after a click in editor `clicked`: it acts
 // on the target's control and on no other editor's.
 void expectGestureActsOn(Editors& e, const Layout& layout, Gesture gesture, size_t target, size_t clicked)
@@ -176,6 +162,9 @@ void expectGestureActsOn(Editors& e, const Layout& layout, Gesture gesture, size
             args.addArray({ "mouseup", "1" });
             break;
         case Gesture::doubleClick: args.addArray({ "click", "--repeat", "2", "--delay", "80", "1" }); break;
+        // Hover sets no value, and the module's editor lies out of this test's
+        // reach: the embedded-editor tests of the CLAP check it on the same routing.
+        case Gesture::hover: break;
         case Gesture::keys:
             // Keys go where the focus is: into the editor clicked last, with
             // nothing focused there, so Tab starts at Input.
@@ -206,6 +195,7 @@ void expectGestureActsOn(Editors& e, const Layout& layout, Gesture gesture, size
             case Gesture::keys: EXPECT_NEAR(input, inputs[i] + 0.02f, 0.002f); break;
             case Gesture::click: EXPECT_NE(bell, bells[i]); break;
             case Gesture::doubleClick: EXPECT_NEAR(input, e.param(i, "Input Gain").getDefaultValue(), 1e-6f); break;
+            case Gesture::hover: break;
         }
     }
 }
