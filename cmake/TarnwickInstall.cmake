@@ -5,9 +5,11 @@
 #   tarnwick_install_plugin(<built file or bundle> <format folder name>)
 
 # CMake says whether the prefix is its own default only on the first run, so
-# that is remembered.
+# that is remembered; a build folder made before that took CMake's own.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
     set(TARNWICK_DEFAULT_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}" CACHE INTERNAL "CMake's own install prefix")
+elseif(NOT DEFINED TARNWICK_DEFAULT_INSTALL_PREFIX)
+    set(TARNWICK_DEFAULT_INSTALL_PREFIX "/usr/local" CACHE INTERNAL "CMake's own install prefix")
 endif()
 
 function(tarnwick_install_plugin built format)
