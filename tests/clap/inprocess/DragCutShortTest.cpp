@@ -117,6 +117,9 @@ TEST(ClapDragCutShort, EveryGestureEndsOnceAndEveryEditorTakesTheNextDrag)
     {
         SCOPED_TRACE(row.name);
         Opened held(0), other(420);
+        // A host window with no server behind it gets no editor either: told apart.
+        ASSERT_NE(held.window.display, nullptr) << "the host's connection to the X server";
+        ASSERT_NE(other.window.display, nullptr) << "the host's connection to the X server";
         ASSERT_NE(held.editor, nullptr);
         ASSERT_NE(other.editor, nullptr);
         const auto pump = [&](int ms)
@@ -167,7 +170,9 @@ TEST(ClapDragCutShort, EveryGestureEndsOnceAndEveryEditorTakesTheNextDrag)
         user.release();
         if (row.cut == Cut::secondButton)
             user.release(3);
-        pump(100);
+        // The release has reached the framework when no pointer drags any more.
+        EXPECT_TRUE(user.waitFor([] { return juce::Desktop::getInstance().getNumDraggingMouseSources() == 0; }))
+            << "the release never arrived";
         if (row.cut != Cut::destroyed)
         {
             // With what the release brought, if anything.

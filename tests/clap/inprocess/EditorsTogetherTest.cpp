@@ -302,12 +302,14 @@ TEST(ClapEditors, HoverRaisesNothingAndAnEmbeddingMessageLeavesNoStalePosition)
     // Bringing a window to the front in the framework's sense runs its
     // listeners and raises every modal window of other editors.
     FrontCount firstToFront(*first.getTopLevelComponent()), secondToFront(*second.getTopLevelComponent());
+    // Each move is awaited until the framework has seen it: on a loaded
+    // machine it can arrive after the input's own pause.
     for (int round = 0; round < 2; ++round)
     {
         user.moveTo(user.centreOf(first));
-        EXPECT_TRUE(first.isMouseOver(true));
+        EXPECT_TRUE(user.waitFor([&] { return first.isMouseOver(true); }));
         user.moveTo(user.centreOf(second));
-        EXPECT_TRUE(second.isMouseOver(true));
+        EXPECT_TRUE(user.waitFor([&] { return second.isMouseOver(true); }));
     }
     EXPECT_EQ(firstToFront.calls, 0);
     EXPECT_EQ(secondToFront.calls, 0);
@@ -316,6 +318,7 @@ TEST(ClapEditors, HoverRaisesNothingAndAnEmbeddingMessageLeavesNoStalePosition)
     // first editor's window hears it was embedded; the pointer moves onto
     // the second editor's knob.
     user.moveTo(user.centreOf(second) + juce::Point<int>(0, 90));
+    ASSERT_TRUE(user.waitFor([&] { return ! second.isMouseOver(true) && ! first.isMouseOver(true); }));
     const auto firstWindow = reinterpret_cast<Window>(first.getTopLevelComponent()->getWindowHandle());
     Window root = 0, hostWindow = 0, *children = nullptr;
     unsigned int count = 0;
@@ -325,6 +328,6 @@ TEST(ClapEditors, HoverRaisesNothingAndAnEmbeddingMessageLeavesNoStalePosition)
     sendEmbeddedNotify(editors.display(), firstWindow, hostWindow);
     editors.pump(100);
     user.moveTo(user.centreOf(second));
-    EXPECT_TRUE(second.isMouseOver(true));
+    EXPECT_TRUE(user.waitFor([&] { return second.isMouseOver(true); }));
     EXPECT_FALSE(first.isMouseOver(true));
 }
