@@ -133,6 +133,8 @@ public:
     JalvRun& operator=(const JalvRun&) = delete;
 
     bool editorShown() const { return editor != 0; }
+    // Whether a click has given the editor the keyboard.
+    bool editorHasKeyboard() const { return hasKeyboard(editor); }
     // What the servers and the host wrote, for a failure's message.
     juce::String hostLog() const
     {
@@ -336,23 +338,26 @@ private:
     // Gives the window the keyboard, as a click on it would; whether it has it.
     bool focus(Window w) const
     {
-        const auto focused = [this, w]
-        {
-            Window f = 0;
-            int revert = 0;
-            XGetInputFocus(x, &f, &revert);
-            // None and PointerRoot are no windows.
-            for (; f > PointerRoot && f != DefaultRootWindow(x); f = parentOf(f))
-                if (f == w)
-                    return true;
-            return false;
-        };
+        const auto focused = [this, w] { return hasKeyboard(w); };
         for (int attempt = 0; attempt < 5 && !focused(); ++attempt)
         {
             xdotool({ "windowfocus", std::to_string(w) });
             waitFor(focused, 1000);
         }
         return focused();
+    }
+
+    // Whether keys go to the window or one inside it.
+    bool hasKeyboard(Window w) const
+    {
+        Window f = 0;
+        int revert = 0;
+        XGetInputFocus(x, &f, &revert);
+        // None and PointerRoot are no windows.
+        for (; f > PointerRoot && f != DefaultRootWindow(x); f = parentOf(f))
+            if (f == w)
+                return true;
+        return false;
     }
 
     Window parentOf(Window w) const
