@@ -116,8 +116,10 @@ TEST_F(JalvEditor, KeysAndEscapeReachTheEditorThroughJalvsWindow)
     ASSERT_TRUE(run.editorShown()) << run.hostLog();
     const auto plate = layoutRect("plateComp");
     const auto face = run.onScreen({ plate.getX() + 4.0f, plate.getCentreY() });
-    run.xdotool({ "mousemove", std::to_string(face.x), std::to_string(face.y), "click", "1", "sleep", "0.3", "key", "Tab",
-                  "sleep", "0.2", "key", "--delay", "50", "Up", "Up", "Up", "Up", "Up" });
+    run.xdotool({ "mousemove", std::to_string(face.x), std::to_string(face.y), "click", "1" });
+    // The keys go where the click put the keyboard, also on a loaded machine.
+    JalvRun::waitFor([&] { return run.editorHasKeyboard(); }, 5000);
+    run.xdotool({ "key", "Tab", "sleep", "0.2", "key", "--delay", "50", "Up", "Up", "Up", "Up", "Up" });
     JalvRun::settle();
     const auto keyed = portValue(run.savedState("keyed"), "input");
     ASSERT_TRUE(keyed.has_value());

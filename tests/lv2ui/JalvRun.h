@@ -104,6 +104,9 @@ public:
         x = XOpenDisplay(display->name.c_str());
         if (x == nullptr)
             return;
+        // jalv's menus and dialogs come and go while the test reads them: a
+        // window gone between two requests is no reason to end the test.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         // jalv lays out its window once the editor has told it its size.
         for (int i = 0; i < 400 && editor == 0; ++i)
         {
@@ -130,6 +133,8 @@ public:
     JalvRun& operator=(const JalvRun&) = delete;
 
     bool editorShown() const { return editor != 0; }
+    // Whether a click has given the editor the keyboard.
+    bool editorHasKeyboard() const { return hasKeyboard(editor); }
     // What the servers and the host wrote, for a failure's message.
     juce::String hostLog() const
     {
@@ -202,34 +207,20 @@ public:
     }
 
     // jalv's File menu, Save: the state as jalv keeps it, port values
-    // included, in a folder; the text of its state.ttl. The dialog opens in
-    // the test's folder, so the folder's name is all there is to type.
+    // included, in a folder; the text of its state.ttl, or nothing. jalv.gtk3
+    // 1.6.6 has no other way out for its input ports' values: it reads no
+    // commands, and --dump and --print-controls show atom messages and
+    // output ports only. A save that a loaded machine spoils (a lost click or
+    // key) is made once more, into a folder of another name.
     juce::String savedState(const juce::String& name)
     {
-        const auto dialog = [this] { return findWindow("Save State"); };
-        // A loaded machine may open the menu after the click on its item:
-        // the menu is closed and opened again.
-        for (int attempt = 0; attempt < 3 && dialog() == 0; ++attempt)
+        for (const auto& folderName : { name, name + "-again" })
         {
-            if (attempt > 0)
-                xdotool({ "key", "Escape" });
-            clickMenu(fileMenu, saveItem);
-            waitFor([&] { return dialog() != 0; }, 15000);
+            const auto ttl = folder.getChildFile(folderName).getChildFile("state.ttl");
+            if (saveThroughDialog(folderName) && ttl.existsAsFile())
+                return ttl.loadFileAsString();
         }
-        if (dialog() == 0)
-            return {};
-        // xdotool types every argument after "type": nothing may follow it.
-        xdotool({ "windowfocus", std::to_string(dialog()), "sleep", "0.3", "type", "--delay", "30", name.toStdString() });
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        // The first Return may only close the name field's completion list.
-        const auto ttl = folder.getChildFile(name).getChildFile("state.ttl");
-        for (int i = 0; i < 4 && dialog() != 0 && !ttl.existsAsFile(); ++i)
-        {
-            xdotool({ "windowfocus", std::to_string(dialog()), "sleep", "0.2", "key", "Return" });
-            waitFor([&] { return dialog() == 0 || ttl.existsAsFile(); }, 3000);
-        }
-        waitFor([&] { return ttl.existsAsFile() && ttl.getSize() > 0; });
-        return ttl.loadFileAsString();
+        return {};
     }
 
     // jalv's Presets menu, the test's preset; jalv then names it in its title.
@@ -305,6 +296,70 @@ private:
         xdotool({ "mousemove", std::to_string(sx + item.x), std::to_string(sy + item.y), "click", "1" });
     }
 
+    // The dialog opens in the test's folder, so the folder's name is all
+    // there is to type. jalv writes the state before it closes the dialog:
+    // once the dialog has gone, the files are complete. Whether it went.
+    bool saveThroughDialog(const juce::String& name)
+    {
+        const auto dialog = [this] { return shownWindow("Save State"); };
+        // A loaded machine may open the menu after the click on its item:
+        // the menu is closed and opened again.
+        for (int attempt = 0; attempt < 3 && dialog() == 0; ++attempt)
+        {
+            if (attempt > 0)
+                xdotool({ "key", "Escape" });
+            clickMenu(fileMenu, saveItem);
+            waitFor([&] { return dialog() != 0; }, 15000);
+        }
+        const Window shown = dialog();
+        if (shown == 0 || !focus(shown))
+            return false;
+        // xdotool types every argument after "type": nothing may follow it.
+        xdotool({ "type", "--delay", "30", name.toStdString() });
+        // The first Return may only close the name field's completion list.
+        for (int i = 0; i < 4 && dialog() == shown; ++i)
+            if (focus(shown))
+            {
+                xdotool({ "key", "Return" });
+                waitFor([&] { return dialog() != shown; }, 5000);
+            }
+        if (dialog() != shown)
+            return true;
+        // A name that lost a key: the dialog is cancelled, so that the menu answers again.
+        for (int i = 0; i < 3 && dialog() == shown; ++i)
+            if (focus(shown))
+            {
+                xdotool({ "key", "Escape" });
+                waitFor([&] { return dialog() != shown; }, 5000);
+            }
+        return false;
+    }
+
+    // Gives the window the keyboard, as a click on it would; whether it has it.
+    bool focus(Window w) const
+    {
+        const auto focused = [this, w] { return hasKeyboard(w); };
+        for (int attempt = 0; attempt < 5 && !focused(); ++attempt)
+        {
+            xdotool({ "windowfocus", std::to_string(w) });
+            waitFor(focused, 1000);
+        }
+        return focused();
+    }
+
+    // Whether keys go to the window or one inside it.
+    bool hasKeyboard(Window w) const
+    {
+        Window f = 0;
+        int revert = 0;
+        XGetInputFocus(x, &f, &revert);
+        // None and PointerRoot are no windows.
+        for (; f > PointerRoot && f != DefaultRootWindow(x); f = parentOf(f))
+            if (f == w)
+                return true;
+        return false;
+    }
+
     Window parentOf(Window w) const
     {
         Window root = 0, parent = 0, *children = nullptr;
@@ -343,6 +398,14 @@ private:
                 return w;
         }
         return 0;
+    }
+
+    // Such a window, once it is on the screen.
+    Window shownWindow(const std::string& titleStart) const
+    {
+        const Window w = findWindow(titleStart);
+        XWindowAttributes a {};
+        return w != 0 && XGetWindowAttributes(x, w, &a) != 0 && a.map_state == IsViewable ? w : 0;
     }
 
     // The editor's window: the innermost window in jalv's, of the editor's
