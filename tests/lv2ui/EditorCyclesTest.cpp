@@ -158,8 +158,11 @@ TEST_F(EditorInHost, OpensAndClosesFortyTimesAndLeavesNothingBehind)
     const size_t after = residentBytes();
     std::printf("resident: %.1f MB after 10 cycles, %.1f MB after 40\n", warmed / 1048576.0, after / 1048576.0);
     // An editor left behind holds its components and windows: some 200 kB
-    // each time, 6 MB over these 30 cycles.
+    // each time, 6 MB over these 30 cycles. A sanitizer's quarantine holds
+    // freed memory on purpose; its own leak check stands in there.
+#ifndef TARNWICK_INSTRUMENTED
     EXPECT_LT(after, warmed + 2 * 1048576u);
+#endif
 }
 
 TEST_F(EditorInHost, ADragTouchesItsPortOnceAndClosingMidDragEndsTheTouch)

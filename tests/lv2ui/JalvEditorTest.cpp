@@ -31,6 +31,9 @@ class JalvEditor : public ::testing::Test
 protected:
     void SetUp() override
     {
+#ifdef TARNWICK_INSTRUMENTED
+        GTEST_SKIP() << "jalv's process holds no sanitizer runtime for an instrumented module";
+#endif
         if (!jalvAvailable())
             GTEST_SKIP() << "jalv.gtk3, jackd, Xvfb or xdotool is not installed";
     }

@@ -271,8 +271,12 @@ TEST(Vst3Editors, FortyOpenAndCloseCyclesKeepMemoryFlat)
     };
     for (int i = 0; i < 10; ++i)
         cycle();
-    const auto settled = residentBytes();
+    [[maybe_unused]] const auto settled = residentBytes();
     for (int i = 0; i < 30; ++i)
         cycle();
+    // A sanitizer's quarantine holds freed memory on purpose; its own leak
+    // check stands in there.
+#ifndef TARNWICK_INSTRUMENTED
     EXPECT_LT(residentBytes(), settled + 4 * 1024 * 1024) << "from " << settled;
+#endif
 }
