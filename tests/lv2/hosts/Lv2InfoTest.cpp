@@ -147,9 +147,10 @@ TEST(Lv2Info, PortsAreTheAudioPairsAndOneControlInputPerParameterAsTheTableSays)
     EXPECT_EQ(ports.at(4 + tarnwick::parameterIndex("order")).scalePoints.at(0), "Drive > Filters > Gate > EQ > Comp");
 }
 
-// The description holds to the LV2 specifications installed on the machine
-// (classes, properties and their ranges), as lv2_validate checks them.
-TEST(Lv2Validate, TheDescriptionValidatesAgainstTheInstalledSpecifications)
+// The description uses only the classes and properties that the LV2 bundles
+// installed on the machine define, within their ranges, as lv2_validate
+// checks them.
+TEST(Lv2Validate, TheDescriptionValidatesAgainstTheInstalledLv2Bundles)
 {
     if (!lv2test::isExecutable("/usr/bin/sord_validate"))
         GTEST_SKIP() << "sordi is not installed";
