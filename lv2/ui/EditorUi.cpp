@@ -1,5 +1,7 @@
 #include "EditorUi.h"
 
+#include "SizeHints.h"
+
 namespace lv2ui
 {
 EditorUi::EditorUi(const Instance& instance, const Host& host)
@@ -7,6 +9,8 @@ EditorUi::EditorUi(const Instance& instance, const Host& host)
       ports(*instance.processor, *instance.hosted, instance.portOfParameter, host.ports),
       embedding(*instance.processor, [this](uint32_t width, uint32_t height)
                 {
+                    if (auto* editor = embedding.get())
+                        SizeHints::write(*editor, openedAt);
                     if (userResizing())
                         tellHostSize(width, height);
                 })
@@ -33,7 +37,11 @@ std::unique_ptr<EditorUi> EditorUi::open(const Instance& instance, const Host& h
     if (instance.processor->getActiveEditor() != nullptr || !ui->embedding.create()
         || !ui->embedding.setParent(host.parentWindow))
         return nullptr;
-    *widget = ui->embedding.get()->getWindowHandle();
+    auto& editor = *ui->embedding.get();
+    *widget = editor.getWindowHandle();
+    // Before the host looks at the window: suil reads the hints when it wraps the editor.
+    ui->openedAt = editor.getLocalBounds();
+    SizeHints::write(editor, ui->openedAt);
     uint32_t width = 0, height = 0;
     if (ui->embedding.getSize(width, height))
         ui->tellHostSize(width, height);

@@ -53,6 +53,7 @@ private:
     // First: the framework's thread stays the host's until the editor is gone.
     HostDrivenLoop loop;
     const LV2UI_Resize* hostResize;
+    juce::Rectangle<int> openedAt;
     HostPorts ports;
     vy::plugin::EditorEmbedding embedding;
 

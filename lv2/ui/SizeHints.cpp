@@ -1,0 +1,32 @@
+// The X11 declarations come in with the framework's window system.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+#include "SizeHints.h"
+
+namespace lv2ui
+{
+void SizeHints::write(juce::AudioProcessorEditor& editor, juce::Rectangle<int> openedAt)
+{
+    auto* peer = editor.getPeer();
+    auto* limits = editor.getConstrainer();
+    auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+    if (peer == nullptr || limits == nullptr || display == nullptr)
+        return;
+    auto& x = *juce::X11Symbols::getInstance();
+    const auto window = (::Window) peer->getNativeHandle();
+    if (auto* hints = x.xAllocSizeHints())
+    {
+        hints->flags = PMinSize | PMaxSize | PBaseSize;
+        hints->min_width = std::max(1, limits->getMinimumWidth());
+        hints->min_height = std::max(1, limits->getMinimumHeight());
+        hints->max_width = std::max(hints->min_width, limits->getMaximumWidth());
+        hints->max_height = std::max(hints->min_height, limits->getMaximumHeight());
+        hints->base_width = openedAt.getWidth();
+        hints->base_height = openedAt.getHeight();
+        x.xSetWMNormalHints(display, window, hints);
+        x.xFree(hints);
+        // Hosts read the hints from their own connections.
+        x.xFlush(display);
+    }
+}
+} // namespace lv2ui
