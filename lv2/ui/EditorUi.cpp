@@ -1,7 +1,5 @@
 #include "EditorUi.h"
 
-#include "SizeHints.h"
-
 namespace lv2ui
 {
 EditorUi::EditorUi(const Instance& instance, const Host& host)
@@ -9,8 +7,6 @@ EditorUi::EditorUi(const Instance& instance, const Host& host)
       ports(*instance.processor, *instance.hosted, instance.portOfParameter, host.ports),
       embedding(*instance.processor, [this](uint32_t width, uint32_t height)
                 {
-                    if (auto* editor = embedding.get())
-                        SizeHints::write(*editor, openedAt);
                     if (userResizing())
                         tellHostSize(width, height);
                 })
@@ -40,8 +36,7 @@ std::unique_ptr<EditorUi> EditorUi::open(const Instance& instance, const Host& h
     auto& editor = *ui->embedding.get();
     *widget = editor.getWindowHandle();
     // Before the host looks at the window: suil reads the hints when it wraps the editor.
-    ui->openedAt = editor.getLocalBounds();
-    SizeHints::write(editor, ui->openedAt);
+    ui->hints = std::make_unique<SizeHints>(editor);
     uint32_t width = 0, height = 0;
     if (ui->embedding.getSize(width, height))
         ui->tellHostSize(width, height);
@@ -52,6 +47,7 @@ EditorUi::~EditorUi()
 {
     // A drag held while the host closes the editor ends with it, and so does
     // every gesture the host was told of.
+    hints.reset();
     embedding.destroy();
     ports.closeGestures();
 }

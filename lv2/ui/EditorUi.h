@@ -3,6 +3,7 @@
 #include "EditorEmbedding.h"
 #include "HostDrivenLoop.h"
 #include "HostPorts.h"
+#include "SizeHints.h"
 
 #include <lv2/ui/ui.h>
 
@@ -53,9 +54,9 @@ private:
     // First: the framework's thread stays the host's until the editor is gone.
     HostDrivenLoop loop;
     const LV2UI_Resize* hostResize;
-    juce::Rectangle<int> openedAt;
     HostPorts ports;
     vy::plugin::EditorEmbedding embedding;
+    std::unique_ptr<SizeHints> hints;
 
     JUCE_DECLARE_NON_COPYABLE(EditorUi)
 };

@@ -5,7 +5,22 @@
 
 namespace lv2ui
 {
-void SizeHints::write(juce::AudioProcessorEditor& editor, juce::Rectangle<int> openedAt)
+SizeHints::SizeHints(juce::AudioProcessorEditor& e) : editor(e), openedAt(e.getLocalBounds())
+{
+    editor.addComponentListener(this);
+    // The framework's first paint of a window sets its hints once more, with
+    // no call to the editor's listeners: that paint comes first.
+    if (auto* peer = editor.getPeer())
+        peer->performAnyPendingRepaintsNow();
+    write();
+}
+
+SizeHints::~SizeHints()
+{
+    editor.removeComponentListener(this);
+}
+
+void SizeHints::write()
 {
     auto* peer = editor.getPeer();
     auto* limits = editor.getConstrainer();
@@ -13,7 +28,6 @@ void SizeHints::write(juce::AudioProcessorEditor& editor, juce::Rectangle<int> o
     if (peer == nullptr || limits == nullptr || display == nullptr)
         return;
     auto& x = *juce::X11Symbols::getInstance();
-    const auto window = (::Window) peer->getNativeHandle();
     if (auto* hints = x.xAllocSizeHints())
     {
         hints->flags = PMinSize | PMaxSize | PBaseSize;
@@ -23,7 +37,7 @@ void SizeHints::write(juce::AudioProcessorEditor& editor, juce::Rectangle<int> o
         hints->max_height = std::max(hints->min_height, limits->getMaximumHeight());
         hints->base_width = openedAt.getWidth();
         hints->base_height = openedAt.getHeight();
-        x.xSetWMNormalHints(display, window, hints);
+        x.xSetWMNormalHints(display, (::Window) peer->getNativeHandle(), hints);
         x.xFree(hints);
         // Hosts read the hints from their own connections.
         x.xFlush(display);

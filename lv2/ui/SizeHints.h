@@ -8,14 +8,26 @@ namespace lv2ui
 // an X11 UI through suil (jalv.gtk3, qtractor, Audacity) take the smallest
 // size they allow from these hints, and without them the size the editor
 // last told them: the editor could then grow but never shrink below the
-// size it opened at. The framework rewrites the hints whenever it sizes the
-// window itself, so they are written again after every change of size.
-// Message thread only.
-class SizeHints
+// size it opened at. The framework rewrites the hints (with its own, which
+// name no limits) whenever it moves or sizes the window and at its first
+// paint, so they are written after the first paint and again after every
+// move and resize. Message thread only; made once the
+// editor is in the host's window, deleted before the editor.
+class SizeHints : private juce::ComponentListener
 {
 public:
-    // The hints of the editor's window: its smallest and largest size and,
-    // as the size it prefers, the one it opened at.
-    static void write(juce::AudioProcessorEditor& editor, juce::Rectangle<int> openedAt);
+    explicit SizeHints(juce::AudioProcessorEditor& editor);
+    ~SizeHints() override;
+
+private:
+    void componentMovedOrResized(juce::Component&, bool, bool) override { write(); }
+    // Its smallest and largest size and, as the size it prefers, the one it
+    // opened at.
+    void write();
+
+    juce::AudioProcessorEditor& editor;
+    const juce::Rectangle<int> openedAt;
+
+    JUCE_DECLARE_NON_COPYABLE(SizeHints)
 };
 } // namespace lv2ui
