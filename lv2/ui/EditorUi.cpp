@@ -52,6 +52,16 @@ EditorUi::~EditorUi()
     ports.closeGestures();
 }
 
+void EditorUi::idle()
+{
+    loop.idle();
+    // The host has laid the editor out at its opening size: from now on it
+    // may make it smaller. suil asks for the limits again once told a size.
+    uint32_t width = 0, height = 0;
+    if (hints != nullptr && hints->allowShrinking() && embedding.getSize(width, height))
+        tellHostSize(width, height);
+}
+
 int EditorUi::resizeFromHost(int width, int height)
 {
     if (width <= 0 || height <= 0)

@@ -42,7 +42,7 @@ public:
     {
         ports.portEvent(port, bufferSize, format, buffer);
     }
-    void idle() { loop.idle(); }
+    void idle();
     // The host gives the editor a new size; 0 when it took it.
     int resizeFromHost(int width, int height);
 

@@ -20,6 +20,15 @@ SizeHints::~SizeHints()
     editor.removeComponentListener(this);
 }
 
+bool SizeHints::allowShrinking()
+{
+    if (shrinkable)
+        return false;
+    shrinkable = true;
+    write();
+    return true;
+}
+
 void SizeHints::write()
 {
     auto* peer = editor.getPeer();
@@ -31,8 +40,8 @@ void SizeHints::write()
     if (auto* hints = x.xAllocSizeHints())
     {
         hints->flags = PMinSize | PMaxSize | PBaseSize;
-        hints->min_width = std::max(1, limits->getMinimumWidth());
-        hints->min_height = std::max(1, limits->getMinimumHeight());
+        hints->min_width = std::max(1, shrinkable ? limits->getMinimumWidth() : openedAt.getWidth());
+        hints->min_height = std::max(1, shrinkable ? limits->getMinimumHeight() : openedAt.getHeight());
         hints->max_width = std::max(hints->min_width, limits->getMaximumWidth());
         hints->max_height = std::max(hints->min_height, limits->getMaximumHeight());
         hints->base_width = openedAt.getWidth();

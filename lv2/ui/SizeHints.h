@@ -19,6 +19,13 @@ public:
     explicit SizeHints(juce::AudioProcessorEditor& editor);
     ~SizeHints() override;
 
+    // From the host's first idle call on, the hints name the editor's
+    // smallest size; until then the size it opened at is the least. Hosts
+    // that give an embedded window its smallest size (Audacity's dialog does)
+    // so open it at its full size, and can make it smaller afterwards.
+    // Whether this call lowered the limit (the host should then ask again).
+    bool allowShrinking();
+
 private:
     void componentMovedOrResized(juce::Component&, bool, bool) override { write(); }
     // Its smallest and largest size and, as the size it prefers, the one it
@@ -27,6 +34,7 @@ private:
 
     juce::AudioProcessorEditor& editor;
     const juce::Rectangle<int> openedAt;
+    bool shrinkable = false;
 
     JUCE_DECLARE_NON_COPYABLE(SizeHints)
 };
