@@ -15,7 +15,6 @@
 #include "HostProcesses.h"
 #include "HostRun.h"
 
-#include <juce_graphics/juce_graphics.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,13 +25,12 @@
 #include <cstring>
 #include <ctime>
 
-// Xlib's macros (None, Bool, Status) come after every other header.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
+// Last: it brings in Xlib, whose macros clash with other headers.
+#include "X11Windows.h"
 
 namespace lv2test
 {
@@ -170,36 +168,10 @@ public:
         return found;
     }
 
-    // The editor's window in a window: the innermost window of at least the
-    // editor's smallest size made by another X client than Audacity's (the
-    // framework's own connection).
-    Window editorIn(Window dialog) const
-    {
-        std::function<Window(Window)> deepest = [&](Window w) -> Window
-        {
-            for (Window c : childrenOf(w))
-            {
-                XWindowAttributes a {};
-                if (XGetWindowAttributes(x, c, &a) != 0 && a.map_state == IsViewable && a.width >= 380 && a.height >= 504)
-                    return deepest(c);
-            }
-            return w;
-        };
-        const Window found = deepest(dialog);
-        // The X server gives each client its ids above 21 bits of its own.
-        const auto client = [](Window w) { return w & ~(Window) 0x1fffff; };
-        return client(found) != client(dialog) ? found : 0;
-    }
+    // The editor's window in a window: at least of the editor's smallest size.
+    Window editorIn(Window dialog) const { return editorWindowIn(x, dialog, 380, 504); }
 
-    juce::Rectangle<int> area(Window w) const
-    {
-        XWindowAttributes a {};
-        XGetWindowAttributes(x, w, &a);
-        int sx = 0, sy = 0;
-        Window child = 0;
-        XTranslateCoordinates(x, w, DefaultRootWindow(x), 0, 0, &sx, &sy, &child);
-        return { sx, sy, a.width, a.height };
-    }
+    juce::Rectangle<int> area(Window w) const { return windowArea(x, w); }
 
     // The window's pixels as the X server shows them (24-bit RGB).
     std::vector<uint32_t> pixels(Window w) const
@@ -274,23 +246,10 @@ private:
             ::fcntl(toAudacity, F_SETFL, ::fcntl(toAudacity, F_GETFL) & ~O_NONBLOCK);
     }
 
-    std::vector<Window> childrenOf(Window w) const
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        std::vector<Window> out;
-        if (XQueryTree(x, w, &root, &parent, &children, &count) != 0 && children != nullptr)
-        {
-            out.assign(children, children + count);
-            XFree(children);
-        }
-        return out;
-    }
-
     // Every window of the tree below the top level, as openbox frames them.
     void forEachClient(Window w, const std::function<void(Window)>& visit) const
     {
-        for (Window c : childrenOf(w))
+        for (Window c : childrenOf(x, w))
         {
             visit(c);
             if (w == DefaultRootWindow(x))
