@@ -39,9 +39,12 @@ void SizeHints::write()
     auto& x = *juce::X11Symbols::getInstance();
     if (auto* hints = x.xAllocSizeHints())
     {
-        hints->flags = PMinSize | PMaxSize | PBaseSize;
-        hints->min_width = std::max(1, shrinkable ? limits->getMinimumWidth() : openedAt.getWidth());
-        hints->min_height = std::max(1, shrinkable ? limits->getMinimumHeight() : openedAt.getHeight());
+        // Until then no smallest size: suil's GTK hosts take the size the
+        // editor told them as the least, and its Qt hosts would keep the
+        // smallest size they see first as their limit for good.
+        hints->flags = (shrinkable ? PMinSize : 0) | PMaxSize | PBaseSize;
+        hints->min_width = std::max(1, limits->getMinimumWidth());
+        hints->min_height = std::max(1, limits->getMinimumHeight());
         hints->max_width = std::max(hints->min_width, limits->getMaximumWidth());
         hints->max_height = std::max(hints->min_height, limits->getMaximumHeight());
         hints->base_width = openedAt.getWidth();

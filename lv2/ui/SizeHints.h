@@ -20,9 +20,10 @@ public:
     ~SizeHints() override;
 
     // From the host's first idle call on, the hints name the editor's
-    // smallest size; until then the size it opened at is the least. Hosts
-    // that give an embedded window its smallest size (Audacity's dialog does)
-    // so open it at its full size, and can make it smaller afterwards.
+    // smallest size; until then they name none and the size it opened at is
+    // the least. Hosts that give an embedded window its smallest size
+    // (Audacity's dialog does) so open it at its full size, and can make it
+    // smaller afterwards.
     // Whether this call lowered the limit (the host should then ask again).
     bool allowShrinking();
 
