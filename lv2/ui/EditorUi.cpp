@@ -33,7 +33,10 @@ std::unique_ptr<EditorUi> EditorUi::open(const Instance& instance, const Host& h
     if (instance.processor->getActiveEditor() != nullptr || !ui->embedding.create()
         || !ui->embedding.setParent(host.parentWindow))
         return nullptr;
-    *widget = ui->embedding.get()->getWindowHandle();
+    auto& editor = *ui->embedding.get();
+    *widget = editor.getWindowHandle();
+    // Before the host looks at the window: suil reads the hints when it wraps the editor.
+    ui->hints = std::make_unique<SizeHints>(editor);
     uint32_t width = 0, height = 0;
     if (ui->embedding.getSize(width, height))
         ui->tellHostSize(width, height);
@@ -44,8 +47,19 @@ EditorUi::~EditorUi()
 {
     // A drag held while the host closes the editor ends with it, and so does
     // every gesture the host was told of.
+    hints.reset();
     embedding.destroy();
     ports.closeGestures();
+}
+
+void EditorUi::idle()
+{
+    loop.idle();
+    // The host has laid the editor out at its opening size: from now on it
+    // may make it smaller. suil asks for the limits again once told a size.
+    uint32_t width = 0, height = 0;
+    if (hints != nullptr && hints->allowShrinking() && embedding.getSize(width, height))
+        tellHostSize(width, height);
 }
 
 int EditorUi::resizeFromHost(int width, int height)

@@ -3,6 +3,7 @@
 #include "EditorEmbedding.h"
 #include "HostDrivenLoop.h"
 #include "HostPorts.h"
+#include "SizeHints.h"
 
 #include <lv2/ui/ui.h>
 
@@ -41,7 +42,7 @@ public:
     {
         ports.portEvent(port, bufferSize, format, buffer);
     }
-    void idle() { loop.idle(); }
+    void idle();
     // The host gives the editor a new size; 0 when it took it.
     int resizeFromHost(int width, int height);
 
@@ -55,6 +56,7 @@ private:
     const LV2UI_Resize* hostResize;
     HostPorts ports;
     vy::plugin::EditorEmbedding embedding;
+    std::unique_ptr<SizeHints> hints;
 
     JUCE_DECLARE_NON_COPYABLE(EditorUi)
 };

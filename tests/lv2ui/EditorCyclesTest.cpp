@@ -106,6 +106,16 @@ protected:
         return colours.size();
     }
 
+    // The size hints of the editor's window, as hosts that embed it through
+    // suil read them: its smallest, largest and preferred size.
+    XSizeHints editorHints() const
+    {
+        XSizeHints hints {};
+        long supplied = 0;
+        XGetWMNormalHints(x, host->editorWindow, &hints, &supplied);
+        return hints;
+    }
+
     juce::Point<int> inputKnob() const
     {
         return lv2test::designToScreen(editorBounds(), lv2test::layoutRect("knobInput").getCentre());
@@ -228,5 +238,42 @@ TEST_F(EditorInHost, TellsItsSizeTakesTheHostsAndSendsNoPortBack)
     host->pump(500);
     EXPECT_TRUE(host->writes.empty());
     EXPECT_EQ(host->control(portOf("input")), -6.0f);
+}
+
+// The host can make the editor as small as its smallest size, below the one
+// it opened at, and back; the window's hints tell every host these limits,
+// also after a resize (the framework rewrites them when it sizes the window).
+TEST_F(EditorInHost, GoesDownToItsSmallestSizeAndBackWithItsLimitsInTheWindowHints)
+{
+    ASSERT_TRUE(host->openEditor(window));
+    host->pump(300);
+    const auto opened = editorBounds().withZeroOrigin();
+    const auto hintsHold = [&]
+    {
+        const auto hints = editorHints();
+        EXPECT_EQ(hints.flags & (PMinSize | PMaxSize | PBaseSize), PMinSize | PMaxSize | PBaseSize);
+        EXPECT_EQ(hints.min_width, 380);
+        EXPECT_EQ(hints.min_height, 504);
+        EXPECT_EQ(hints.max_width, 6000);
+        EXPECT_EQ(hints.max_height, 6000);
+        EXPECT_EQ(juce::Rectangle<int>(hints.base_width, hints.base_height), opened);
+    };
+    hintsHold();
+
+    ASSERT_TRUE(host->resizeEditor(380, 504));
+    host->pump(300);
+    EXPECT_EQ(editorBounds().withZeroOrigin(), juce::Rectangle<int>(380, 504));
+    hintsHold();
+    EXPECT_GT(coloursShown(), 1000u);
+
+    // Less than the smallest size gives the smallest size.
+    ASSERT_TRUE(host->resizeEditor(300, 400));
+    host->pump(300);
+    EXPECT_EQ(editorBounds().withZeroOrigin(), juce::Rectangle<int>(380, 504));
+
+    ASSERT_TRUE(host->resizeEditor(opened.getWidth(), opened.getHeight()));
+    host->pump(300);
+    EXPECT_EQ(editorBounds().withZeroOrigin(), opened);
+    hintsHold();
 }
 } // namespace

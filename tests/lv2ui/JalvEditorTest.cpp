@@ -74,21 +74,30 @@ TEST_F(JalvEditor, DrawsInsideJalvsWindow)
     EXPECT_GT(green, alien.getWidth() * alien.getHeight() / 4);
 }
 
-TEST_F(JalvEditor, FollowsJalvsWindowLargerAndBackAgain)
+TEST_F(JalvEditor, FollowsJalvsWindowLargerSmallerAndBackAgain)
 {
     JalvRun run;
     ASSERT_TRUE(run.editorShown()) << run.hostLog();
     const auto opened = run.editorArea();
+    const auto sizeIs = [&](int width, int height)
+    {
+        return JalvRun::waitFor([&] { return run.editorArea().getWidth() == width && run.editorArea().getHeight() == height; });
+    };
     // jalv's menu bar lies above the editor.
     run.resizeHostWindow(opened.getWidth() + 200, opened.getY() + opened.getHeight() + 260);
-    EXPECT_TRUE(JalvRun::waitFor([&] { return run.editorArea().getWidth() == opened.getWidth() + 200; }))
-        << run.editorArea().toString();
-    EXPECT_EQ(run.editorArea().getHeight(), opened.getHeight() + 260);
-    // Back to where it opened: the host's smallest size is still the opening one.
-    run.resizeHostWindow(opened.getWidth(), opened.getHeight() + opened.getY());
-    EXPECT_TRUE(JalvRun::waitFor([&] { return run.editorArea().getHeight() == opened.getHeight(); }))
-        << run.editorArea().toString();
-    EXPECT_EQ(run.editorArea().getWidth(), opened.getWidth());
+    EXPECT_TRUE(sizeIs(opened.getWidth() + 200, opened.getHeight() + 260)) << run.editorArea().toString();
+    // Down to the editor's smallest size, below the one it opened at.
+    run.resizeHostWindow(380, opened.getY() + 504);
+    EXPECT_TRUE(sizeIs(380, 504)) << run.editorArea().toString();
+    // Asked for less, it stays at its smallest.
+    run.resizeHostWindow(300, opened.getY() + 400);
+    JalvRun::settle();
+    EXPECT_EQ(run.editorArea().getWidth(), 380);
+    EXPECT_EQ(run.editorArea().getHeight(), 504);
+    run.resizeHostWindow(opened.getWidth(), opened.getY() + opened.getHeight());
+    EXPECT_TRUE(sizeIs(opened.getWidth(), opened.getHeight())) << run.editorArea().toString();
+    const auto picture = run.editorPicture();
+    EXPECT_GT(picture.distinctColours(), 2000u);
 }
 
 TEST_F(JalvEditor, ADragOnAKnobMovesItsPortInTheHost)

@@ -11,9 +11,8 @@
 #include "EditorGeometry.h"
 #include "HostProcesses.h"
 
-// Xlib's macros (None, Bool, Status) come after every other header.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: it brings in Xlib, whose macros clash with other headers.
+#include "X11Windows.h"
 
 #include <functional>
 #include <optional>
@@ -145,15 +144,7 @@ public:
     }
 
     // The editor's window's place on the screen and its size.
-    juce::Rectangle<int> editorArea() const
-    {
-        XWindowAttributes a {};
-        XGetWindowAttributes(x, editor, &a);
-        int sx = 0, sy = 0;
-        Window child = 0;
-        XTranslateCoordinates(x, editor, DefaultRootWindow(x), 0, 0, &sx, &sy, &child);
-        return { sx, sy, a.width, a.height };
-    }
+    juce::Rectangle<int> editorArea() const { return windowArea(x, editor); }
 
     // The window that jalv put the editor's window into, and its ancestors,
     // up to jalv's own top-level window.
@@ -371,18 +362,7 @@ private:
         return parent;
     }
 
-    std::vector<Window> childrenOf(Window w) const
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int count = 0;
-        std::vector<Window> out;
-        if (XQueryTree(x, w, &root, &parent, &children, &count) != 0 && children != nullptr)
-        {
-            out.assign(children, children + count);
-            XFree(children);
-        }
-        return out;
-    }
+    std::vector<Window> childrenOf(Window w) const { return lv2test::childrenOf(x, w); }
 
     // A top-level window whose title starts with the text.
     Window findWindow(const std::string& titleStart) const
@@ -415,21 +395,8 @@ private:
         topLevel = findWindow(title);
         if (topLevel == 0)
             return;
-        std::function<Window(Window)> deepest = [&](Window w) -> Window
-        {
-            for (Window c : childrenOf(w))
-            {
-                XWindowAttributes a {};
-                if (XGetWindowAttributes(x, c, &a) != 0 && a.map_state == IsViewable && a.width >= 300 && a.height >= 400)
-                    return deepest(c);
-            }
-            return w;
-        };
-        const Window found = deepest(topLevel);
-        // The X server gives each client its ids above 21 bits of its own.
-        const auto client = [](Window w) { return w & ~(Window) 0x1fffff; };
-        if (client(found) != client(topLevel))
-            editor = found;
+        // jalv's own widgets are smaller than the editor.
+        editor = editorWindowIn(x, topLevel, 300, 400);
     }
 
     juce::File folder;

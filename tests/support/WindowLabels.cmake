@@ -50,4 +50,8 @@ foreach(test IN LISTS tarnwick_lv2ui_tests_TESTS)
     if(test MATCHES "^JalvEditor\\.")
         set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK jalv)
     endif()
+    # Audacity's scripting pipe is one per user: its runs take turns.
+    if(test MATCHES "^AudacityEditor\\.")
+        set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK audacity_pipe)
+    endif()
 endforeach()

@@ -89,8 +89,8 @@ void writeWav(const std::string& path, const std::vector<float>& left, const std
     }
 }
 
-// Reads the "fmt " and "data" chunks, skipping others: 32-bit float or
-// 32-bit integer samples.
+// Reads the "fmt " and "data" chunks, skipping others: 32-bit float, 32-bit
+// or 16-bit integer samples (Audacity exports 16-bit by default).
 bool readWav(const std::string& path, std::vector<std::vector<float>>& channels)
 {
     std::ifstream in(path, std::ios::binary);
@@ -114,19 +114,30 @@ bool readWav(const std::string& path, std::vector<std::vector<float>>& channels)
         }
         else if (std::memcmp(tag, "data", 4) == 0)
         {
-            if (!(format == 1 || format == 3) || count == 0 || bits != 32)
+            if (!((format == 1 && (bits == 16 || bits == 32)) || (format == 3 && bits == 32)) || count == 0)
                 return false;
-            std::vector<uint32_t> words(size / 4);
-            in.read(reinterpret_cast<char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+            const size_t bytes = bits / 8;
+            std::vector<unsigned char> data(size);
+            in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size));
             channels.assign(count, {});
-            for (size_t i = 0; i + count <= words.size(); i += count)
-                for (size_t c = 0; c < count; ++c)
+            for (size_t at = 0; at + bytes * count <= data.size();)
+                for (size_t c = 0; c < count; ++c, at += bytes)
                 {
                     float v = 0.0f;
                     if (format == 3)
-                        std::memcpy(&v, &words[i + c], 4);
+                        std::memcpy(&v, &data[at], 4);
+                    else if (bits == 16)
+                    {
+                        int16_t word = 0;
+                        std::memcpy(&word, &data[at], 2);
+                        v = static_cast<float>(word / 32768.0);
+                    }
                     else
-                        v = static_cast<float>(static_cast<double>(static_cast<int32_t>(words[i + c])) / 2147483648.0);
+                    {
+                        int32_t word = 0;
+                        std::memcpy(&word, &data[at], 4);
+                        v = static_cast<float>(static_cast<double>(word) / 2147483648.0);
+                    }
                     channels[c].push_back(v);
                 }
             return true;

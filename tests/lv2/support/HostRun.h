@@ -43,7 +43,7 @@ ToolRun run(const std::string& commandLine);
 
 bool isExecutable(const std::string& path);
 
-// WAV files: written as stereo 32-bit float, read as 32-bit float or integer
+// WAV files: written as stereo 32-bit float, read as 32-bit float or 16- or 32-bit integer
 // with any number of channels.
 void writeWav(const std::string& path, const std::vector<float>& left, const std::vector<float>& right, int rate);
 bool readWav(const std::string& path, std::vector<std::vector<float>>& channels);
