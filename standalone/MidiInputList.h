@@ -21,6 +21,7 @@ public:
     static constexpr const char* openingText = " (opening...)";
     static constexpr const char* silentText = " (not answering)";
     static constexpr const char* waitingText = " (retries when the last try ends)";
+    static constexpr const char* failedText = " (could not be opened)";
     static constexpr int refreshMs = 100;
 
     // Without the inputs (the devices are not open yet) the list is empty.
@@ -40,7 +41,7 @@ public:
     // Called when devices came or went, so that the owner can make room.
     std::function<void()> onDevicesChanged;
 
-    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
 
 private:
     struct Row

@@ -169,8 +169,16 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario { "inputByIdentifier", { a }, { a }, {}, {}, {}, {}, 200, { "a" }, { "a@0" }, {}, {}, {}, false },
         Scenario { "identifierChangedNameMatches", { { "A", "a2" } }, { a }, {}, {}, {}, {}, 200,
                    { "a2" }, { "a2@0" }, {}, {}, {}, false },
-        Scenario { "identifierBeforeName", { { "A", "x" }, { "Other", "a" } }, { a }, {}, {}, {}, {}, 200,
-                   { "a" }, { "a@0" }, {}, {}, {}, false },
+        // Identifiers move up when a device before them is unplugged: a
+        // device whose identifier alone matches is another device.
+        Scenario { "nameNotAnotherDevicesIdentifier", { { "A", "x" }, { "Other", "a" } }, { a }, {}, {}, {}, {}, 200,
+                   { "x" }, { "x@0" }, {}, {}, {}, false },
+        Scenario { "identifierAloneIsNoMatch", { { "Other", "a" } }, { a }, {}, {}, {}, {}, 200, {}, {}, {}, { a }, {},
+                   false },
+        // Two saved devices of one name: each its own present device, the
+        // one of its identifier first.
+        Scenario { "twoOfOneNameEachTheirOwn", { { "A", "x" }, a }, { { "A", "y" }, a }, {}, {}, {}, {}, 200,
+                   { "x", "a" }, { "x@0", "a@0" }, {}, {}, {}, false },
         Scenario { "missingInputKept", { b }, { a }, {}, {}, {}, {}, 200, {}, {}, {}, { a }, {}, false },
         Scenario { "presentWithEmptyIdentifierNotProbed", { { "A", "" } }, { { "A", "old" } }, {}, {}, {}, {}, 200,
                    {}, {}, {}, { { "A", "old" } }, {}, false },
