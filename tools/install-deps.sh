@@ -17,6 +17,8 @@ packages=(
     # The plug-ins' host tests: Ardour's headless session runner, the LV2
     # tools, qtractor and jalv on a JACK dummy server.
     lv2-dev lilv-utils sordi ardour qtractor jackd2 jalv
+    # The program's desktop entry, checked as installed.
+    desktop-file-utils
 )
 
 missing=()
