@@ -47,6 +47,54 @@ TEST_P(WindowlessRun, startsProcessesAndQuitsInOrderOnASignal)
 INSTANTIATE_TEST_SUITE_P(Signals, WindowlessRun, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// With DISPLAY unset the user meant no window: the program runs windowless
+// even where the machine's first display (":0") has a server, and neither
+// reads nor writes a window position.
+TEST(WindowlessRun, withNoDisplayNamedOpensNoWindowOnTheFirstDisplay)
+{
+    // A server there already will do; otherwise one of the test's own.
+    const auto serving = [] { return runOnDisplay(":0", { "xprop", "-root", "-len", "0" }).has_value(); };
+    pid_t server = -1;
+    if (! serving())
+    {
+        char* argv[] = { (char*) "Xvfb", (char*) ":0", (char*) "-nolisten", (char*) "tcp", nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&server, "Xvfb", &actions, nullptr, argv, environ) != 0)
+            server = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    // Ended so that it cleans up after itself, leaving :0 free.
+    const auto endServer = [&]
+    {
+        if (server > 0 && ::kill(server, SIGTERM) == 0)
+            waitpid(server, nullptr, 0);
+        server = -1;
+    };
+    if (server > 0)
+        pumpUntilTrue([&]
+        {
+            if (waitpid(server, nullptr, WNOHANG) == server)
+                server = -1;
+            return server <= 0 || serving();
+        });
+    if (! serving())
+    {
+        endServer();
+        GTEST_SKIP() << "needs a display :0 or Xvfb to make one";
+    }
+
+    TestHome home;
+    Program program(home, "");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilProcessing()) << programLog(home);
+    EXPECT_EQ(program.stop(SIGTERM), 0);
+    endServer();
+    EXPECT_TRUE(home.storedValue(settings::audioSetup).has_value());
+    EXPECT_FALSE(home.storedValue(settings::windowX).has_value());
+}
+
 class IgnoredAtStart : public ::testing::TestWithParam<int>
 {
 };
