@@ -430,3 +430,51 @@ TEST(WorkArea, givesRoomToAPanelWhileItShowsAndTakesItBackWhenItGoes)
 }
 
 } // namespace
+
+namespace
+{
+// The window's height the moment the program first says it has settled with
+// every strip it shows; 0 when it never does.
+int heightWhenFirstSettled(const Program& program, const std::string& display)
+{
+    int height = 0;
+    pumpUntilTrue([&]
+    {
+        const auto found = runOnDisplay(display, { "xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                                   juce::String(program.id()), "--name", "^Tarnwick$" });
+        const auto window = found ? juce::StringArray::fromLines(*found)[0] : juce::String();
+        if (window.isEmpty() || ! saysSettled(display, window))
+            return false;
+        if (const auto g = windowGeometry(display, window))
+            height = g->getHeight();
+        return true;
+    });
+    return height;
+}
+} // namespace
+
+// A saved MIDI device still opening when the window shows gets its note strip
+// a second later, when it has not answered: the window says it has settled
+// only with that strip, 40 px taller than the same window without the device.
+TEST(SettledWindow, waitsForTheNoteOfAMidiDeviceStillOpening)
+{
+    if (! runOnDisplay(":4242", { "which", "Xvfb", "xdotool", "xprop" }))
+        GTEST_SKIP() << "needs Xvfb, xdotool and xprop";
+    PrivateDisplay plainScreen, midiScreen;
+    ASSERT_FALSE(plainScreen.name().empty() || midiScreen.name().empty());
+
+    TestHome plainHome;
+    Program plain(plainHome, plainScreen.name());
+    TestHome midiHome;
+    settings::open(settings::makeOptions())
+        ->setValue(settings::audioSetup, "<DEVICESETUP><MIDIINPUT name=\"Dead Pads\" identifier=\"20-0\"/></DEVICESETUP>");
+    Program midi(midiHome, midiScreen.name(), { "LD_PRELOAD=" TARNWICK_SEQ_SHIM, "TARNWICK_SEQ_DEVICES=Dead Pads=hang" });
+    ASSERT_TRUE(plain.started() && midi.started());
+
+    const int plainHeight = heightWhenFirstSettled(plain, plainScreen.name());
+    const int midiHeight = heightWhenFirstSettled(midi, midiScreen.name());
+    ASSERT_GT(plainHeight, 0) << programLog(plainHome);
+    EXPECT_EQ(midiHeight - plainHeight, 40) << programLog(midiHome);
+    EXPECT_EQ(plain.stop(SIGTERM), 0);
+    EXPECT_EQ(midi.stop(SIGTERM), 0);
+}
