@@ -246,6 +246,31 @@ TEST(SettingsPath, aHomeFolderWhoseNameIsNotUtf8KeepsItsSettings)
     expectWrittenSettings(bytesOf(userHome + "/.config/Tarnwick.settings"), programLog(home));
 }
 
+// A way through one link to a folder, again and again: more links than the
+// system follows, and told so, but no loop (each time the way goes on).
+TEST(SettingsPath, oneFolderLinkFollowedTooOftenIsToldAsTooManyLinksNotALoop)
+{
+    TestHome home;
+    const auto config = home.settingsFile().getParentDirectory();
+    config.createDirectory();
+    home.folder().getChildFile("real").createDirectory();
+    ASSERT_EQ(::symlink("real", pathOf(home.folder().getChildFile("d")).c_str()), 0);
+    std::string text = "../";
+    for (int i = 0; i < 40; ++i)
+        text += "d/../";
+    text += "x.settings";
+    ASSERT_EQ(::symlink(text.c_str(), pathOf(home.settingsFile()).c_str()), 0);
+    ASSERT_LT(::open(pathOf(home.settingsFile()).c_str(), O_RDONLY), 0);
+    ASSERT_EQ(errno, ELOOP);
+
+    EXPECT_EQ(runAndQuit(home), 0) << programLog(home);
+    const auto log = programLog(home);
+    EXPECT_TRUE(log.contains("Settings cannot be saved: \"" + home.settingsFile().getFullPathName()
+                             + "\" leads through more than 40 links, more than the system follows."))
+        << log;
+    EXPECT_FALSE(log.contains("loop")) << log;
+}
+
 // Another program puts a link in the settings file's place the moment the
 // program has made its temporary file: the link is replaced, not followed,
 // and the new settings file gets the mode a new file gets, not the link's.

@@ -70,29 +70,18 @@ int mkdirat(int folder, const char* path, mode_t mode)
     return result;
 }
 
-static int openCreating(const char* symbol, int folder, const char* path, int flags, mode_t mode)
-{
-    int (*real)(int, const char*, int, ...) = (int (*)(int, const char*, int, ...)) dlsym(RTLD_NEXT, symbol);
-    const int result = real(folder, path, flags, mode);
-    if (result >= 0 && (flags & O_CREAT) != 0)
-        afterMade(path, 1);
-    return result;
-}
-
 int openat(int folder, const char* path, int flags, ...)
 {
     va_list rest;
     va_start(rest, flags);
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : 0;
     va_end(rest);
-    return openCreating("openat", folder, path, flags, mode);
+    int (*real)(int, const char*, int, ...) = (int (*)(int, const char*, int, ...)) dlsym(RTLD_NEXT, "openat");
+    const int result = real(folder, path, flags, mode);
+    if (result >= 0 && (flags & O_CREAT) != 0)
+        afterMade(path, 1);
+    return result;
 }
 
-int openat64(int folder, const char* path, int flags, ...)
-{
-    va_list rest;
-    va_start(rest, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : 0;
-    va_end(rest);
-    return openCreating("openat64", folder, path, flags, mode);
-}
+/* The same call under its other name (one and the same on 64-bit systems). */
+int openat64(int folder, const char* path, int flags, ...) __attribute__((alias("openat")));

@@ -280,6 +280,8 @@ TEST_F(MidiInputsTest, aDeviceHangingInItsOpenLeavesTheDialogAnsweringAndTheOthe
     EXPECT_FALSE(watch.froze());
 }
 
+// The last input unplugged leaves the list, which then says that there is
+// none.
 TEST_F(MidiInputsTest, theLastInputUnpluggedLeavesTheList)
 {
     devices("Fast Keys=0");
@@ -289,7 +291,18 @@ TEST_F(MidiInputsTest, theLastInputUnpluggedLeavesTheList)
     ASSERT_EQ(list->getModel()->getNumRows(), 1);
 
     setenv("TARNWICK_SEQ_DEVICES", "", 1);
-    EXPECT_TRUE(pumpUntil([&] { return list->getModel()->getNumRows() == 0; }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return list->getModel()->getNumRows() == 0; }, waitMs));
+
+    // "(No MIDI inputs available)" in grey, its edges blended.
+    const auto image = list->createComponentSnapshot(list->getLocalBounds(), true, 1.0f);
+    int grey = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto p = image.getPixelAt(x, y);
+            grey += std::abs(p.getRed() - 128) < 12 && std::abs(p.getGreen() - 128) < 12 && std::abs(p.getBlue() - 128) < 12;
+        }
+    EXPECT_GT(grey, 20);
 }
 
 TEST_F(MidiInputsTest, aSavedInputOpenedShowsTickedAndUntickingItClosesIt)
@@ -616,26 +629,6 @@ TEST_F(MidiInputsTest, aSavedInputWhoseOpenFailsStaysTickedInItsPlaceUntilUntick
     ASSERT_TRUE(pumpUntil([&] { return ! drawnTicked(*list, 1); }, waitMs));
     EXPECT_EQ(rowName(*list, 1), "Dead Pads");
     EXPECT_EQ(inputsSavedAtQuit().joinIntoString(","), "Keys A=20-0,Keys C=22-0");
-}
-
-// No MIDI input at all: the list says so.
-TEST_F(MidiInputsTest, anEmptyListSaysNoInputsAreAvailable)
-{
-    devices("");
-    openDevicesAndSettings();
-    auto* list = showSettings();
-    ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->getModel()->getNumRows(), 0);
-    const auto image = list->createComponentSnapshot(list->getLocalBounds(), true, 1.0f);
-    // The text's grey, its edges blended.
-    int grey = 0;
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-        {
-            const auto p = image.getPixelAt(x, y);
-            grey += std::abs(p.getRed() - 128) < 12 && std::abs(p.getGreen() - 128) < 12 && std::abs(p.getBlue() - 128) < 12;
-        }
-    EXPECT_GT(grey, 20);
 }
 
 // Every ticked input is saved at quit whatever its state, in the order the
