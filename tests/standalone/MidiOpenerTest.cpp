@@ -217,6 +217,31 @@ INSTANTIATE_TEST_SUITE_P(
 // is probed at once, beside it; one for a device already on its way starts
 // no second probe; giving up on the hanging one drops it from the saved
 // devices and switches nothing on when it finally answers.
+// A saved device whose open fails stays wanted, and on the list of devices
+// to write back in their place, until the user gives it up; asked for again,
+// it is tried anew.
+TEST(OpenerRequests, aFailedOpenStaysWantedUntilGivenUp)
+{
+    Scenario s { "failed", { a, b }, { a, b }, {}, {}, { "a" }, {}, 0, {}, {}, {}, {}, {}, false };
+    World world(s);
+    world.run();
+    EXPECT_EQ(world.opener.stateOf("a"), Opener::State::failed);
+    EXPECT_FALSE(world.opener.probing());
+    const auto ticked = world.opener.onItsWay();
+    ASSERT_EQ(ticked.size(), 1u);
+    EXPECT_EQ(ticked[0].openId, "a");
+    EXPECT_EQ(ticked[0].saved, std::vector<Device> { a });
+    EXPECT_EQ(world.opener.unopenedInputs(), std::vector<Device> { a });
+
+    world.opener.withdraw("a");
+    EXPECT_EQ(world.opener.stateOf("a"), Opener::State::idle);
+    EXPECT_TRUE(world.opener.onItsWay().empty());
+    EXPECT_TRUE(world.opener.unopenedInputs().empty());
+
+    world.opener.request(a);
+    EXPECT_EQ(world.probed, (std::vector<std::string> { "a", "b", "a" }));
+}
+
 TEST(OpenerRequests, runBesideAHangingProbeAndGivingItUpDropsIt)
 {
     const int before = Opener::outstanding().load();
