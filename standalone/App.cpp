@@ -13,6 +13,15 @@ namespace
 {
 constexpr int openDevicesDelayMs = 10;
 constexpr int quitRetryMs = 100;
+
+// Whether the user named a display. Without one the framework would try the
+// first display of the machine (":0"), where a user who unset DISPLAY meant
+// no window at all; it is not asked for its displays then.
+bool displayNamed()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
 } // namespace
 
 App::App() : options(settings::makeOptions()) {}
@@ -42,7 +51,7 @@ void App::initialise(const juce::String&)
     holder = std::move(newHolder);
     restoreState();
 
-    if (! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
+    if (displayNamed() && ! juce::Desktop::getInstance().getDisplays().displays.isEmpty())
     {
         window = std::make_unique<FilterWindow>(getApplicationName(), *holder);
         // Watched from before it shows, so that nothing the window system

@@ -21,5 +21,8 @@ public:
     // The same for a path resolved already; the folders still missing on
     // the way are made first when asked.
     static bool replaceWithData(const ResolvedPath& path, const void* data, size_t size, bool makeMissingFolders);
+    // Removes the temporary files beside the file that writes killed on the
+    // way left behind; a write still under way keeps its own.
+    static void removeLeftovers(const ResolvedPath& path);
 };
 } // namespace vy::standalone

@@ -17,6 +17,15 @@ int clampInto(int saved, int areaStart, int areaLength, int windowLength)
 {
     return saved < areaStart ? areaStart : juce::jmin(saved, juce::jmax(areaStart, areaStart + areaLength - windowLength));
 }
+
+// The same across: a window wider than the user area (a narrow portrait
+// screen) keeps its right end on it, where the close button is; the
+// Options button at the left end stays partly on it.
+int clampAcross(int saved, int areaStart, int areaLength, int windowLength)
+{
+    return windowLength > areaLength ? areaStart + areaLength - windowLength
+                                     : clampInto(saved, areaStart, areaLength, windowLength);
+}
 } // namespace
 
 FilterWindow::FilterWindow(const juce::String& title, PluginHolder& holderToShow)
@@ -168,7 +177,7 @@ void FilterWindow::keepOnScreen()
     // The window manager's frame has to fit as well.
     const auto frame = nativeFrame();
     const auto outer = frame.addedTo(getBounds());
-    const juce::Point<int> inside(clampInto(outer.getX(), area.getX(), area.getWidth(), outer.getWidth()) + frame.getLeft(),
+    const juce::Point<int> inside(clampAcross(outer.getX(), area.getX(), area.getWidth(), outer.getWidth()) + frame.getLeft(),
                                   clampInto(outer.getY(), area.getY(), area.getHeight(), outer.getHeight()) + frame.getTop());
     if (inside != getPosition())
     {
@@ -212,8 +221,11 @@ void FilterWindow::watchTheDesktop()
         *this, [this](bool desktopChanged) { settle(desktopChanged); },
         [this]
         {
+            // A device still opening may yet be named in a strip of its own.
             auto* content = getMainContent();
-            return pluginHolder.devicesAreOpen() && content != nullptr && content->showsEveryNotice();
+            const auto* midi = pluginHolder.midiInputs.get();
+            return pluginHolder.devicesAreOpen() && (midi == nullptr || ! midi->mayStillNote()) && content != nullptr
+                   && content->showsEveryNotice();
         });
 }
 
@@ -258,13 +270,14 @@ void FilterWindow::placeWindow()
     {
         const auto* display = displays.getDisplayForRect({ savedX, savedY, w, h });
         const auto area = display != nullptr ? display->userArea : juce::Rectangle<int>();
-        bounds = { clampInto(savedX, area.getX(), area.getWidth(), w), clampInto(savedY, area.getY(), area.getHeight(), h), w, h };
+        bounds = { clampAcross(savedX, area.getX(), area.getWidth(), w), clampInto(savedY, area.getY(), area.getHeight(), h), w, h };
     }
     else
     {
         const auto* primary = displays.getPrimaryDisplay();
         const auto area = primary != nullptr ? primary->userArea : juce::Rectangle<int>();
-        bounds = { area.getX() + (area.getWidth() - w) / 2, area.getY() + (area.getHeight() - h) / 2, w, h };
+        const int centred = area.getX() + (area.getWidth() - w) / 2;
+        bounds = { clampAcross(centred, area.getX(), area.getWidth(), w), area.getY() + (area.getHeight() - h) / 2, w, h };
     }
 
     setBoundsConstrained(bounds);

@@ -39,6 +39,8 @@ juce::String MidiInputList::rowText(int row) const
         text << silentText;
     else if (r.state == MidiInputs::InputState::waiting)
         text << waitingText;
+    else if (r.state == MidiInputs::InputState::failed)
+        text << failedText;
     return text;
 }
 
@@ -58,16 +60,17 @@ void MidiInputList::flip(int row)
     refresh(false);
 }
 
-void MidiInputList::paint(juce::Graphics& g)
+void MidiInputList::paintOverChildren(juce::Graphics& g)
 {
-    juce::ListBox::paint(g);
-
+    // Over the list's own viewport, which is opaque and would hide anything
+    // painted beneath it.
     if (rows.empty())
     {
         g.setColour(juce::Colours::grey);
         g.setFont(0.5f * (float) getRowHeight());
         g.drawText(TRANS(noInputsText), 0, 0, getWidth(), getHeight() / 2, juce::Justification::centred, true);
     }
+    juce::ListBox::paintOverChildren(g);
 }
 
 int MidiInputList::getNumRows() { return (int) rows.size(); }

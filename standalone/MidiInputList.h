@@ -11,9 +11,11 @@ namespace vy::standalone
 {
 // The settings' list of MIDI inputs, each with a tick box that shows what a
 // click on it does: ticked, the input is open or on its way (also when it
-// does not answer) and the click closes it or gives up on it; unticked, the
-// click opens it. It opens on a probe, off the message thread; while it
-// opens, or when it does not answer, its row says so.
+// does not answer, or failed to open: it stays saved) and the click closes
+// it or gives up on it; unticked, the click opens it. It opens on a probe,
+// off the message thread; while it opens, when it does not answer or when
+// its open failed, its row says so. Empty, the list says that there are no
+// inputs.
 class MidiInputList : public juce::ListBox, private juce::ListBoxModel, private juce::Timer
 {
 public:
@@ -21,6 +23,7 @@ public:
     static constexpr const char* openingText = " (opening...)";
     static constexpr const char* silentText = " (not answering)";
     static constexpr const char* waitingText = " (retries when the last try ends)";
+    static constexpr const char* failedText = " (could not be opened)";
     static constexpr int refreshMs = 100;
 
     // Without the inputs (the devices are not open yet) the list is empty.
@@ -40,7 +43,7 @@ public:
     // Called when devices came or went, so that the owner can make room.
     std::function<void()> onDevicesChanged;
 
-    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
 
 private:
     struct Row

@@ -1,26 +1,14 @@
 #include "MidiInputs.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vy::standalone
 {
 namespace
 {
 juce::String toJuce(const std::string& text) { return juce::String::fromUTF8(text.c_str()); }
-
-// Adds a MIDIINPUT child for the device unless one with its identifier is
-// there already.
-void listInput(juce::XmlElement& deviceSetup, const midi::Device& device)
-{
-    const auto id = toJuce(device.identifier);
-    for (auto* child : deviceSetup.getChildWithTagNameIterator("MIDIINPUT"))
-        if (child->getStringAttribute("identifier") == id)
-            return;
-
-    auto* child = deviceSetup.createNewChildElement("MIDIINPUT");
-    child->setAttribute("name", toJuce(device.name));
-    child->setAttribute("identifier", id);
-}
 
 void listOutput(juce::XmlElement& deviceSetup, const midi::Device& device)
 {
@@ -104,6 +92,7 @@ MidiInputs::InputState MidiInputs::stateOf(const std::string& identifier) const
         case midi::Opener::State::opening: return InputState::opening;
         case midi::Opener::State::silent: return InputState::silent;
         case midi::Opener::State::waiting: return InputState::waiting;
+        case midi::Opener::State::failed: return InputState::failed;
         case midi::Opener::State::idle: break;
     }
     return InputState::off;
@@ -152,24 +141,62 @@ void MidiInputs::timerCallback()
 void MidiInputs::addUnopenedTo(juce::XmlElement& deviceSetup) const
 {
     // Ticked inputs in the order the user's list shows them; one that is
-    // no longer listed goes after those.
-    auto ticked = opener.onItsWay();
-    for (const auto& kept : inputs)
-        ticked.push_back({ kept.device.identifier, { kept.device } });
-
+    // no longer listed goes after those, and the saved ones not present at
+    // all after those, in their saved order.
     const auto present = presentInputs();
-    const auto place = [&](const midi::Opener::OnItsWay& d)
+    std::unordered_map<std::string, size_t> places;
+    for (size_t i = 0; i < present.size(); ++i)
+        places.emplace(present[i].identifier, i);
+    const auto placeOf = [&](const std::string& id)
     {
-        const auto found = std::find_if(present.begin(), present.end(), [&](const midi::Device& p) { return p.identifier == d.openId; });
-        return std::distance(present.begin(), found);
+        const auto found = places.find(id);
+        return found != places.end() ? found->second : present.size();
     };
-    std::stable_sort(ticked.begin(), ticked.end(), [&](const auto& a, const auto& b) { return place(a) < place(b); });
 
-    for (const auto& d : ticked)
-        for (const auto& device : d.saved)
-            listInput(deviceSetup, device);
-    for (const auto& device : opener.unopenedInputs())
-        listInput(deviceSetup, device);
+    struct Ticked
+    {
+        size_t place;
+        std::vector<midi::Device> saved;
+    };
+    std::vector<Ticked> ticked;
+    for (auto& d : opener.onItsWay())
+        ticked.push_back({ placeOf(d.openId), std::move(d.saved) });
+    for (const auto& kept : inputs)
+        ticked.push_back({ placeOf(kept.device.identifier), { kept.device } });
+    std::stable_sort(ticked.begin(), ticked.end(), [](const Ticked& x, const Ticked& y) { return x.place < y.place; });
+
+    // Each entry once. An input the device manager lists already is there
+    // in its own words; two devices may share an identifier (one unplugged,
+    // another moved up into its place), so entries count as the same only
+    // by name and identifier together.
+    std::unordered_set<std::string> managers, listed;
+    std::vector<juce::XmlElement*> children;
+    while (auto* child = deviceSetup.getFirstChildElement())
+    {
+        deviceSetup.removeChildElement(child, false);
+        children.push_back(child);
+        if (child->hasTagName("MIDIINPUT"))
+            managers.insert(child->getStringAttribute("identifier").toStdString());
+    }
+    const auto add = [&](const midi::Device& device)
+    {
+        if (managers.count(device.identifier) > 0 || ! listed.insert(device.name + '\0' + device.identifier).second)
+            return;
+        auto* child = new juce::XmlElement("MIDIINPUT");
+        child->setAttribute("name", toJuce(device.name));
+        child->setAttribute("identifier", toJuce(device.identifier));
+        children.push_back(child);
+    };
+    for (const auto& t : ticked)
+        for (const auto& device : t.saved)
+            add(device);
+    for (const auto& device : opener.absentInputs())
+        add(device);
+
+    // Put back in order from the end: adding at the front takes no walk
+    // through the children already there, however many are saved.
+    for (auto c = children.rbegin(); c != children.rend(); ++c)
+        deviceSetup.prependChildElement(*c);
 
     // Never opened: the effect makes no MIDI. Kept as a saved device that
     // did not open is kept.

@@ -36,11 +36,14 @@ public:
 
     // Whether a probe is out, so that the timer polls.
     bool isPolling() const { return isTimerRunning(); }
+    // Whether a device is still opening within its time: the note may still
+    // name it.
+    bool mayStillNote() const { return opener.anyOpening(); }
 
-    // Writes every ticked input (open, opening, not answering or waiting),
-    // in the order of the present inputs' list, then the saved devices not
-    // present, back into the device manager's state, so that the next start
-    // tries them again. Only an untick leaves one out.
+    // Writes every ticked input (open, opening, not answering, waiting or
+    // failed), in the order of the present inputs' list, then the saved
+    // devices not present, back into the device manager's state, so that
+    // the next start tries them again. Only an untick leaves one out.
     void addUnopenedTo(juce::XmlElement& deviceSetup) const;
 
     // The devices switched on by keeping their probe's open device.
@@ -52,6 +55,7 @@ public:
         opening,
         silent,  // its open has not answered within the limit
         waiting, // ticked again while the open given up on still hangs
+        failed,  // its open failed; still ticked, and saved, until unticked
         on
     };
 

@@ -134,9 +134,16 @@ void PluginHolder::init(bool enableAudioInput)
     // open them here, on the message thread, where a hanging one blocks.
     if (setup != nullptr)
     {
-        setup->deleteAllChildElementsWithTagName("MIDIINPUT");
-        setup->removeAttribute("defaultMidiOutput");
-        setup->removeAttribute("defaultMidiOutputDevice");
+        // Built anew rather than trimmed: removing thousands of saved inputs
+        // one by one would walk the children each time.
+        auto audioOnly = std::make_unique<juce::XmlElement>(setup->getTagName());
+        for (int i = 0; i < setup->getNumAttributes(); ++i)
+            if (const auto name = setup->getAttributeName(i); name != "defaultMidiOutput" && name != "defaultMidiOutputDevice")
+                audioOnly->setAttribute(name, setup->getAttributeValue(i));
+        for (auto* child : setup->getChildIterator())
+            if (! child->hasTagName("MIDIINPUT"))
+                audioOnly->addChildElement(new juce::XmlElement(*child));
+        setup = std::move(audioOnly);
 
         // The framework stores a setup naming nothing when the default devices
         // were in use; read back, it would open no audio device at all.

@@ -15,7 +15,7 @@ namespace vy::standalone
 {
 namespace
 {
-juce::File asFile(const std::string& path) { return juce::File(juce::String::fromUTF8(path.c_str())); }
+juce::File asFile(const std::string& path) { return juce::File(displayText(path)); }
 
 std::string join(const std::string& folder, const std::string& name) { return (folder == "/" ? "" : folder) + "/" + name; }
 
@@ -41,7 +41,16 @@ struct Link
     bool toAFolder; // more names followed it
     dev_t device;
     ino_t inode;
+    std::string rest; // the names still to follow after it
 };
+
+std::string restOf(const std::deque<Part>& parts)
+{
+    std::string rest;
+    for (const auto& p : parts)
+        rest += "/" + p.name;
+    return rest;
+}
 
 // The names of a path or a link's text go first, in their order.
 void putFirst(std::deque<Part>& parts, const std::string& text, int link)
@@ -72,10 +81,15 @@ std::string systemFolderOf(const std::string& real, int fd)
     return {};
 }
 
-bool inALoop(const std::vector<Link>& links, const struct stat& next)
+// A loop is the same link met again with at least the same way still ahead
+// of it (a link whose text goes through itself makes the way longer each
+// time round): the same link followed again on a way that goes on (a link to
+// a folder passed through twice) is no loop, only a long way.
+bool inALoop(const std::vector<Link>& links, const std::string& folder, const struct stat& next, const std::string& rest)
 {
     for (const auto& l : links)
-        if (l.device == next.st_dev && l.inode == next.st_ino)
+        if (l.device == next.st_dev && l.inode == next.st_ino && l.folder == folder && rest.size() >= l.rest.size()
+            && rest.compare(rest.size() - l.rest.size(), l.rest.size(), l.rest) == 0)
             return true;
     return false;
 }
@@ -87,6 +101,7 @@ ResolvedPath::ResolvedPath(ResolvedPath&& other) noexcept
     : file(std::move(other.file)),
       whyNowhere(std::move(other.whyNowhere)),
       folderFd(std::exchange(other.folderFd, -1)),
+      folderReal(std::move(other.folderReal)),
       missing(std::move(other.missing)),
       leaf(std::move(other.leaf))
 {
@@ -101,6 +116,7 @@ ResolvedPath& ResolvedPath::operator=(ResolvedPath&& other) noexcept
         file = std::move(other.file);
         whyNowhere = std::move(other.whyNowhere);
         folderFd = std::exchange(other.folderFd, -1);
+        folderReal = std::move(other.folderReal);
         missing = std::move(other.missing);
         leaf = std::move(other.leaf);
     }
@@ -113,11 +129,14 @@ ResolvedPath::~ResolvedPath()
         ::close(folderFd);
 }
 
-ResolvedPath ResolvedPath::of(const juce::File& given)
+ResolvedPath ResolvedPath::of(const juce::File& given) { return of(given.getFullPathName().toStdString()); }
+
+ResolvedPath ResolvedPath::of(const std::string& givenPath)
 {
     ResolvedPath r;
+    const auto given = asFile(givenPath);
     std::deque<Part> parts;
-    putFirst(parts, given.getFullPathName().toStdString(), -1);
+    putFirst(parts, givenPath, -1);
     std::vector<Link> links;
     std::string real = "/";
     int fd = openRoot();
@@ -203,9 +222,10 @@ ResolvedPath ResolvedPath::of(const juce::File& given)
         if (S_ISLNK(info.st_mode))
         {
             // As the kernel counts: every link on the whole way.
+            const auto rest = restOf(parts);
             if ((int) links.size() >= maxLinks)
                 return nowhere(quoted(given)
-                               + (inALoop(links, info) ? juce::String(" leads round in a loop of links")
+                               + (inALoop(links, real, info, rest) ? juce::String(" leads round in a loop of links")
                                                        : " leads through more than " + juce::String(maxLinks)
                                                              + " links, more than the system follows"));
             char target[4096];
@@ -213,7 +233,7 @@ ResolvedPath ResolvedPath::of(const juce::File& given)
             if (length < 0)
                 return blockedAt(join(real, part.name));
             const std::string text(target, (size_t) length);
-            links.push_back({ join(real, part.name), real, text, ! last, info.st_dev, info.st_ino });
+            links.push_back({ join(real, part.name), real, text, ! last, info.st_dev, info.st_ino, rest });
             if (! text.empty() && text.front() == '/')
             {
                 const int root = openRoot();
@@ -253,6 +273,7 @@ ResolvedPath ResolvedPath::of(const juce::File& given)
         path = join(path, m);
     r.file = asFile(r.leaf == "." ? path : join(path, r.leaf));
     r.folderFd = fd;
+    r.folderReal = real;
     return r;
 }
 
@@ -303,13 +324,17 @@ int ResolvedPath::status(struct stat& info) const
     return error;
 }
 
-bool ResolvedPath::renameTo(const juce::String& newName) const
+juce::File ResolvedPath::reachedFolderFile() const { return asFile(folderReal); }
+
+bool ResolvedPath::renameTo(const std::string& newName) const
 {
     const int folder = openFolder(false);
     if (folder < 0)
         return false;
-    const bool ok = ::renameat2(folder, leaf.c_str(), folder, newName.toRawUTF8(), RENAME_NOREPLACE) == 0;
+    const bool ok = ::renameat2(folder, leaf.c_str(), folder, newName.c_str(), RENAME_NOREPLACE) == 0;
+    const int error = errno;
     ::close(folder);
+    errno = error;
     return ok;
 }
 } // namespace vy::standalone

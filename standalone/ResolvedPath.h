@@ -26,6 +26,9 @@ public:
     static constexpr int maxLinks = 40;
 
     static ResolvedPath of(const juce::File& file);
+    // The same for a path as the system's bytes (a folder's name need not be
+    // UTF-8).
+    static ResolvedPath of(const std::string& path);
 
     ResolvedPath(ResolvedPath&& other) noexcept;
     ResolvedPath& operator=(ResolvedPath&& other) noexcept;
@@ -45,6 +48,12 @@ public:
     int openFolder(bool makeMissing) const;
     // The file's name in that folder.
     const std::string& name() const { return leaf; }
+    // The folder reached, kept open while this lives (-1: none); the folders
+    // still missing in it, if any, lie between it and the file.
+    int reachedFolder() const { return folderFd; }
+    bool folderMissing() const { return ! missing.empty(); }
+    // The folder reached, as the user knows it.
+    juce::File reachedFolderFile() const;
 
     // Opens the file for reading without waiting and without following a
     // link put in its place; -1 on failure.
@@ -53,12 +62,13 @@ public:
     // not followed): 0, or the error.
     int status(struct stat& info) const;
     // Renames the file within its folder, never over an existing file.
-    bool renameTo(const juce::String& newName) const;
+    bool renameTo(const std::string& newName) const;
 
 private:
     ResolvedPath() = default;
 
     int folderFd = -1;                // the last folder on the way that exists
+    std::string folderReal;           // its path, as really found
     std::vector<std::string> missing; // the folders still to make in it
     std::string leaf;
 

@@ -7,7 +7,11 @@
 #include "WriteAccess.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace vy::standalone::settings
@@ -27,9 +31,42 @@ juce::PropertiesFile::Options makeOptions()
     return options;
 }
 
+std::string settingsPath(const juce::PropertiesFile::Options& options)
+{
+    // As the framework finds the home folder, but keeping its bytes.
+    auto folder = options.folderName.toStdString();
+    if (folder == "~" || folder.rfind("~/", 0) == 0)
+    {
+        std::string home;
+        if (const char* fromEnvironment = std::getenv("HOME"))
+            home = fromEnvironment;
+        else if (const auto* user = ::getpwuid(::getuid()))
+            home = user->pw_dir;
+        folder = home + folder.substr(1);
+    }
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder + "/" + (options.applicationName + options.filenameSuffix).toStdString();
+}
+
+namespace
+{
+// The name a settings file that cannot be read is moved aside as: the name
+// with the suffix, then "(2)" and so on before the suffix for the next
+// tries, the name cut short where the whole would not fit in a folder.
+std::string asideName(const std::string& name, int attempt)
+{
+    const std::string number = attempt > 1 ? "(" + std::to_string(attempt) + ")" : "";
+    const std::string ending = number + unreadableSuffix;
+    return name.substr(0, (size_t) NAME_MAX - ending.size()) + ending;
+}
+} // namespace
+
 SettingsFile::SettingsFile(const Options& options)
     : juce::PropertiesFile(juce::File(), options),
-      file(options.getDefaultFile()),
+      pathBytes(settingsPath(options)),
+      file(displayText(pathBytes)),
+      resolved(ResolvedPath::of(pathBytes)),
       neverWritten(options.doNotSave),
       writeDelayMs(options.millisecondsBeforeSaving)
 {
@@ -48,8 +85,7 @@ SettingsFile::~SettingsFile()
 void SettingsFile::load()
 {
     // What is read here is what a write replaces: the same file, found
-    // through the same links.
-    const auto resolved = ResolvedPath::of(file);
+    // through the same links, once.
     const auto& target = resolved.file;
     struct stat info {};
     const bool missing = resolved.status(info) == ENOENT;
@@ -74,15 +110,29 @@ void SettingsFile::load()
     {
         // Read, or none yet.
     }
-    else if (! resolved.renameTo(target.getSiblingFile(target.getFileName() + unreadableSuffix).getNonexistentSibling(true).getFileName()))
+    else if (! moveAside())
     {
         neverWritten = true;
         cannotSave = quoted(target) + " cannot be read and cannot be moved aside";
     }
 
     if (cannotSave.isEmpty() && ! neverWritten)
-        cannotSave = WriteAccess::whyNot(target);
+    {
+        cannotSave = WriteAccess::whyNot(resolved);
+        AtomicFile::removeLeftovers(resolved);
+    }
     told = cannotSave.isNotEmpty();
+}
+
+bool SettingsFile::moveAside() const
+{
+    // Never over a file moved aside before.
+    for (int attempt = 1; attempt < 1000; ++attempt)
+        if (resolved.renameTo(asideName(resolved.name(), attempt)))
+            return true;
+        else if (errno != EEXIST)
+            return false;
+    return false;
 }
 
 bool SettingsFile::readValues(const juce::MemoryBlock& data)
@@ -109,10 +159,10 @@ bool SettingsFile::write()
         return true;
 
     delayedWrite.stopTimer();
-    // Resolved once: what is written is the file in the folder checked.
+    // What is written is the file in the folder found when it was read.
     // Missing folders are made only where no link leads (see ResolvedPath).
     const auto text = toXml().toString();
-    if (AtomicFile::replaceWithData(ResolvedPath::of(file), text.toRawUTF8(), text.getNumBytesAsUTF8(), true))
+    if (AtomicFile::replaceWithData(resolved, text.toRawUTF8(), text.getNumBytesAsUTF8(), true))
     {
         setNeedsToBeSaved(false);
         return true;

@@ -4,6 +4,9 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+
+#include "ResolvedPath.h"
 
 // The standalone program's settings file, ~/.config/Tarnwick.settings, and the
 // careful reading of the values in it that the program cannot trust blindly.
@@ -22,6 +25,10 @@ inline constexpr const char* unreadableSuffix = ".unreadable";
 
 juce::PropertiesFile::Options makeOptions();
 
+// Where the options put the settings file, as the system's bytes: the home
+// folder's name need not be UTF-8.
+std::string settingsPath(const juce::PropertiesFile::Options& options);
+
 // The settings file, telling its owner when a write fails (a read-only
 // folder, a full disk) instead of losing the change silently. It is written
 // whole beside the old one, which it replaces only when complete, so a failed
@@ -38,8 +45,8 @@ public:
     explicit SettingsFile(const Options& options);
     ~SettingsFile() override;
 
-    // The settings file's path. (The framework's own copy is left empty, so
-    // that it never reads or writes the file itself.)
+    // The settings file's path, as the user reads it. (The framework's own
+    // copy is left empty, so that it never reads or writes the file itself.)
     const juce::File& getFile() const { return file; }
 
     // Writes now if anything changed; reports a failure (once per file).
@@ -65,6 +72,7 @@ private:
     void propertyChanged() override;
     juce::XmlElement toXml();
     void load();
+    bool moveAside() const;
     bool readValues(const juce::MemoryBlock& data);
 
     struct DelayedWrite : juce::Timer
@@ -74,7 +82,12 @@ private:
         SettingsFile& file;
     };
 
+    const std::string pathBytes;
     const juce::File file;
+    // Looked up once, when the file is read: every write goes through the
+    // folder it led to then, so a link or folder swapped in on the way
+    // meanwhile is never followed.
+    const ResolvedPath resolved;
     bool neverWritten;
     const int writeDelayMs;
     bool failed = false;

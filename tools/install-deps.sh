@@ -19,6 +19,8 @@ packages=(
     lv2-dev lilv-utils sordi ardour qtractor jackd2 jalv
     # Audacity: the LV2 editor in its effect dialog and realtime effects.
     audacity
+    # The program's desktop entry, checked as installed.
+    desktop-file-utils
 )
 
 missing=()

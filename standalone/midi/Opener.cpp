@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <thread>
 #include <utility>
 
@@ -9,19 +10,38 @@ namespace vy::standalone::midi
 {
 namespace
 {
-// A device whose identifier changed since the last run (re-plugged into
-// another port) is still found by its name.
-const Device* findPresent(const std::vector<Device>& present, const Device& saved)
+// Which present device each saved input stands for (an index into present,
+// or -1): first the device of its name and identifier, then, for those left,
+// the device of its name whose identifier changed (re-plugged into another
+// port), a device left over before one already matched. A device whose
+// identifier alone matches is another device.
+std::vector<int> matchPresent(const std::vector<Device>& present, const std::vector<Device>& saved)
 {
-    for (const auto& d : present)
-        if (d.identifier == saved.identifier)
-            return &d;
+    std::map<std::pair<std::string, std::string>, int> byBoth;
+    std::map<std::string, std::vector<int>> byName;
+    for (size_t i = 0; i < present.size(); ++i)
+    {
+        byBoth.emplace(std::make_pair(present[i].name, present[i].identifier), (int) i);
+        byName[present[i].name].push_back((int) i);
+    }
 
-    for (const auto& d : present)
-        if (d.name == saved.name)
-            return &d;
+    std::vector<int> match(saved.size(), -1);
+    std::vector<bool> taken(present.size(), false);
+    for (size_t s = 0; s < saved.size(); ++s)
+        if (const auto found = byBoth.find({ saved[s].name, saved[s].identifier }); found != byBoth.end())
+            taken[(size_t) (match[s] = found->second)] = true;
 
-    return nullptr;
+    for (size_t s = 0; s < saved.size(); ++s)
+    {
+        const auto named = byName.find(saved[s].name);
+        if (match[s] >= 0 || named == byName.end())
+            continue;
+        const auto& candidates = named->second;
+        const auto free = std::find_if(candidates.begin(), candidates.end(), [&](int i) { return ! taken[(size_t) i]; });
+        match[s] = free != candidates.end() ? *free : candidates.front();
+        taken[(size_t) match[s]] = true;
+    }
+    return match;
 }
 } // namespace
 
@@ -38,20 +58,35 @@ void Opener::start(const std::vector<Device>& savedInputs, const Device& output)
     savedOutput = output;
     wanted = savedInputs;
     const auto available = host.listInputs ? host.listInputs() : std::vector<Device> {};
+    const auto match = matchPresent(available, savedInputs);
 
-    for (const auto& saved : savedInputs)
-        if (const auto* found = findPresent(available, saved); found != nullptr && ! found->identifier.empty())
+    // One request per present device (one device may be saved twice).
+    std::map<std::string, size_t> requestOf;
+    for (size_t i = 0; i < savedInputs.size(); ++i)
+    {
+        const auto& saved = savedInputs[i];
+        if (match[i] < 0)
         {
-            if (auto* r = find(found->identifier))
-            {
-                r->saved.push_back(saved);
-                continue;
-            }
-            Request r;
-            r.item = { saved.name, saved.identifier, found->identifier };
-            r.saved = { saved };
-            requests.push_back(std::move(r));
+            absent.push_back(saved);
+            continue;
         }
+        const auto& found = available[(size_t) match[i]];
+        if (found.identifier.empty())
+        {
+            absent.push_back(saved);
+            continue;
+        }
+        if (const auto r = requestOf.find(found.identifier); r != requestOf.end())
+        {
+            requests[r->second].saved.push_back(saved);
+            continue;
+        }
+        requestOf[found.identifier] = requests.size();
+        Request r;
+        r.item = { saved.name, saved.identifier, found.identifier };
+        r.saved = { saved };
+        requests.push_back(std::move(r));
+    }
 
     for (auto& r : requests)
         launch(r);
@@ -102,6 +137,17 @@ bool Opener::tick()
     return probing();
 }
 
+bool Opener::anyOpening() const
+{
+    return std::any_of(requests.begin(), requests.end(), [](const Request& r) { return r.before == nullptr && ! r.slow; });
+}
+
+Opener::Request* Opener::findFailed(const std::string& openId)
+{
+    const auto r = std::find_if(failed.begin(), failed.end(), [&](const Request& q) { return q.item.openId == openId; });
+    return r != failed.end() ? &*r : nullptr;
+}
+
 bool Opener::settle(Request& r)
 {
     if (r.before != nullptr)
@@ -130,9 +176,12 @@ bool Opener::settle(Request& r)
     r.probe->handle = nullptr;
     r.probe = nullptr;
     // A slow device that came up after all leaves the note; one whose open
-    // failed stays in it, since it really was skipped.
+    // failed stays in it, since it really was skipped. It stays wanted, and
+    // saved, until the user gives it up.
     if (on)
         unsilence(r);
+    else
+        failed.push_back(r);
     return true;
 }
 
@@ -170,9 +219,11 @@ void Opener::unsilence(const Request& r)
 void Opener::request(const Device& present)
 {
     // A device already on its way gets no second probe: one that hangs
-    // would only hang again.
+    // would only hang again. One whose open failed is tried anew.
     if (find(present.identifier) != nullptr)
         return;
+    failed.erase(std::remove_if(failed.begin(), failed.end(), [&](const Request& q) { return q.item.openId == present.identifier; }),
+                 failed.end());
 
     Request r;
     r.item = { present.name, present.identifier, present.identifier };
@@ -204,6 +255,12 @@ void Opener::withdraw(const std::string& openId)
 {
     // Its probe may hang for good: the device is given up now and no longer
     // polled; the probe's thread lets go of it when (if ever) it answers.
+    if (auto* f = findFailed(openId))
+    {
+        forget(*f);
+        unsilence(*f);
+        failed.erase(failed.begin() + (f - failed.data()));
+    }
     const auto r = std::find_if(requests.begin(), requests.end(), [&](const Request& q) { return q.item.openId == openId; });
     if (r == requests.end())
         return;
@@ -221,14 +278,18 @@ Opener::State Opener::stateOf(const std::string& openId) const
     for (const auto& r : requests)
         if (r.item.openId == openId)
             return r.before != nullptr ? State::waiting : r.slow ? State::silent : State::opening;
+    for (const auto& r : failed)
+        if (r.item.openId == openId)
+            return State::failed;
     return State::idle;
 }
 
 std::vector<Opener::OnItsWay> Opener::onItsWay() const
 {
     std::vector<OnItsWay> devices;
-    for (const auto& r : requests)
-        devices.push_back({ r.item.openId, r.saved });
+    for (const auto* list : { &requests, &failed })
+        for (const auto& r : *list)
+            devices.push_back({ r.item.openId, r.saved });
     return devices;
 }
 

@@ -63,14 +63,20 @@ public:
         idle,    // nothing asked for the device
         opening, // its probe is out and under the limit
         silent,  // its probe passed the limit and has not answered
-        waiting  // asked for again while a probe given up on still hangs:
+        waiting, // asked for again while a probe given up on still hangs:
                  // it is tried again once that probe ends
+        failed   // its open failed: still wanted, and saved, until the
+                 // user gives it up
     };
 
     explicit Opener(Host hooks);
 
-    // Starts a probe for each saved input that is present. The saved output
-    // is only kept, to be written back: the effect makes no MIDI.
+    // Starts a probe for each saved input that is present. A saved input is
+    // the present device of its name and identifier, else the present device
+    // of its name (plugged into another port since): never another device
+    // that took its identifier, as identifiers move up when a device before
+    // them is unplugged. The saved output is only kept, to be written back:
+    // the effect makes no MIDI.
     void start(const std::vector<Device>& savedInputs, const Device& savedOutput);
 
     // One poll while a probe is out. Returns whether a probe is out afterwards.
@@ -79,6 +85,9 @@ public:
     // Whether there is anything left to poll for: a device given up on is
     // not, even while its probe hangs.
     bool probing() const { return ! requests.empty(); }
+    // Whether a probe is out that has not yet passed the limit: its device
+    // may still be named in the note.
+    bool anyOpening() const;
 
     // The user switches a present input on or off (message thread). Off, a
     // saved device is no longer written back, even while its probe hangs.
@@ -86,8 +95,9 @@ public:
     void withdraw(const std::string& openId);
     State stateOf(const std::string& openId) const;
 
-    // The devices on their way (opening, not answering or waiting), each by
-    // the identifier it opens with and the entries to write back for it.
+    // The devices wanted and not on (opening, not answering, waiting or
+    // failed), each by the identifier it opens with and the entries to write
+    // back for it.
     struct OnItsWay
     {
         std::string openId;
@@ -99,6 +109,8 @@ public:
     // in saved order, and the saved output, which is never opened.
     const std::vector<Device>& unopenedInputs() const { return wanted; }
     const Device& unopenedOutput() const { return savedOutput; }
+    // The saved inputs that no present device matched, in saved order.
+    const std::vector<Device>& absentInputs() const { return absent; }
 
     // Probe threads started and not yet returned from their open call.
     static std::atomic<int>& outstanding();
@@ -106,6 +118,7 @@ public:
 private:
     Host host;
     std::vector<Device> wanted;
+    std::vector<Device> absent;
     Device savedOutput;
 
     // One present device to open, with its probe.
@@ -133,10 +146,13 @@ private:
     };
 
     std::vector<Request> requests;
+    // Requests whose open (or switch-on) failed; their probes are done.
+    std::vector<Request> failed;
     std::vector<GivenUp> givenUp;
     std::vector<std::string> silent;
 
     Request* find(const std::string& openId);
+    Request* findFailed(const std::string& openId);
     // The probe of a device given up on, while it still hangs.
     std::shared_ptr<Probe> stillHanging(const std::string& openId);
     void launch(Request& r);

@@ -169,8 +169,16 @@ INSTANTIATE_TEST_SUITE_P(
         Scenario { "inputByIdentifier", { a }, { a }, {}, {}, {}, {}, 200, { "a" }, { "a@0" }, {}, {}, {}, false },
         Scenario { "identifierChangedNameMatches", { { "A", "a2" } }, { a }, {}, {}, {}, {}, 200,
                    { "a2" }, { "a2@0" }, {}, {}, {}, false },
-        Scenario { "identifierBeforeName", { { "A", "x" }, { "Other", "a" } }, { a }, {}, {}, {}, {}, 200,
-                   { "a" }, { "a@0" }, {}, {}, {}, false },
+        // Identifiers move up when a device before them is unplugged: a
+        // device whose identifier alone matches is another device.
+        Scenario { "nameNotAnotherDevicesIdentifier", { { "A", "x" }, { "Other", "a" } }, { a }, {}, {}, {}, {}, 200,
+                   { "x" }, { "x@0" }, {}, {}, {}, false },
+        Scenario { "identifierAloneIsNoMatch", { { "Other", "a" } }, { a }, {}, {}, {}, {}, 200, {}, {}, {}, { a }, {},
+                   false },
+        // Two saved devices of one name: each its own present device, the
+        // one of its identifier first.
+        Scenario { "twoOfOneNameEachTheirOwn", { { "A", "x" }, a }, { { "A", "y" }, a }, {}, {}, {}, {}, 200,
+                   { "x", "a" }, { "x@0", "a@0" }, {}, {}, {}, false },
         Scenario { "missingInputKept", { b }, { a }, {}, {}, {}, {}, 200, {}, {}, {}, { a }, {}, false },
         Scenario { "presentWithEmptyIdentifierNotProbed", { { "A", "" } }, { { "A", "old" } }, {}, {}, {}, {}, 200,
                    {}, {}, {}, { { "A", "old" } }, {}, false },
@@ -209,6 +217,31 @@ INSTANTIATE_TEST_SUITE_P(
 // is probed at once, beside it; one for a device already on its way starts
 // no second probe; giving up on the hanging one drops it from the saved
 // devices and switches nothing on when it finally answers.
+// A saved device whose open fails stays wanted, and on the list of devices
+// to write back in their place, until the user gives it up; asked for again,
+// it is tried anew.
+TEST(OpenerRequests, aFailedOpenStaysWantedUntilGivenUp)
+{
+    Scenario s { "failed", { a, b }, { a, b }, {}, {}, { "a" }, {}, 0, {}, {}, {}, {}, {}, false };
+    World world(s);
+    world.run();
+    EXPECT_EQ(world.opener.stateOf("a"), Opener::State::failed);
+    EXPECT_FALSE(world.opener.probing());
+    const auto ticked = world.opener.onItsWay();
+    ASSERT_EQ(ticked.size(), 1u);
+    EXPECT_EQ(ticked[0].openId, "a");
+    EXPECT_EQ(ticked[0].saved, std::vector<Device> { a });
+    EXPECT_EQ(world.opener.unopenedInputs(), std::vector<Device> { a });
+
+    world.opener.withdraw("a");
+    EXPECT_EQ(world.opener.stateOf("a"), Opener::State::idle);
+    EXPECT_TRUE(world.opener.onItsWay().empty());
+    EXPECT_TRUE(world.opener.unopenedInputs().empty());
+
+    world.opener.request(a);
+    EXPECT_EQ(world.probed, (std::vector<std::string> { "a", "b", "a" }));
+}
+
 TEST(OpenerRequests, runBesideAHangingProbeAndGivingItUpDropsIt)
 {
     const int before = Opener::outstanding().load();

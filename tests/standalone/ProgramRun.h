@@ -50,7 +50,8 @@ class Program
 {
 public:
     // The extra variables ("NAME=value") replace inherited ones of the same
-    // name. Without the null device the program finds no sound card at all.
+    // name, and the home and display given. An empty display leaves DISPLAY
+    // unset. Without the null device the program finds no sound card at all.
     // Unprivileged, it runs as nobody, in a home given to nobody first. The
     // signals in startIgnored are ignored when the program starts, as a
     // shell's `trap '' INT` leaves them.
@@ -62,8 +63,7 @@ public:
         if (unprivileged)
             giveToNobody(home.folder());
 
-        std::vector<std::string> env { "HOME=" + home.folder().getFullPathName().toStdString(), "DISPLAY=" + display };
-        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<std::string> env = extraEnv;
         const auto given = [&env](const char* entry)
         {
             for (const auto& e : env)
@@ -71,8 +71,11 @@ public:
                     return true;
             return false;
         };
+        for (const auto& own : { "HOME=" + home.folder().getFullPathName().toStdString(), "DISPLAY=" + display })
+            if (! given(own.c_str()) && own != "DISPLAY=")
+                env.push_back(own);
         for (char** e = environ; *e != nullptr; ++e)
-            if (! given(*e))
+            if (! given(*e) && (! display.empty() || std::strncmp(*e, "DISPLAY=", 8) != 0))
                 env.emplace_back(*e);
         // A library preloaded for the program is not setpriv's to load (it
         // may need the program's sanitizer runtime): env hands it on after.

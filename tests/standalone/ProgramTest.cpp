@@ -47,6 +47,54 @@ TEST_P(WindowlessRun, startsProcessesAndQuitsInOrderOnASignal)
 INSTANTIATE_TEST_SUITE_P(Signals, WindowlessRun, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// With DISPLAY unset the user meant no window: the program runs windowless
+// even where the machine's first display (":0") has a server, and neither
+// reads nor writes a window position.
+TEST(WindowlessRun, withNoDisplayNamedOpensNoWindowOnTheFirstDisplay)
+{
+    // A server there already will do; otherwise one of the test's own.
+    const auto serving = [] { return runOnDisplay(":0", { "xprop", "-root", "-len", "0" }).has_value(); };
+    pid_t server = -1;
+    if (! serving())
+    {
+        char* argv[] = { (char*) "Xvfb", (char*) ":0", (char*) "-nolisten", (char*) "tcp", nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&server, "Xvfb", &actions, nullptr, argv, environ) != 0)
+            server = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    // Ended so that it cleans up after itself, leaving :0 free.
+    const auto endServer = [&]
+    {
+        if (server > 0 && ::kill(server, SIGTERM) == 0)
+            waitpid(server, nullptr, 0);
+        server = -1;
+    };
+    if (server > 0)
+        pumpUntilTrue([&]
+        {
+            if (waitpid(server, nullptr, WNOHANG) == server)
+                server = -1;
+            return server <= 0 || serving();
+        });
+    if (! serving())
+    {
+        endServer();
+        GTEST_SKIP() << "needs a display :0 or Xvfb to make one";
+    }
+
+    TestHome home;
+    Program program(home, "");
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitUntilProcessing()) << programLog(home);
+    EXPECT_EQ(program.stop(SIGTERM), 0);
+    endServer();
+    EXPECT_TRUE(home.storedValue(settings::audioSetup).has_value());
+    EXPECT_FALSE(home.storedValue(settings::windowX).has_value());
+}
+
 class IgnoredAtStart : public ::testing::TestWithParam<int>
 {
 };
@@ -382,3 +430,51 @@ TEST(WorkArea, givesRoomToAPanelWhileItShowsAndTakesItBackWhenItGoes)
 }
 
 } // namespace
+
+namespace
+{
+// The window's height the moment the program first says it has settled with
+// every strip it shows; 0 when it never does.
+int heightWhenFirstSettled(const Program& program, const std::string& display)
+{
+    int height = 0;
+    pumpUntilTrue([&]
+    {
+        const auto found = runOnDisplay(display, { "xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                                   juce::String(program.id()), "--name", "^Tarnwick$" });
+        const auto window = found ? juce::StringArray::fromLines(*found)[0] : juce::String();
+        if (window.isEmpty() || ! saysSettled(display, window))
+            return false;
+        if (const auto g = windowGeometry(display, window))
+            height = g->getHeight();
+        return true;
+    });
+    return height;
+}
+} // namespace
+
+// A saved MIDI device still opening when the window shows gets its note strip
+// a second later, when it has not answered: the window says it has settled
+// only with that strip, 40 px taller than the same window without the device.
+TEST(SettledWindow, waitsForTheNoteOfAMidiDeviceStillOpening)
+{
+    if (! runOnDisplay(":4242", { "which", "Xvfb", "xdotool", "xprop" }))
+        GTEST_SKIP() << "needs Xvfb, xdotool and xprop";
+    PrivateDisplay plainScreen, midiScreen;
+    ASSERT_FALSE(plainScreen.name().empty() || midiScreen.name().empty());
+
+    TestHome plainHome;
+    Program plain(plainHome, plainScreen.name());
+    TestHome midiHome;
+    settings::open(settings::makeOptions())
+        ->setValue(settings::audioSetup, "<DEVICESETUP><MIDIINPUT name=\"Dead Pads\" identifier=\"20-0\"/></DEVICESETUP>");
+    Program midi(midiHome, midiScreen.name(), { "LD_PRELOAD=" TARNWICK_SEQ_SHIM, "TARNWICK_SEQ_DEVICES=Dead Pads=hang" });
+    ASSERT_TRUE(plain.started() && midi.started());
+
+    const int plainHeight = heightWhenFirstSettled(plain, plainScreen.name());
+    const int midiHeight = heightWhenFirstSettled(midi, midiScreen.name());
+    ASSERT_GT(plainHeight, 0) << programLog(plainHome);
+    EXPECT_EQ(midiHeight - plainHeight, 40) << programLog(midiHome);
+    EXPECT_EQ(plain.stop(SIGTERM), 0);
+    EXPECT_EQ(midi.stop(SIGTERM), 0);
+}

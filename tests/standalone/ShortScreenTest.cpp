@@ -204,9 +204,12 @@ TEST_P(ScaledScreen, keepsTheTitleBarOnTheScreenAndTheWindowUsable)
     const auto window = windowGeometry(screen.name(), shown->id);
     ASSERT_TRUE(window.has_value());
 
-    // The title bar with Options, minimise and close is on the screen.
+    // The title bar with Options, minimise and close is on the screen. On a
+    // screen narrower than the window its right end is, with minimise and
+    // close, and enough of Options to click it.
     const juce::Rectangle<int> area(0, 0, c.width, c.height);
-    const auto top = window->withHeight(titleBar * scale2);
+    const auto wholeTop = window->withHeight(titleBar * scale2);
+    const auto top = window->getWidth() > c.width ? wholeTop.withLeft(window->getX() + 30 * scale2) : wholeTop;
     EXPECT_TRUE(area.contains(top)) << window->toString();
     EXPECT_EQ(area.contains(*window), c.wholeWindowFits) << window->toString();
     // The editor at a usable size: at least half its full size.
@@ -236,6 +239,7 @@ TEST_P(ScaledScreen, keepsTheTitleBarOnTheScreenAndTheWindowUsable)
 
 INSTANTIATE_TEST_SUITE_P(Scale2, ScaledScreen,
                          ::testing::Values(ScaledScreenCase { "size1024x600", 1024, 600, false },
+                                           ScaledScreenCase { "portrait600x1024", 600, 1024, false },
                                            ScaledScreenCase { "size1920x1080", 1920, 1080, true }),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -40,8 +40,11 @@ constexpr int loadEntry = 3;
 class OwnDisplayRun
 {
 public:
-    // Unprivileged, the program runs as nobody (see Program).
-    explicit OwnDisplayRun(const TestHome& h, bool unprivileged = false, const char* muteChoice = "0") : home(h)
+    // Unprivileged, the program runs as nobody (see Program). The extra
+    // variables are the program's too.
+    explicit OwnDisplayRun(const TestHome& h, bool unprivileged = false, const char* muteChoice = "0",
+                           std::vector<std::string> extraEnv = {})
+        : home(h)
     {
         auto bin = home.folder().getChildFile("bin");
         bin.createDirectory();
@@ -62,9 +65,8 @@ public:
         if (display.name().empty())
             return;
         const char* path = std::getenv("PATH");
-        program = std::make_unique<Program>(home, display.name(), std::vector<std::string> {
-            "PATH=" + bin.getFullPathName().toStdString() + ":" + (path != nullptr ? path : "/usr/bin:/bin") }, true,
-            unprivileged);
+        extraEnv.push_back("PATH=" + bin.getFullPathName().toStdString() + ":" + (path != nullptr ? path : "/usr/bin:/bin"));
+        program = std::make_unique<Program>(home, display.name(), extraEnv, true, unprivileged);
     }
 
     // The main window, once it shows, has settled and the audio runs.
@@ -315,6 +317,36 @@ INSTANTIATE_TEST_SUITE_P(Saves, SavingThatCannotComplete,
                                            FailedSaveCase { "throughALinkIntoAMissingFolder", Target::link, false, false,
                                                             { { "warm.tws", "nothere/warm.tws" } } }),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Another program puts a link in the chosen file's place the moment the save
+// has made its temporary file: the link is replaced, not followed, and the
+// state file gets the mode a new file gets, not the link's.
+TEST(SavingAState, replacesALinkPutInItsPlaceMeanwhileWithTheModeOfANewFile)
+{
+    if (! canDrive())
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    TestHome home;
+    const auto target = home.folder().getChildFile("Documents/warm.tws");
+    const auto victim = home.folder().getChildFile("victim.txt");
+    victim.replaceWithText("the user's own file");
+    const auto swapped = home.folder().getChildFile("swapped");
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    OwnDisplayRun run(home, false, "0",
+                      { "LD_PRELOAD=" TARNWICK_SWAP_SHIM, "TARNWICK_SWAP_AFTER_CREATE=.warm.tws.",
+                        "TARNWICK_SWAP_DONE=" + swapped.getFullPathName().toStdString(),
+                        "TARNWICK_SWAP_LINK=" + target.getFullPathName().toStdString() + "=../victim.txt" });
+    ASSERT_TRUE(run.ready()) << programLog(home);
+    run.answerDialogWith(target.getFullPathName());
+    ASSERT_TRUE(run.choose(saveEntry));
+
+    struct stat info {};
+    ASSERT_TRUE(pumpUntilTrue([&] { return ::lstat(target.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG(info.st_mode); }));
+    EXPECT_TRUE(swapped.exists());
+    EXPECT_EQ(victim.loadFileAsString(), "the user's own file");
+    EXPECT_EQ(info.st_mode & 07777, 0666 & ~mask);
+    EXPECT_EQ(run.program->stop(SIGTERM), 0) << programLog(home);
+}
 
 // Both file dialogs open in the documents folder with no name filled in, and
 // later at the last file, whichever dialog program runs: zenity is given the

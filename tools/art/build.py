@@ -6,6 +6,7 @@
     python3 tools/art/build.py --svg DIR  # also keep each layer's SVG in DIR
     python3 tools/art/build.py --sources  # only the manifest and the generated C++ files
     python3 tools/art/build.py --check    # are the manifest and the generated files current?
+    python3 tools/art/build.py --icon     # only the program's icon, art/icon/
 
 Each layer is one SVG cut out of the 634 x 840 design canvas by its layout
 rect, rendered with rsvg-convert (Debian package librsvg2-bin) to
@@ -41,6 +42,11 @@ SOURCE = os.path.join(ROOT, "source")
 DENSITIES = (1, 2, 3)
 
 VICE_MOVING = ("logoViceBody", "logoViceHandle", "logoViceKnob")
+
+# The program's icon for the desktop's menus: the resting alien's face, cut
+# square from its layer, as SVG and at the usual icon sizes.
+ICON = os.path.join(ART, "icon")
+ICON_SIZES = (48, 128, 256)
 
 
 def _layers():
@@ -172,6 +178,21 @@ def write_generated(check):
     return not stale
 
 
+def icon_box():
+    x, y, w, h = layout.rect("alienRest")
+    side = h * 1.25
+    return (x + (w - side) / 2, y + h - side + 2, side, side)
+
+
+def write_icon():
+    os.makedirs(ICON, exist_ok=True)
+    svg_path = os.path.join(ICON, "tarnwick.svg")
+    with open(svg_path, "w", encoding="utf-8") as fh:
+        fh.write(svg_document(icon_box(), scene.alien("alienRest")))
+    for size in ICON_SIZES:
+        render(svg_path, os.path.join(ICON, "tarnwick-%d.png" % size), size, size)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("names", nargs="*", help="render only these layers")
@@ -179,6 +200,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=3)
     ap.add_argument("--sources", action="store_true", help="write only the manifest and generated C++ files")
     ap.add_argument("--check", action="store_true", help="fail when a generated file is not current")
+    ap.add_argument("--icon", action="store_true", help="render only the program's icon")
     args = ap.parse_args()
 
     if args.check:
@@ -189,6 +211,10 @@ def main():
 
     if not shutil.which("rsvg-convert"):
         sys.exit("rsvg-convert is missing: apt-get install librsvg2-bin")
+    if args.icon or not args.names:
+        write_icon()
+    if args.icon:
+        return
 
     layers = _layers()
     names = [n for n, *_ in layers]

@@ -280,6 +280,8 @@ TEST_F(MidiInputsTest, aDeviceHangingInItsOpenLeavesTheDialogAnsweringAndTheOthe
     EXPECT_FALSE(watch.froze());
 }
 
+// The last input unplugged leaves the list, which then says that there is
+// none.
 TEST_F(MidiInputsTest, theLastInputUnpluggedLeavesTheList)
 {
     devices("Fast Keys=0");
@@ -289,7 +291,18 @@ TEST_F(MidiInputsTest, theLastInputUnpluggedLeavesTheList)
     ASSERT_EQ(list->getModel()->getNumRows(), 1);
 
     setenv("TARNWICK_SEQ_DEVICES", "", 1);
-    EXPECT_TRUE(pumpUntil([&] { return list->getModel()->getNumRows() == 0; }, waitMs));
+    ASSERT_TRUE(pumpUntil([&] { return list->getModel()->getNumRows() == 0; }, waitMs));
+
+    // "(No MIDI inputs available)" in grey, its edges blended.
+    const auto image = list->createComponentSnapshot(list->getLocalBounds(), true, 1.0f);
+    int grey = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto p = image.getPixelAt(x, y);
+            grey += std::abs(p.getRed() - 128) < 12 && std::abs(p.getGreen() - 128) < 12 && std::abs(p.getBlue() - 128) < 12;
+        }
+    EXPECT_GT(grey, 20);
 }
 
 TEST_F(MidiInputsTest, aSavedInputOpenedShowsTickedAndUntickingItClosesIt)
@@ -548,6 +561,74 @@ TEST_F(MidiInputsTest, aHangingInputTickedAgainAfterAGiveUpWaitsForItsLastTryAnd
     EXPECT_EQ(countOf("connect Dead Pads"), 2);
     EXPECT_EQ(countOf("connected Dead Pads"), 1);
     EXPECT_EQ(inputsSavedAtQuit(), juce::StringArray("Dead Pads=20-0"));
+}
+
+// Saved inputs are matched to the devices they name, never by an identifier
+// alone: identifiers move up when a device before them is unplugged. Saved
+// Alpha, Bravo and Charlie; Alpha unplugged, Bravo hanging: the note names
+// Bravo, Charlie opens, and every saved input stays saved, Alpha too. With
+// Alpha back at the next start all three open where they are now.
+TEST_F(MidiInputsTest, anUnpluggedDeviceTakesNoOthersPlaceAndEveryTickedInputStaysSaved)
+{
+    devices("Bravo=hang,Charlie=0");
+    juce::XmlElement setup("DEVICESETUP");
+    for (const auto* saved : { "Alpha=20-0", "Bravo=21-0", "Charlie=22-0" })
+    {
+        auto* input = setup.createNewChildElement("MIDIINPUT");
+        input->setAttribute("name", juce::String(saved).upToFirstOccurrenceOf("=", false, false));
+        input->setAttribute("identifier", juce::String(saved).fromFirstOccurrenceOf("=", false, false));
+    }
+    file->setValue(settings::audioSetup, &setup);
+    openDevicesAndSettings();
+    ASSERT_TRUE(pumpUntil([&] { return holder->noteText.toString().contains("\"Bravo\"")
+                                       && holder->midiInputs->keptInputs().size() == 1; },
+                          waitMs))
+        << holder->noteText.toString();
+    EXPECT_FALSE(holder->noteText.toString().contains("Alpha"));
+    EXPECT_EQ(countOf("connected Charlie"), 1);
+    // In the list's order, then the one not present; Bravo, on its way,
+    // as it was saved.
+    EXPECT_EQ(inputsSavedAtQuit().joinIntoString(","), "Bravo=21-0,Charlie=21-0,Alpha=20-0");
+
+    setenv("TARNWICK_SEQ_DEVICES", "Alpha=0,Bravo=0,Charlie=0", 1);
+    file = settings::open(settings::makeOptions());
+    openDevicesAndSettings();
+    ASSERT_TRUE(pumpUntil([&] { return holder->midiInputs->keptInputs().size() == 3; }, waitMs));
+    EXPECT_EQ(holder->noteText.toString(), "");
+    EXPECT_EQ(inputsSavedAtQuit().joinIntoString(","), "Alpha=20-0,Bravo=21-0,Charlie=22-0");
+}
+
+// A saved device whose open fails stays ticked, says so, and stays saved in
+// the list's order until the user unticks it.
+TEST_F(MidiInputsTest, aSavedInputWhoseOpenFailsStaysTickedInItsPlaceUntilUnticked)
+{
+    if (! haveXdotool())
+        GTEST_SKIP() << "needs xdotool";
+    devices("Keys A=0,Dead Pads=hang,Keys C=0", { "Keys A", "Dead Pads", "Keys C" });
+    openDevicesAndSettings();
+    ASSERT_TRUE(pumpUntil([&] { return holder->noteText.toString().contains("Dead Pads")
+                                       && holder->midiInputs->keptInputs().size() == 2; },
+                          waitMs));
+    // The open ends, failing.
+    release.create();
+    ASSERT_TRUE(pumpUntil([&] { return holder->midiInputs->stateOf("21-0") == vy::standalone::MidiInputs::InputState::failed; },
+                          waitMs));
+
+    auto* list = showSettings();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(rowName(*list, 1), "Dead Pads (could not be opened)");
+    EXPECT_TRUE(drawnTicked(*list, 1));
+    juce::XmlElement setup("DEVICESETUP");
+    holder->midiInputs->addUnopenedTo(setup);
+    juce::StringArray order;
+    for (auto* input : setup.getChildWithTagNameIterator("MIDIINPUT"))
+        order.add(input->getStringAttribute("name"));
+    EXPECT_EQ(order.joinIntoString(","), "Keys A,Dead Pads,Keys C");
+
+    ASSERT_TRUE(clickTickBox(*list, 1));
+    ASSERT_TRUE(pumpUntil([&] { return ! drawnTicked(*list, 1); }, waitMs));
+    EXPECT_EQ(rowName(*list, 1), "Dead Pads");
+    EXPECT_EQ(inputsSavedAtQuit().joinIntoString(","), "Keys A=20-0,Keys C=22-0");
 }
 
 // Every ticked input is saved at quit whatever its state, in the order the
