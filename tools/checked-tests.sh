@@ -25,7 +25,7 @@ bash tools/suite.sh build-asan
 stress-ng --cpu "$jobs" --timeout 900s --quiet &
 load=$!
 load_status=0
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" ctest --test-dir build-asan --output-on-failure -R '^Autostart\.' \
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" ctest --test-dir build-asan --output-on-failure -R '^Autostart\.' \
     || load_status=$?
 kill "$load" 2> /dev/null || true
 wait "$load" 2> /dev/null || true

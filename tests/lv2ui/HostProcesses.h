@@ -117,6 +117,8 @@ inline bool runToEnd(std::vector<std::string> args, const std::map<std::string, 
 }
 
 // Xvfb on a display number it picks itself, which it reports on descriptor 3.
+// It does not reset when its last client leaves: a reset drops a client
+// that connects meanwhile.
 class PrivateDisplay
 {
 public:
@@ -126,7 +128,7 @@ public:
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return;
         server = std::make_unique<Child>(std::vector<std::string> { "Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24",
-                                                                    "-nolisten", "tcp" },
+                                                                    "-nolisten", "tcp", "-noreset" },
                                          std::map<std::string, std::string> {}, logFile, fds[1]);
         ::close(fds[1]);
         std::string number;

@@ -369,7 +369,9 @@ inline void killChild(pid_t& pid)
     pid = -1;
 }
 
-// An X server of the test's own (Xvfb), which the test can kill.
+// An X server of the test's own (Xvfb), which the test can kill. It does not
+// reset when its last client leaves: a reset drops a client that connects
+// meanwhile.
 class PrivateDisplay
 {
 public:
@@ -391,7 +393,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         std::string screen = size + "x24", dpiText = std::to_string(dpi);
         std::vector<char*> argv { (char*) "Xvfb", (char*) "-displayfd", (char*) "3", (char*) "-screen", (char*) "0",
-                                  screen.data(), (char*) "-nolisten", (char*) "tcp" };
+                                  screen.data(), (char*) "-nolisten", (char*) "tcp", (char*) "-noreset" };
         if (dpi > 0)
             argv.insert(argv.end(), { (char*) "-dpi", dpiText.data() });
         argv.push_back(nullptr);

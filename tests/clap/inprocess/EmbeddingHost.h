@@ -15,6 +15,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -34,7 +35,7 @@ struct HostWindow
     explicit HostWindow(juce::Rectangle<int> area = { 0, 0, 700, 900 })
     {
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        display = XOpenDisplay(nullptr);
+        display = openDisplay();
         if (display == nullptr)
             return;
         window = XCreateSimpleWindow(display, DefaultRootWindow(display), area.getX(), area.getY(),
@@ -93,6 +94,22 @@ struct HostWindow
     Window window = 0;
 
 private:
+    // A server that resets when its last client leaves (Xvfb's default) drops
+    // a client that connects during the reset ("Connection reset by peer"):
+    // that is waited out, for a few seconds; any other failure is final.
+    static Display* openDisplay()
+    {
+        for (int attempt = 0;; ++attempt)
+        {
+            errno = 0;
+            if (auto* d = XOpenDisplay(nullptr))
+                return d;
+            if (errno != ECONNRESET || attempt == 50)
+                return nullptr;
+            juce::Thread::sleep(100);
+        }
+    }
+
     // For looking at what a host shows; only when asked for.
     static void save(XImage& image, const juce::File& file)
     {
