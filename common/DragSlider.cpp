@@ -9,7 +9,12 @@ namespace
 constexpr float fineScale = 0.2f;
 } // namespace
 
-DragSlider::DragSlider() : keys([this] { cancelDrag(); }) {}
+DragSlider::DragSlider() : keys([this] { cancelDrag(); })
+{
+    // Keeps the defaults of the speed-following mode but lets no key swap
+    // into it (the framework's default swaps on Ctrl, Alt or Command).
+    setVelocityModeParameters(1.0, 1, 0.0, false);
+}
 
 void DragSlider::mouseDown(const juce::MouseEvent& e)
 {
@@ -42,6 +47,19 @@ void DragSlider::mouseUp(const juce::MouseEvent& e)
     if (std::exchange(cancelled, false))
         return;
     juce::Slider::mouseUp(e);
+}
+
+void DragSlider::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (!e.mods.isShiftDown())
+    {
+        juce::Slider::mouseWheelMove(e, wheel);
+        return;
+    }
+    auto fine = wheel;
+    fine.deltaX *= fineScale;
+    fine.deltaY *= fineScale;
+    juce::Slider::mouseWheelMove(e, fine);
 }
 
 void DragSlider::startedDragging() { dragging = true; }

@@ -14,6 +14,11 @@ namespace vy
 // parameter's one change gesture ends with it. The rest of that drag and its
 // release then do nothing. Movement made while Shift is held moves it a
 // fifth as far, so pressing or letting go of Shift mid-drag makes no jump.
+// Ctrl and Alt do nothing during a drag: the framework's swap into its
+// speed-following mode (which hides the pointer and puts it elsewhere at the
+// release) is off, so the drag follows the pointer whatever keys are held.
+// Alt at the press still returns the slider to its default. The wheel, too,
+// moves it a fifth as far while Shift is held.
 class DragSlider : public juce::Slider
 {
 public:
@@ -22,6 +27,7 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    void mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void startedDragging() override;
     void stoppedDragging() override;
 

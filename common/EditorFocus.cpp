@@ -73,6 +73,9 @@ bool EditorFocus::keyPressed(const juce::KeyPress& key, juce::Component*)
 {
     if (!key.isKeyCode(juce::KeyPress::tabKey) || !editor.isShowing())
         return false;
+    // While the mouse holds a control, Tab leaves the focus where it is.
+    if (editor.isMouseButtonDown(true))
+        return true;
     // Only when no control holds the focus: nothing does, or a window or
     // host component that the editor lies in.
     auto* focused = juce::Component::getCurrentlyFocusedComponent();

@@ -12,7 +12,8 @@ namespace vy
 //   editor), unless it lands on that control, so no click leaves a focus
 //   behind that a key could act on unseen;
 // - with no control focused (at start-up, or after such a press) Tab enters
-//   at the first control of the focus order and Shift-Tab at the last. The
+//   at the first control of the focus order and Shift-Tab at the last (not
+//   while the mouse holds a control: it keeps the focus where it is). The
 //   framework hands such keys to the window's top-level component, so the
 //   rule listens there, wherever the editor is put.
 class EditorFocus : private juce::KeyListener, private juce::MouseListener

@@ -1,5 +1,7 @@
 #include "RadioKeys.h"
 
+#include "ButtonKeys.h"
+
 #include <algorithm>
 
 namespace vy
@@ -18,6 +20,8 @@ bool RadioKeys::keyPressed(const juce::KeyPress& key, juce::Component* origin)
     const auto at = std::find(steps.begin(), steps.end(), origin);
     if (direction == 0 || at == steps.end() || !(*at)->isEnabled())
         return false;
+    if (waitsForRelease(**at, key))
+        return true;
 
     const auto index = std::distance(steps.begin(), at) + direction;
     if (index < 0 || index >= static_cast<long>(steps.size()))

@@ -9,7 +9,8 @@ namespace vy
 // The arrow keys on a row of radio buttons that stand for the steps of one
 // choice, in order: Up or Right picks the next step, Down or Left the one
 // before (none past either end), as a click on that button would, and the
-// focus goes with it, so the ring shows the step chosen.
+// focus goes with it, so the ring shows the step chosen. While the mouse
+// holds the focused step, they do nothing.
 class RadioKeys : public juce::KeyListener
 {
 public:

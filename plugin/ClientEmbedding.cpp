@@ -2,7 +2,6 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
 #include "ClientEmbedding.h"
-#include "PointerRelease.h"
 
 namespace vy::plugin
 {
@@ -25,7 +24,7 @@ namespace
 }
 } // namespace
 
-ClientEmbedding::ClientEmbedding(juce::Component& e) : editor(e), focus(e)
+ClientEmbedding::ClientEmbedding(juce::Component& e) : editor(e), rules(e)
 {
     editor.addComponentListener(this);
     componentParentHierarchyChanged(editor);
@@ -33,9 +32,7 @@ ClientEmbedding::ClientEmbedding(juce::Component& e) : editor(e), focus(e)
 
 ClientEmbedding::~ClientEmbedding()
 {
-    // A host that closes the editor while its button is held: the drag ends
-    // here, so the host hears the gesture's end and the next press starts anew.
-    releasePointer(editor);
+    rules.endDrag();
     editor.removeComponentListener(this);
 }
 
@@ -45,11 +42,11 @@ void ClientEmbedding::componentParentHierarchyChanged(juce::Component&)
     const auto* peer = juce::ComponentPeer::getPeerFor(window);
     if (peer == routedPeer)
         return;
-    routing.reset();
+    rules.stopRouting();
     routedPeer = peer;
     if (peer == nullptr)
         return;
     if (const auto host = hostWindowOf(reinterpret_cast<::Window>(peer->getNativeHandle())))
-        routing = std::make_unique<PointerRouting>(*window, host);
+        rules.route(*window, host);
 }
 } // namespace vy::plugin

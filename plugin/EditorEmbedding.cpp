@@ -3,8 +3,6 @@
 
 #include "EditorEmbedding.h"
 
-#include "PointerRelease.h"
-
 namespace vy::plugin
 {
 EditorEmbedding::EditorEmbedding(juce::AudioProcessor& p, std::function<void(uint32_t, uint32_t)> resized)
@@ -25,7 +23,7 @@ bool EditorEmbedding::create()
         if (editor != nullptr)
         {
             editor->addComponentListener(this);
-            focus = std::make_unique<EmbeddedFocus>(*editor);
+            rules = std::make_unique<EmbeddingRules>(*editor);
         }
     }
     return editor != nullptr;
@@ -36,9 +34,7 @@ void EditorEmbedding::destroy()
     if (editor == nullptr)
         return;
     // A drag held while the host closes the editor ends here, not never.
-    releasePointer(*editor);
-    routing.reset();
-    focus.reset();
+    rules.reset();
     editor->removeComponentListener(this);
     processor.editorBeingDeleted(editor.get());
     editor.reset();
@@ -46,8 +42,8 @@ void EditorEmbedding::destroy()
 
 void EditorEmbedding::endDrag()
 {
-    if (editor != nullptr)
-        releasePointer(*editor);
+    if (rules != nullptr)
+        rules->endDrag();
 }
 
 bool EditorEmbedding::getSize(uint32_t& width, uint32_t& height) const
@@ -101,11 +97,11 @@ bool EditorEmbedding::setParent(unsigned long x11Window)
     if (editor == nullptr || x11Window == 0)
         return false;
     editor->setOpaque(true);
-    routing.reset();
+    rules->stopRouting();
     editor->addToDesktop(0, reinterpret_cast<void*>(x11Window));
     editor->setVisible(true);
     if (editor->getPeer() != nullptr)
-        routing = std::make_unique<PointerRouting>(*editor, x11Window);
+        rules->route(*editor, x11Window);
     // Hosts map their window right after this call: the reparenting must have
     // reached the server by then.
     if (auto* display = juce::XWindowSystem::getInstance()->getDisplay())

@@ -2,17 +2,19 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "EmbeddedFocus.h"
-#include "PointerRouting.h"
+#include "EmbeddingRules.h"
 
 #include <functional>
 #include <memory>
 
 namespace vy::plugin
 {
-// The processor's editor as a child of the host's X11 window. The wrapper
-// owns the editor it asked the processor for and tells the processor before
-// deleting it. Message thread only.
+// The processor's editor as a child of the host's X11 window, for the
+// wrappers that hold the editor themselves (CLAP, LV2): the host gives the
+// window (setParent), and the editor gets the embedding rules
+// (EmbeddingRules) for it. The wrapper owns the editor it asked the
+// processor for and tells the processor before deleting it. Message thread
+// only.
 class EditorEmbedding : private juce::ComponentListener
 {
 public:
@@ -43,8 +45,7 @@ private:
     juce::AudioProcessor& processor;
     std::function<void(uint32_t, uint32_t)> onResize;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
-    std::unique_ptr<EmbeddedFocus> focus;
-    std::unique_ptr<PointerRouting> routing;
+    std::unique_ptr<EmbeddingRules> rules;
     bool hostResizing = false;
 
     JUCE_DECLARE_NON_COPYABLE(EditorEmbedding)

@@ -10,6 +10,15 @@ namespace vy::plugin
 // What a plug-in wrapper asks of a processor beyond juce::AudioProcessor. A
 // processor that implements it can be wrapped; the wrapper knows nothing else
 // of the product.
+//
+// The project's own wrappers (CLAP, LV2) take the host's parameter values in
+// two steps: on the audio thread into rawParameterValue (no lock, no
+// listener call; the next block reads it), then on the message thread
+// rawParameterValueChanged and the parameter's listeners, so the saved state
+// and the editor follow. The VST3 goes through the framework's own client,
+// which sets the parameters and calls their listeners itself; it does not
+// use this interface. (README: "How the plug-in formats reach the processor
+// and the editor".)
 class HostedProcessor
 {
 public:

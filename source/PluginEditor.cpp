@@ -289,10 +289,9 @@ TarnwickEditor::TarnwickEditor(TarnwickProcessor& p)
 
     setDefaultSize();
 
-    // The framework's VST3 client embeds the editor in the host's window
-    // itself; the CLAP wrapper brings these rules with its own embedding.
-    if (processor.wrapperType == juce::AudioProcessor::wrapperType_VST3)
-        clientEmbedding = std::make_unique<vy::plugin::ClientEmbedding>(*this);
+    // Whatever the format that loads this module adds: the editor does not ask
+    // which format it is in.
+    formatAddOn = vy::plugin::makeEditorAddOn(*this);
 }
 
 TarnwickEditor::~TarnwickEditor()

@@ -2,7 +2,7 @@
 
 #include "ParameterTable.h"
 #include "PluginProcessor.h"
-#include "ClientEmbedding.h"
+#include "EditorAddOn.h"
 #include "VyCommon.h"
 #include "editor/AlienFigure.h"
 #include "editor/CapKnob.h"
@@ -140,8 +140,9 @@ private:
     LcdReadout lcd { canvas, processor.apvts, *this };
     AnimationClock clock;
 
-    // Last: gone before any control it routes the pointer or the focus to.
-    std::unique_ptr<vy::plugin::ClientEmbedding> clientEmbedding;
+    // What the plug-in format adds (the VST3's embedding rules). Last: gone
+    // before any control it routes the pointer or the focus to.
+    std::unique_ptr<vy::plugin::EditorAddOn> formatAddOn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TarnwickEditor)
 };

@@ -14,6 +14,8 @@ void HitButton::paintButton(juce::Graphics& g, bool, bool)
 
 bool HitButton::keyPressed(const juce::KeyPress& key)
 {
+    if (vy::waitsForRelease(*this, key))
+        return true;
     // The framework's buttons (JUCE 7.0.5) answer only the return key, and
     // hold themselves down while that click runs, so the plate would take it
     // for a held mouse button. A switch flips at once on space or return.

@@ -128,12 +128,35 @@ const char* FixtureArt::get(const char* name, int& size)
     return static_cast<const char*>(found->second->getData());
 }
 
+namespace
+{
+// Gain to a tenth of a dB, signed; mix in whole percent.
+juce::String gainText(float decibels, int)
+{
+    auto text = juce::String(decibels, 1);
+    if (text == "-0.0")
+        text = "0.0";
+    return (decibels > 0.0f && text != "0.0" ? "+" : "") + text + " dB";
+}
+
+juce::String mixText(float percent, int) { return juce::String(juce::roundToInt(percent)) + " %"; }
+
+// The texts a host or a value window shows, and the way back from a typed text.
+juce::AudioParameterFloatAttributes withText(juce::String (*text)(float, int))
+{
+    return juce::AudioParameterFloatAttributes().withStringFromValueFunction(text).withValueFromStringFunction(
+        [](const juce::String& typed) { return typed.retainCharacters("+-.0123456789").getFloatValue(); });
+}
+} // namespace
+
 TestProcessor::TestProcessor(juce::UndoManager* undo)
     : state(*this, undo, "STATE",
             { std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{ "gain", 1 }, "Gain",
-                                                          juce::NormalisableRange<float>(-24.0f, 24.0f), 0.0f),
+                                                          juce::NormalisableRange<float>(-24.0f, 24.0f), 0.0f,
+                                                          withText(gainText)),
               std::make_unique<juce::AudioParameterFloat>(juce::ParameterID{ "mix", 1 }, "Mix",
-                                                          juce::NormalisableRange<float>(0.0f, 100.0f), 50.0f),
+                                                          juce::NormalisableRange<float>(0.0f, 100.0f), 50.0f,
+                                                          withText(mixText)),
               std::make_unique<juce::AudioParameterChoice>(juce::ParameterID{ "mode", 1 }, "Mode",
                                                            juce::StringArray{ "Clean", "Warm", "Hot", "Fuzz" }, 1),
               std::make_unique<juce::AudioParameterChoice>(juce::ParameterID{ "shape", 1 }, "Shape",

@@ -80,7 +80,8 @@ inline const std::vector<juce::Colour> words{ juce::Colour(0xffa0a000u), juce::C
 inline const juce::Colour bezel{ 0xff406080u };
 } // namespace controlart
 
-// A processor with a few float parameters and two choice parameters ("mode":
+// A processor with two float parameters ("gain", -24 to +24 dB, shown as
+// "+12.0 dB"; "mix", 0 to 100, shown as "68 %"), two choice parameters ("mode":
 // Clean, Warm, Hot, Fuzz, default Warm; "shape": Sine, Square, Saw) and a
 // parameter tree, for knobs, button groups and editors.
 class TestProcessor : public juce::AudioProcessor

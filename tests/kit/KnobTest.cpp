@@ -288,6 +288,30 @@ TEST(ValueWindowStates, ActiveOnlyWithArtAndWhileEnabled)
     EXPECT_FALSE(knob.valueWindow.isVisible());
 }
 
+// The value window shows a parameter's own text, never the float's digits
+// ("67.9999924" for a drag that lands next to 68).
+TEST(ValueWindowText, ShowsTheParametersOwnText)
+{
+    struct Case
+    {
+        const char* id;
+        double value;
+        const char* text;
+    };
+    for (const Case c : { Case { "mix", 67.9999924, "68 %" }, Case { "mix", 0.0, "0 %" }, Case { "gain", 12.0, "+12.0 dB" },
+                          Case { "gain", -3.0000002, "-3.0 dB" }, Case { "gain", -0.01, "0.0 dB" } })
+    {
+        TestProcessor processor;
+        KnobSet set(true);
+        vy::Knob knob(processor.state, c.id, c.id);
+        knob.setSize(90, 90);
+        knob.setSkin(&set.skin, "knobGain");
+        knob.mouseEnter(kittest::clickOn(knob.slider));
+        knob.slider.setValue(c.value, juce::sendNotificationSync);
+        EXPECT_EQ(knob.valueWindow.valueText, c.text) << c.id << " " << c.value;
+    }
+}
+
 TEST(ValueWindowText, DescriptionAndNoRepeatNotification)
 {
     vy::ValueWindow window("Drive");

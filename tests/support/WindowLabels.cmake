@@ -18,7 +18,7 @@ foreach(test IN LISTS tarnwick_standalone_tests_TESTS)
     # tests' display take its lock, those on a display of their own need not.
     if(test MATCHES "^WindowedRun\\.")
         set_tests_properties("${test}" PROPERTIES LABELS "standalone;window" RESOURCE_LOCK x_display)
-    elseif(test MATCHES "^(Files|Saves|Dialogs|Window)/(LoadingABadFile|SavingThatCannotComplete|FileDialogStart|SettingsNote)\\.|^LostDisplay\\.|^MuteSwitch\\.|^Laptop/(SmallScreen|ShortScreen)\\.|^Autostart\\.|^WorkArea\\.|^DesktopChange\\.|^Scale2/ScaledScreen\\.|^NarrowedWindow\\.")
+    elseif(test MATCHES "^(Files|Saves|Dialogs|Window)/(LoadingABadFile|SavingThatCannotComplete|FileDialogStart|SettingsNote)\\.|^LostDisplay\\.|^MuteSwitch\\.|^Laptop/(SmallScreen|ShortScreen)\\.|^Autostart\\.|^WorkArea\\.|^DesktopChange\\.|^Scale2/ScaledScreen\\.|^NarrowedWindow\\.|^HeldKeys\\.")
         set_tests_properties("${test}" PROPERTIES LABELS "standalone;window")
     endif()
     # Eight desktops coming up, also on a machine kept busy (tools/checked-tests.sh).
