@@ -45,9 +45,9 @@ FrameworkSession::~FrameworkSession() = default;
 
 std::shared_ptr<FrameworkSession> FrameworkSession::acquire()
 {
-    static std::mutex lock;
+    static std::mutex sharing;
     static std::weak_ptr<FrameworkSession> shared;
-    const std::lock_guard<std::mutex> guard(lock);
+    const std::lock_guard<std::mutex> guard(sharing);
     auto s = shared.lock();
     if (s == nullptr)
     {
@@ -57,8 +57,15 @@ std::shared_ptr<FrameworkSession> FrameworkSession::acquire()
     return s;
 }
 
+FrameworkSession::Mode FrameworkSession::mode() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return current;
+}
+
 FrameworkSession::Mode FrameworkSession::decide(bool hostCanDrive)
 {
+    const std::lock_guard<std::mutex> guard(lock);
     if (current != Mode::undecided)
         return current;
     if (hostCanDrive)
@@ -76,6 +83,7 @@ FrameworkSession::Mode FrameworkSession::decide(bool hostCanDrive)
 
 void FrameworkSession::hostDrivesEditor()
 {
+    const std::lock_guard<std::mutex> guard(lock);
     if (hostDrivenEditors++ > 0)
         return;
     // What the own thread left pending is dispatched from the idle calls.
@@ -87,6 +95,7 @@ void FrameworkSession::hostDrivesEditor()
 
 void FrameworkSession::hostReleasesEditor()
 {
+    const std::lock_guard<std::mutex> guard(lock);
     if (--hostDrivenEditors > 0 || !ownThreadLent)
         return;
     ownThreadLent = false;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace vy::plugin
 {
@@ -29,12 +30,15 @@ public:
     // drive the loop, else starts the own thread; a later call changes
     // nothing. Returns the mode in force.
     Mode decide(bool hostCanDrive);
-    Mode mode() const { return current; }
+    Mode mode() const;
 
     // A host that calls its editors only from its UI thread and dispatches
     // for them from its idle calls (LV2) makes that thread the message thread
     // while any of them is open; a thread of the plug-in's own stops until
     // the last of them closes. On the host's UI thread, in pairs.
+    // Instances are made on whatever threads the host likes, several at once:
+    // the mode, the own thread and the count of editors change under one
+    // lock, so only one message thread is ever started.
     void hostDrivesEditor();
     void hostReleasesEditor();
 
@@ -52,6 +56,7 @@ private:
 
     // Declared first so that it is shut down last, after the own thread stops.
     juce::ScopedJuceInitialiser_GUI framework;
+    mutable std::mutex lock;
     Mode current = Mode::undecided;
     std::unique_ptr<OwnMessageThread> thread;
     int hostDrivenEditors = 0;

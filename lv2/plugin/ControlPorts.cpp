@@ -47,10 +47,10 @@ void ControlPorts::takeChanges() noexcept
             continue;
         const float v = *e.port;
         const uint32_t bits = bitsOf(v);
-        if (e.everTaken && bits == e.taken)
+        if (e.everTaken.load(std::memory_order_relaxed) && bits == e.taken.load(std::memory_order_relaxed))
             continue;
-        e.taken = bits;
-        e.everTaken = true;
+        e.taken.store(bits, std::memory_order_relaxed);
+        e.everTaken.store(true, std::memory_order_release);
         if (std::isnan(v))
             continue;
         // A switch port is on above zero, as a toggled port means.
@@ -72,9 +72,17 @@ void ControlPorts::markAllTaken() noexcept
     {
         if (e.port == nullptr)
             continue;
-        e.taken = bitsOf(*e.port);
-        e.everTaken = true;
+        e.taken.store(bitsOf(*e.port), std::memory_order_relaxed);
+        e.everTaken.store(true, std::memory_order_release);
     }
+}
+
+bool ControlPorts::holds(int row, float value) const noexcept
+{
+    if (row < 0 || row >= static_cast<int>(entries.size()))
+        return false;
+    const auto& e = entries[(size_t) row];
+    return e.everTaken.load(std::memory_order_acquire) && e.taken.load(std::memory_order_relaxed) == bitsOf(value);
 }
 
 void ControlPorts::syncHostChanges()

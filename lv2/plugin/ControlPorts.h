@@ -39,14 +39,21 @@ public:
     // listeners (an editor) up to the values the host set.
     void syncHostChanges();
 
+    // Any thread: whether the row's port value is the one last taken (or
+    // counted as taken by a restore), so that the host reporting it again
+    // is no change. False for a value never taken.
+    bool holds(int row, float value) const noexcept;
+
 private:
     struct Entry
     {
         juce::RangedAudioParameter* param = nullptr;
         std::atomic<float>* raw = nullptr; // what the processor reads every block
         const float* port = nullptr;
-        uint32_t taken = 0; // bit pattern of the value last taken
-        bool everTaken = false;
+        // Written on the audio thread (or by a restore), read by an editor's
+        // port events on the host's UI thread.
+        std::atomic<uint32_t> taken { 0 }; // bit pattern of the value last taken
+        std::atomic<bool> everTaken { false };
         bool isSwitch = false;
     };
 

@@ -81,6 +81,11 @@ void Lv2Instance::connectPort(uint32_t port, void* location)
         outputs[port - ports::outputL] = static_cast<float*>(location);
 }
 
+bool Lv2Instance::portHolds(uint32_t port, float value) const noexcept
+{
+    return controls->holds(ports::parameterRow(port), value);
+}
+
 void Lv2Instance::activate()
 {
     if (active)

@@ -4,7 +4,7 @@ namespace lv2ui
 {
 EditorUi::EditorUi(const Instance& instance, const Host& host)
     : hostResize(host.resize),
-      ports(*instance.processor, *instance.hosted, instance.portOfParameter, host.ports),
+      ports(*instance.processor, *instance.hosted, instance.portOfParameter, instance.pluginHolds, host.ports),
       embedding(*instance.processor, [this](uint32_t width, uint32_t height)
                 {
                     if (userResizing())
@@ -43,9 +43,9 @@ std::unique_ptr<EditorUi> EditorUi::open(const Instance& instance, const Host& h
 EditorUi::~EditorUi()
 {
     // A drag held while the host closes the editor ends with it, and so does
-    // every gesture the host was told of.
+    // every gesture the host was told of, each with its final value.
     embedding.destroy();
-    ports.closeGestures();
+    ports.editorClosed();
 }
 
 int EditorUi::resizeFromHost(int width, int height)
