@@ -14,7 +14,9 @@ namespace vy::plugin
 class FrameworkSession::OwnMessageThread : public juce::Thread
 {
 public:
-    OwnMessageThread() : juce::Thread("Tarnwick messages")
+    // Linux keeps a thread's name only up to 15 bytes and refuses a longer
+    // one, so this is the name a debugger or top shows.
+    OwnMessageThread() : juce::Thread("Tarnwick loop")
     {
         startThread();
         started.wait(10000);

@@ -39,8 +39,7 @@ std::unique_ptr<lv2host::Lv2Plugin> makePlugin()
     return plugin;
 }
 
-// Threads of this process by the name the framework gave them (the kernel
-// keeps the first 15 bytes).
+// Threads of this process by their name.
 int threadsNamed(const std::string& name)
 {
     int n = 0;
@@ -48,7 +47,7 @@ int threadsNamed(const std::string& name)
     {
         std::string comm;
         std::getline(std::ifstream(task.path() / "comm"), comm);
-        n += comm == name.substr(0, 15) ? 1 : 0;
+        n += comm == name ? 1 : 0;
     }
     return n;
 }
@@ -65,7 +64,8 @@ float savedValue(const std::vector<lv2host::Lv2Plugin::Property>& state, const c
 } // namespace
 
 // Two hosts' threads make the process's first two instances at the same
-// moment (a scan on workers): one message thread of the plug-in's own starts.
+// moment (a scan on workers): one message thread of the plug-in's own starts,
+// decided under one lock (the thread sanitizer build sees any race there).
 TEST(Lv2HostThreads, TwoFirstInstancesOnTwoThreadsStartOneMessageThread)
 {
     for (int round = 0; round < 4; ++round)
@@ -86,7 +86,12 @@ TEST(Lv2HostThreads, TwoFirstInstancesOnTwoThreadsStartOneMessageThread)
             t.join();
         ASSERT_NE(plugins[0], nullptr);
         ASSERT_NE(plugins[1], nullptr);
-        EXPECT_EQ(threadsNamed("Tarnwick messages"), 1) << round;
+        // A thread that the message thread starts carries its name until it
+        // names itself.
+        const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+        while (threadsNamed("Tarnwick loop") != 1 && juce::Time::getMillisecondCounter() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(threadsNamed("Tarnwick loop"), 1) << round;
     }
 }
 
