@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace lv2wrap
 {
@@ -47,10 +48,13 @@ void ControlPorts::takeChanges() noexcept
             continue;
         const float v = *e.port;
         const uint32_t bits = bitsOf(v);
-        if (e.everTaken.load(std::memory_order_relaxed) && bits == e.taken.load(std::memory_order_relaxed))
+        const bool restored = std::exchange(e.takeFirstAsRestored, false);
+        if (!restored && e.everTaken.load(std::memory_order_relaxed) && bits == e.taken.load(std::memory_order_relaxed))
             continue;
         e.taken.store(bits, std::memory_order_relaxed);
         e.everTaken.store(true, std::memory_order_release);
+        if (restored)
+            continue;
         if (std::isnan(v))
             continue;
         // A switch port is on above zero, as a toggled port means.
@@ -70,6 +74,7 @@ void ControlPorts::markAllTaken() noexcept
 {
     for (auto& e : entries)
     {
+        e.takeFirstAsRestored = e.port == nullptr;
         if (e.port == nullptr)
             continue;
         e.taken.store(bitsOf(*e.port), std::memory_order_relaxed);

@@ -32,7 +32,9 @@ public:
     void takeChanges() noexcept;
 
     // Not concurrently with takeChanges: the ports' values as they stand now
-    // count as taken, so they do not undo a restored state.
+    // count as taken, so they do not undo a restored state. A port not yet
+    // connected (jalv restores a loaded state before it connects the ports)
+    // counts the first value it is read with as taken.
     void markAllTaken() noexcept;
 
     // Message side: brings the state that a save writes and the parameters'
@@ -54,6 +56,7 @@ private:
         // port events on the host's UI thread.
         std::atomic<uint32_t> taken { 0 }; // bit pattern of the value last taken
         std::atomic<bool> everTaken { false };
+        bool takeFirstAsRestored = false;
         bool isSwitch = false;
     };
 
