@@ -83,6 +83,20 @@ FrameworkSession::Mode FrameworkSession::decide(bool hostCanDrive)
     return current;
 }
 
+void FrameworkSession::whileOwnThreadHeld(const std::function<void()>& work)
+{
+    // Under the lock, so the own thread cannot stop or start meanwhile; it
+    // never takes this lock itself.
+    const std::lock_guard<std::mutex> guard(lock);
+    if (current != Mode::ownThread || juce::MessageManager::existsAndIsCurrentThread())
+    {
+        work();
+        return;
+    }
+    const juce::MessageManagerLock held;
+    work();
+}
+
 void FrameworkSession::hostDrivesEditor()
 {
     const std::lock_guard<std::mutex> guard(lock);

@@ -3,6 +3,7 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -41,6 +42,14 @@ public:
     // lock, so only one message thread is ever started.
     void hostDrivesEditor();
     void hostReleasesEditor();
+
+    // Runs work on the calling thread while the plug-in's own message thread,
+    // if it runs, is held between two messages: a processor's parameter tree
+    // starts its timer before it is complete and stops it in its destructor,
+    // and that timer must not run on the own thread while a host's thread
+    // builds or deletes the tree. On the message thread, or with the host's
+    // thread as the message thread, it just runs work.
+    void whileOwnThreadHeld(const std::function<void()>& work);
 
     FrameworkSession();
     ~FrameworkSession();

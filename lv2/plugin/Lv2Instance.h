@@ -50,6 +50,7 @@ public:
 private:
     Lv2Instance(double sampleRate, const LV2_URID_Map* map);
     void processSlice(uint32_t offset, int frames) noexcept;
+    void syncHostChangesOnMessageThread();
 
     std::shared_ptr<vy::plugin::FrameworkSession> session;
     std::unique_ptr<juce::AudioProcessor> processor;

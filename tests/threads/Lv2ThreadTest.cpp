@@ -65,7 +65,9 @@ float savedValue(const std::vector<lv2host::Lv2Plugin::Property>& state, const c
 
 // Two hosts' threads make the process's first two instances at the same
 // moment (a scan on workers): one message thread of the plug-in's own starts,
-// decided under one lock (the thread sanitizer build sees any race there).
+// decided under one lock, and the other instance's processor is built while
+// that thread is held, so its parameter tree's timer does not run there
+// half-built (the thread sanitizer build sees either race).
 TEST(Lv2HostThreads, TwoFirstInstancesOnTwoThreadsStartOneMessageThread)
 {
     for (int round = 0; round < 4; ++round)
@@ -96,8 +98,9 @@ TEST(Lv2HostThreads, TwoFirstInstancesOnTwoThreadsStartOneMessageThread)
 }
 
 // The host's thread runs blocks, moves ports, restores and saves again and
-// again while the plug-in's own message thread flushes the parameter tree
-// after each restore: every save holds the value that plays.
+// again while the plug-in's own message thread runs the parameter tree's
+// timer: every save holds the value that plays, and only the message thread
+// writes the tree outside its lock.
 TEST(Lv2HostThreads, SaveAndRestoreOnTheHostsThreadAlongsideTheOwnMessageThread)
 {
     auto plugin = makePlugin();
