@@ -72,6 +72,11 @@ void ControlPorts::takeChanges() noexcept
 
 void ControlPorts::markAllTaken() noexcept
 {
+    // What the host's ports set before is replaced, and its listeners have
+    // heard of the restored values: nothing is left to tell them.
+    anyChanged.store(false, std::memory_order_relaxed);
+    for (size_t i = 0; i < entries.size(); ++i)
+        changed[i].store(false, std::memory_order_relaxed);
     for (auto& e : entries)
     {
         e.takeFirstAsRestored = e.port == nullptr;

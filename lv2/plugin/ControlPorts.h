@@ -34,7 +34,8 @@ public:
     // Not concurrently with takeChanges: the ports' values as they stand now
     // count as taken, so they do not undo a restored state. A port not yet
     // connected (jalv restores a loaded state before it connects the ports)
-    // counts the first value it is read with as taken.
+    // counts the first value it is read with as taken. Changes not yet
+    // synchronised are dropped: the restored state replaced them.
     void markAllTaken() noexcept;
 
     // Message side: brings the state that a save writes and the parameters'
