@@ -4,6 +4,7 @@
 #include "ParameterTable.h"
 
 #include "JalvRun.h"
+#include "StateBlob.h"
 
 namespace
 {
@@ -163,14 +164,7 @@ TEST_F(JalvEditor, APortTheHostSetsMovesTheKnobAndStaysAsSet)
 // still holds Drive at 55.
 TEST_F(JalvEditor, OpeningAfterALoadedStateKeepsTheState)
 {
-    juce::XmlElement state("STATE");
-    auto* drive = state.createNewChildElement("PARAM");
-    drive->setAttribute("id", "drive");
-    drive->setAttribute("value", 55.0);
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary(state, blob);
-
-    JalvRun run({}, blob);
+    JalvRun run({}, tarnwicktest::stateBlobWith("drive", 55.0));
     ASSERT_TRUE(run.editorShown()) << run.hostLog();
     const auto saved = run.savedState("opened");
     EXPECT_EQ(lv2test::blobValue(saved, "drive"), 55.0f) << run.hostLog();
