@@ -65,15 +65,15 @@ void HostPorts::portEvent(uint32_t port, uint32_t bufferSize, uint32_t format, c
     hostPosition[port] = position;
     unconfirmed[port] = false;
     // A report of what the plug-in already applied, or counted as applied
-    // when it restored a state, moves nothing: the parameter plays what it
-    // holds, and the editor shows that.
-    if (pluginHolds && pluginHolds(port, value))
-        return;
-    // A real change reaches the plug-in with its next block; the editor's
-    // controls hear of it here.
+    // when it restored a state, moves no parameter: the parameter plays what
+    // it holds. A real change reaches the plug-in with its next block and
+    // the parameter here at once.
     const juce::ScopedValueSetter<bool> quiet(fromHost, true);
-    param->setValue(position);
-    param->sendValueChangedMessageToListeners(position);
+    if (!(pluginHolds && pluginHolds(port, value)))
+        param->setValue(position);
+    // Either way the editor's controls show what the processor holds now: a
+    // value the plug-in took on its audio thread told no listener.
+    param->sendValueChangedMessageToListeners(param->getValue());
     hosted.rawParameterValueChanged(param->getParameterID());
 }
 
