@@ -43,9 +43,9 @@ std::unique_ptr<EditorUi> EditorUi::open(const Instance& instance, const Host& h
 EditorUi::~EditorUi()
 {
     // A drag held while the host closes the editor ends with it, and so does
-    // every gesture the host was told of, each with its final value.
+    // every gesture the host was told of.
     embedding.destroy();
-    ports.editorClosed();
+    ports.closeGestures();
 }
 
 int EditorUi::resizeFromHost(int width, int height)

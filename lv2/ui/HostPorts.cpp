@@ -32,7 +32,7 @@ HostPorts::~HostPorts()
     processor.removeListener(this);
 }
 
-void HostPorts::editorClosed()
+void HostPorts::closeGestures()
 {
     for (size_t port = 0; port < unconfirmed.size(); ++port)
         if (unconfirmed[port] && !gestures.isOpen(parameterOfPort[port]))

@@ -55,7 +55,7 @@ public:
     // The editor is gone: what it wrote and the host has not confirmed is
     // written once more, and every gesture it left open ends, once, with its
     // final value.
-    void editorClosed();
+    void closeGestures();
 
 private:
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float newValue) override;

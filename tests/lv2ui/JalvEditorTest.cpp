@@ -4,7 +4,7 @@
 #include "ParameterTable.h"
 
 #include "JalvRun.h"
-#include "StateBlob.h"
+#include "../support/StateBlob.h"
 
 namespace
 {
