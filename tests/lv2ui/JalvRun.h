@@ -7,11 +7,10 @@
 // Xlib and drives it with xdotool.
 
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include "EditorGeometry.h"
 #include "HostProcesses.h"
-
-#include <juce_audio_processors/juce_audio_processors.h>
 
 // Xlib's macros (None, Bool, Status) come after every other header.
 #include <X11/Xlib.h>
