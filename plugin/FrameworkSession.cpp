@@ -14,7 +14,9 @@ namespace vy::plugin
 class FrameworkSession::OwnMessageThread : public juce::Thread
 {
 public:
-    OwnMessageThread() : juce::Thread("Tarnwick messages")
+    // Linux keeps a thread's name only up to 15 bytes and refuses a longer
+    // one, so this is the name a debugger or top shows.
+    OwnMessageThread() : juce::Thread("Tarnwick loop")
     {
         startThread();
         started.wait(10000);
@@ -45,9 +47,9 @@ FrameworkSession::~FrameworkSession() = default;
 
 std::shared_ptr<FrameworkSession> FrameworkSession::acquire()
 {
-    static std::mutex lock;
+    static std::mutex sharing;
     static std::weak_ptr<FrameworkSession> shared;
-    const std::lock_guard<std::mutex> guard(lock);
+    const std::lock_guard<std::mutex> guard(sharing);
     auto s = shared.lock();
     if (s == nullptr)
     {
@@ -57,8 +59,15 @@ std::shared_ptr<FrameworkSession> FrameworkSession::acquire()
     return s;
 }
 
+FrameworkSession::Mode FrameworkSession::mode() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return current;
+}
+
 FrameworkSession::Mode FrameworkSession::decide(bool hostCanDrive)
 {
+    const std::lock_guard<std::mutex> guard(lock);
     if (current != Mode::undecided)
         return current;
     if (hostCanDrive)
@@ -74,8 +83,23 @@ FrameworkSession::Mode FrameworkSession::decide(bool hostCanDrive)
     return current;
 }
 
+void FrameworkSession::whileOwnThreadHeld(const std::function<void()>& work)
+{
+    // Under the lock, so the own thread cannot stop or start meanwhile; it
+    // never takes this lock itself.
+    const std::lock_guard<std::mutex> guard(lock);
+    if (current != Mode::ownThread || juce::MessageManager::existsAndIsCurrentThread())
+    {
+        work();
+        return;
+    }
+    const juce::MessageManagerLock held;
+    work();
+}
+
 void FrameworkSession::hostDrivesEditor()
 {
+    const std::lock_guard<std::mutex> guard(lock);
     if (hostDrivenEditors++ > 0)
         return;
     // What the own thread left pending is dispatched from the idle calls.
@@ -87,6 +111,7 @@ void FrameworkSession::hostDrivesEditor()
 
 void FrameworkSession::hostReleasesEditor()
 {
+    const std::lock_guard<std::mutex> guard(lock);
     if (--hostDrivenEditors > 0 || !ownThreadLent)
         return;
     ownThreadLent = false;

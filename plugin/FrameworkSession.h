@@ -3,7 +3,9 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace vy::plugin
 {
@@ -29,14 +31,25 @@ public:
     // drive the loop, else starts the own thread; a later call changes
     // nothing. Returns the mode in force.
     Mode decide(bool hostCanDrive);
-    Mode mode() const { return current; }
+    Mode mode() const;
 
     // A host that calls its editors only from its UI thread and dispatches
     // for them from its idle calls (LV2) makes that thread the message thread
     // while any of them is open; a thread of the plug-in's own stops until
     // the last of them closes. On the host's UI thread, in pairs.
+    // Instances are made on whatever threads the host likes, several at once:
+    // the mode, the own thread and the count of editors change under one
+    // lock, so only one message thread is ever started.
     void hostDrivesEditor();
     void hostReleasesEditor();
+
+    // Runs work on the calling thread while the plug-in's own message thread,
+    // if it runs, is held between two messages: a processor's parameter tree
+    // starts its timer before it is complete and stops it in its destructor,
+    // and that timer must not run on the own thread while a host's thread
+    // builds or deletes the tree. On the message thread, or with the host's
+    // thread as the message thread, it just runs work.
+    void whileOwnThreadHeld(const std::function<void()>& work);
 
     FrameworkSession();
     ~FrameworkSession();
@@ -52,6 +65,7 @@ private:
 
     // Declared first so that it is shut down last, after the own thread stops.
     juce::ScopedJuceInitialiser_GUI framework;
+    mutable std::mutex lock;
     Mode current = Mode::undecided;
     std::unique_ptr<OwnMessageThread> thread;
     int hostDrivenEditors = 0;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace lv2wrap
 {
@@ -47,10 +48,13 @@ void ControlPorts::takeChanges() noexcept
             continue;
         const float v = *e.port;
         const uint32_t bits = bitsOf(v);
-        if (e.everTaken && bits == e.taken)
+        const bool restored = std::exchange(e.takeFirstAsRestored, false);
+        if (!restored && e.everTaken.load(std::memory_order_relaxed) && bits == e.taken.load(std::memory_order_relaxed))
             continue;
-        e.taken = bits;
-        e.everTaken = true;
+        e.taken.store(bits, std::memory_order_relaxed);
+        e.everTaken.store(true, std::memory_order_release);
+        if (restored)
+            continue;
         if (std::isnan(v))
             continue;
         // A switch port is on above zero, as a toggled port means.
@@ -68,13 +72,27 @@ void ControlPorts::takeChanges() noexcept
 
 void ControlPorts::markAllTaken() noexcept
 {
+    // What the host's ports set before is replaced, and its listeners have
+    // heard of the restored values: nothing is left to tell them.
+    anyChanged.store(false, std::memory_order_relaxed);
+    for (size_t i = 0; i < entries.size(); ++i)
+        changed[i].store(false, std::memory_order_relaxed);
     for (auto& e : entries)
     {
+        e.takeFirstAsRestored = e.port == nullptr;
         if (e.port == nullptr)
             continue;
-        e.taken = bitsOf(*e.port);
-        e.everTaken = true;
+        e.taken.store(bitsOf(*e.port), std::memory_order_relaxed);
+        e.everTaken.store(true, std::memory_order_release);
     }
+}
+
+bool ControlPorts::holds(int row, float value) const noexcept
+{
+    if (row < 0 || row >= static_cast<int>(entries.size()))
+        return false;
+    const auto& e = entries[(size_t) row];
+    return e.everTaken.load(std::memory_order_acquire) && e.taken.load(std::memory_order_relaxed) == bitsOf(value);
 }
 
 void ControlPorts::syncHostChanges()

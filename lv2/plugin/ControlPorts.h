@@ -32,12 +32,20 @@ public:
     void takeChanges() noexcept;
 
     // Not concurrently with takeChanges: the ports' values as they stand now
-    // count as taken, so they do not undo a restored state.
+    // count as taken, so they do not undo a restored state. A port not yet
+    // connected (jalv restores a loaded state before it connects the ports)
+    // counts the first value it is read with as taken. Changes not yet
+    // synchronised are dropped: the restored state replaced them.
     void markAllTaken() noexcept;
 
     // Message side: brings the state that a save writes and the parameters'
     // listeners (an editor) up to the values the host set.
     void syncHostChanges();
+
+    // Any thread: whether the row's port value is the one last taken (or
+    // counted as taken by a restore), so that the host reporting it again
+    // is no change. False for a value never taken.
+    bool holds(int row, float value) const noexcept;
 
 private:
     struct Entry
@@ -45,8 +53,11 @@ private:
         juce::RangedAudioParameter* param = nullptr;
         std::atomic<float>* raw = nullptr; // what the processor reads every block
         const float* port = nullptr;
-        uint32_t taken = 0; // bit pattern of the value last taken
-        bool everTaken = false;
+        // Written on the audio thread (or by a restore), read by an editor's
+        // port events on the host's UI thread.
+        std::atomic<uint32_t> taken { 0 }; // bit pattern of the value last taken
+        std::atomic<bool> everTaken { false };
+        bool takeFirstAsRestored = false;
         bool isSwitch = false;
     };
 

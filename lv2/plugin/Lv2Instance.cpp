@@ -53,7 +53,7 @@ Lv2Instance::Lv2Instance(double rate, const LV2_URID_Map* map)
     // messages run on a thread of the plug-in's own.
     session->decide(false);
 
-    processor.reset(createPluginFilter());
+    session->whileOwnThreadHeld([this] { processor.reset(createPluginFilter()); });
     hosted = dynamic_cast<vy::plugin::HostedProcessor*>(processor.get());
     if (hosted == nullptr)
         return;
@@ -67,8 +67,11 @@ Lv2Instance::~Lv2Instance()
 {
     if (active)
         deactivate();
-    controls.reset();
-    processor.reset();
+    session->whileOwnThreadHeld([this]
+    {
+        controls.reset();
+        processor.reset();
+    });
 }
 
 void Lv2Instance::connectPort(uint32_t port, void* location)
@@ -79,6 +82,11 @@ void Lv2Instance::connectPort(uint32_t port, void* location)
         inputs[port - ports::inputL] = static_cast<const float*>(location);
     else if (port == ports::outputL || port == ports::outputR)
         outputs[port - ports::outputL] = static_cast<float*>(location);
+}
+
+bool Lv2Instance::portHolds(uint32_t port, float value) const noexcept
+{
+    return controls->holds(ports::parameterRow(port), value);
 }
 
 void Lv2Instance::activate()
@@ -129,13 +137,25 @@ void Lv2Instance::processSlice(uint32_t offset, int frames) noexcept
     hosted->processBlockFrom(in, outputView);
 }
 
+// The parameter tree belongs to the framework's message thread, whose timer
+// writes it (a thread of the plug-in's own, unless the host's drives an open
+// editor). A host may save and restore on another thread: the blob's values
+// come from the raw values and the tree's copy taken under its own lock, so
+// the tree and its listeners are brought up to the host's ports only where
+// this is the message thread.
+void Lv2Instance::syncHostChangesOnMessageThread()
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        controls->syncHostChanges();
+}
+
 LV2_State_Status Lv2Instance::save(LV2_State_Store_Function store, LV2_State_Handle handle)
 {
     if (stateKey == 0 || chunkType == 0)
         return LV2_STATE_ERR_NO_FEATURE;
     if (store == nullptr)
         return LV2_STATE_ERR_UNKNOWN;
-    controls->syncHostChanges();
+    syncHostChangesOnMessageThread();
     juce::MemoryBlock blob;
     processor->getStateInformation(blob);
     if (blob.isEmpty())
@@ -163,7 +183,7 @@ LV2_State_Status Lv2Instance::restore(LV2_State_Retrieve_Function retrieve, LV2_
         return LV2_STATE_ERR_BAD_TYPE;
     if (size == 0 || size > maxStateBytes || !hosted->isLoadableState(data, static_cast<int>(size)))
         return LV2_STATE_ERR_UNKNOWN;
-    controls->syncHostChanges();
+    syncHostChangesOnMessageThread();
     processor->setStateInformation(data, static_cast<int>(size));
     controls->markAllTaken();
     return LV2_STATE_SUCCESS;

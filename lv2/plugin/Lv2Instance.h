@@ -39,6 +39,9 @@ public:
 
     // The processor behind the instance, for an editor in the same process.
     juce::AudioProcessor& getProcessor() const { return *processor; }
+    // Any thread: whether a control port's value is the one the plug-in last
+    // applied (or a restore counted as applied); false for other ports.
+    bool portHolds(uint32_t port, float value) const noexcept;
 
     // The host processes in blocks of any length; the processor is prepared
     // for slices of at most this many frames.
@@ -47,6 +50,7 @@ public:
 private:
     Lv2Instance(double sampleRate, const LV2_URID_Map* map);
     void processSlice(uint32_t offset, int frames) noexcept;
+    void syncHostChangesOnMessageThread();
 
     std::shared_ptr<vy::plugin::FrameworkSession> session;
     std::unique_ptr<juce::AudioProcessor> processor;

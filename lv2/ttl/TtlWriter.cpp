@@ -134,9 +134,15 @@ std::string manifestTtl(const Identity& id)
     return out.str();
 }
 
+Lv2Version lv2Version(const std::string& projectVersion)
+{
+    const auto parts = juce::StringArray::fromTokens(juce::String(projectVersion), ".", "");
+    return { 2 * (100 * parts[0].getIntValue() + parts[1].getIntValue()), 2 * parts[2].getIntValue() };
+}
+
 std::string pluginTtl(const Identity& id, juce::AudioProcessor& processor)
 {
-    const auto version = juce::StringArray::fromTokens(juce::String(id.version), ".", "");
+    const auto version = lv2Version(id.version);
     std::ostringstream out;
     out << prefixes << "\n"
         << "<" << id.uri << ">\n"
@@ -146,8 +152,8 @@ std::string pluginTtl(const Identity& id, juce::AudioProcessor& processor)
         << "    doap:maintainer [ foaf:name \"Wendlebrook\" ] ;\n"
         << "    rdfs:comment \"Channel strip: input gain, drive, filters, gate, equaliser and compressor in any order, "
            "and an output fader\" ;\n"
-        << "    lv2:minorVersion " << version[1].getIntValue() << " ;\n"
-        << "    lv2:microVersion " << version[2].getIntValue() << " ;\n"
+        << "    lv2:minorVersion " << version.minor << " ;\n"
+        << "    lv2:microVersion " << version.micro << " ;\n"
         << "    lv2:optionalFeature urid:map , lv2:hardRTCapable ;\n"
         << "    lv2:extensionData state:interface ;\n"
         << "    ui:ui <" << id.uiUri << "> ;\n"

@@ -25,6 +25,17 @@ std::string pluginTtl(const Identity& id, juce::AudioProcessor& processor);
 // calls and the plug-in instance, and hears of every control port.
 std::string uiTtl(const Identity& id);
 
+// The LV2 version of a project version major.minor.patch. LV2 reads an odd
+// minor or micro version, or minor version zero, as a development version,
+// and has no major version: the LV2 minor version is twice
+// (100 x major + minor), the micro version twice the patch, so 0.1.3 is
+// 2.6 and every release (minor below 100) reads as a release, newer ones higher.
+struct Lv2Version
+{
+    int minor = 0, micro = 0;
+};
+Lv2Version lv2Version(const std::string& projectVersion);
+
 // A number as Turtle reads it back to exactly the same float.
 std::string number(float v);
 } // namespace lv2ttl

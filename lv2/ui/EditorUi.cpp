@@ -4,7 +4,7 @@ namespace lv2ui
 {
 EditorUi::EditorUi(const Instance& instance, const Host& host)
     : hostResize(host.resize),
-      ports(*instance.processor, *instance.hosted, instance.portOfParameter, host.ports),
+      ports(*instance.processor, *instance.hosted, instance.portOfParameter, instance.pluginHolds, host.ports),
       embedding(*instance.processor, [this](uint32_t width, uint32_t height)
                 {
                     if (userResizing())

@@ -31,6 +31,7 @@ public:
         juce::AudioProcessor* processor = nullptr;
         vy::plugin::HostedProcessor* hosted = nullptr;
         std::vector<int> portOfParameter;
+        HostPorts::PluginHolds pluginHolds;
     };
 
     // Null when the editor cannot be shown in the host's window (no parent,

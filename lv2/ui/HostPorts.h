@@ -4,6 +4,7 @@
 
 #include <lv2/ui/ui.h>
 
+#include <functional>
 #include <vector>
 
 #include "OpenGestures.h"
@@ -20,8 +21,14 @@ namespace lv2ui
 // gesture's bounds as touch, where the host offers it), which hands it to the
 // plug-in with its next block; what the host changes (automation, its own
 // controls, a preset) comes back as a port event and moves the editor's
-// controls. Ports carry a parameter's value in its own units. Host UI thread
-// (the framework's message thread while the editor is open) only.
+// controls. The processor's parameters are what plays: a port event that
+// only reports a value the plug-in already applied (hosts send every port's
+// value to a new UI) leaves them alone, so opening the editor undoes no
+// restored state. Every gesture ends with its final value written before
+// the touch ends (a host may ignore writes after it, or drop what it had
+// queued when it closes the UI). Ports carry a parameter's value in its own
+// units. Host UI thread (the framework's message thread while the editor is
+// open) only.
 class HostPorts : private juce::AudioProcessorListener
 {
 public:
@@ -32,17 +39,23 @@ public:
         const LV2UI_Touch* touch = nullptr; // null: the host offers none
     };
 
+    // Whether the plug-in last applied this value from this port (any thread).
+    using PluginHolds = std::function<bool(uint32_t port, float value)>;
+
     // portOfParameter: the control port of each of the processor's
-    // parameters, by parameter index (-1: none).
+    // parameters, by parameter index (-1: none). pluginHolds may be empty:
+    // every port event then counts as a change.
     HostPorts(juce::AudioProcessor& processor, vy::plugin::HostedProcessor& hosted, std::vector<int> portOfParameter,
-              Host host);
+              PluginHolds pluginHolds, Host host);
     ~HostPorts() override;
 
     // A port's value from the host; anything but a finite float is ignored.
     void portEvent(uint32_t port, uint32_t bufferSize, uint32_t format, const void* buffer);
 
-    // The editor is gone: every gesture it left open ends, once.
-    void closeGestures() { gestures.closeAll(); }
+    // The editor is gone: what it wrote and the host has not confirmed is
+    // written once more, and every gesture it left open ends, once, with its
+    // final value.
+    void closeGestures();
 
 private:
     void audioProcessorParameterChanged(juce::AudioProcessor*, int index, float newValue) override;
@@ -53,6 +66,7 @@ private:
     juce::RangedAudioParameter* parameter(int index) const;
     int portOf(int index) const;
     void touch(int index, bool grabbed) const;
+    void write(int index);
 
     juce::AudioProcessor& processor;
     vy::plugin::HostedProcessor& hosted;
@@ -62,6 +76,9 @@ private:
     // normalised position (NaN: not known yet): a change that leaves it there
     // is no news to the host.
     std::vector<float> hostPosition;
+    // Ports this editor wrote that the host has not reported since.
+    std::vector<bool> unconfirmed;
+    const PluginHolds pluginHolds;
     const Host host;
     vy::plugin::OpenGestures gestures;
     bool fromHost = false;

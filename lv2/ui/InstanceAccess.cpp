@@ -11,7 +11,9 @@ EditorUi::Instance instanceBehind(void* pluginHandle)
     EditorUi::Instance instance;
     if (pluginHandle == nullptr)
         return instance;
-    auto& processor = static_cast<lv2wrap::Lv2Instance*>(pluginHandle)->getProcessor();
+    const auto* plugin = static_cast<lv2wrap::Lv2Instance*>(pluginHandle);
+    auto& processor = plugin->getProcessor();
+    instance.pluginHolds = [plugin](uint32_t port, float value) { return plugin->portHolds(port, value); };
     instance.processor = &processor;
     instance.hosted = dynamic_cast<vy::plugin::HostedProcessor*>(&processor);
     for (auto* p : processor.getParameters())

@@ -209,6 +209,70 @@ TEST_F(EditorInHost, ADragTouchesItsPortOnceAndClosingMidDragEndsTheTouch)
     EXPECT_EQ(host->touches, (std::vector<Touch> { { input, true }, { input, false } }));
 }
 
+// A host that queues the editor's writes for its next round and forgets the
+// queue when it closes the editor (qtractor): a drag made and the editor
+// closed within one round, held or released, still leaves the host's port at
+// the value the plug-in plays and saves.
+TEST_F(EditorInHost, ClosingRightAfterADragLeavesTheHostsPortAtTheValueThatPlays)
+{
+    const uint32_t input = portOf("input");
+    for (const bool released : { false, true })
+    {
+        SCOPED_TRACE(released ? "released" : "held");
+        host->control(input) = 0.0f;
+        host->pump(30);
+        host->queueWrites();
+        ASSERT_TRUE(host->openEditor(window));
+        host->pump(500);
+
+        host->applyQueued = false;
+        auto drag = pressAndMoveUp(inputKnob(), 40);
+        if (released)
+            drag.insert(drag.end(), { "sleep", "0.1", "mouseup", "1" });
+        user(drag);
+        host->closeEditor();
+        if (!released)
+            user({ "mouseup", "1" });
+        host->applyQueued = true;
+        host->pump(30);
+
+        const float saved = host->savedValue("input");
+        EXPECT_GT(saved, 2.0f);
+        EXPECT_EQ(host->control(input), saved);
+    }
+}
+
+// Saved with Drive at 55, the port moved to 0, the state restored without
+// the ports: the editor that opens, told every port's value as jalv and suil
+// tell a new UI, shows what plays and changes nothing. A port the host then
+// really moves still moves the parameter.
+TEST_F(EditorInHost, OpeningAfterARestoreKeepsTheRestoredState)
+{
+    const uint32_t drive = portOf("drive");
+    host->control(drive) = 55.0f;
+    host->pump(30);
+    std::vector<lv2host::Lv2Plugin::Property> state;
+    ASSERT_EQ(host->instance().save(state), LV2_STATE_SUCCESS);
+    host->control(drive) = 0.0f;
+    host->pump(30);
+    ASSERT_EQ(host->savedValue("drive"), 0.0f);
+    ASSERT_EQ(host->instance().restore(state), LV2_STATE_SUCCESS);
+    host->pump(30);
+    ASSERT_EQ(host->savedValue("drive"), 55.0f);
+
+    ASSERT_TRUE(host->openEditor(window));
+    host->reportAllPorts();
+    host->pump(300);
+    EXPECT_EQ(host->savedValue("drive"), 55.0f);
+    EXPECT_TRUE(host->writes.empty());
+    EXPECT_EQ(host->control(drive), 0.0f);
+
+    host->hostSets(drive, 10.0f);
+    host->pump(100);
+    EXPECT_EQ(host->savedValue("drive"), 10.0f);
+    EXPECT_TRUE(host->writes.empty());
+}
+
 TEST_F(EditorInHost, TellsItsSizeTakesTheHostsAndSendsNoPortBack)
 {
     ASSERT_TRUE(host->openEditor(window));

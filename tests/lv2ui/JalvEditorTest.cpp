@@ -4,6 +4,7 @@
 #include "ParameterTable.h"
 
 #include "JalvRun.h"
+#include "../support/StateBlob.h"
 
 namespace
 {
@@ -165,5 +166,17 @@ TEST_F(JalvEditor, APortTheHostSetsMovesTheKnobAndStaysAsSet)
     const auto saved = run.savedState("preset");
     EXPECT_EQ(portValue(saved, "input"), -12.0f) << saved;
     EXPECT_EQ(portValue(saved, "drive"), 60.0f);
+}
+// jalv loads a state that holds Drive at 55 and no port values (the port
+// stays at its default), then opens the editor and tells it every port's
+// value: the editor shows what plays and changes nothing, so jalv's next save
+// still holds Drive at 55.
+TEST_F(JalvEditor, OpeningAfterALoadedStateKeepsTheState)
+{
+    JalvRun run({}, tarnwicktest::stateBlobWith("drive", 55.0));
+    ASSERT_TRUE(run.editorShown()) << run.hostLog();
+    const auto saved = run.savedState("opened");
+    EXPECT_EQ(lv2test::blobValue(saved, "drive"), 55.0f) << run.hostLog();
+    EXPECT_EQ(portValue(saved, "drive"), tarnwick::params::drive.defaultValue);
 }
 } // namespace

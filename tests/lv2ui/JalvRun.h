@@ -7,6 +7,7 @@
 // Xlib and drives it with xdotool.
 
 #include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include "EditorGeometry.h"
 #include "HostProcesses.h"
@@ -68,7 +69,10 @@ public:
 
     // presetValues: a preset of the test's own, "Host set", with these
     // port values (symbol, value); jalv lists it in its Presets menu.
-    explicit JalvRun(const std::vector<std::pair<std::string, float>>& presetValues = {})
+    // loadedBlob: a state blob, alone without port values, that jalv loads
+    // at its start (its -l), before the editor opens.
+    explicit JalvRun(const std::vector<std::pair<std::string, float>>& presetValues = {},
+                     const juce::MemoryBlock& loadedBlob = {})
     {
         // Named after the test's process: tests that run side by side must
         // not pick the same free name.
@@ -97,9 +101,11 @@ public:
                                        env, log("jackd"));
         if (!runToEnd({ "jack_wait", "-w", "-t", "10" }, env, log("jack_wait")))
             return;
+        std::vector<std::string> args { "jalv.gtk3", TARNWICK_LV2_URI };
+        if (!loadedBlob.isEmpty())
+            args.insert(args.begin() + 1, { "-l", writeState(folder.getChildFile("loaded"), loadedBlob) });
         // In the test's folder, where jalv's Save dialog opens.
-        jalv = std::make_unique<Child>(std::vector<std::string> { "jalv.gtk3", TARNWICK_LV2_URI }, env, log("jalv"), -1,
-                                       folder.getFullPathName().toStdString());
+        jalv = std::make_unique<Child>(args, env, log("jalv"), -1, folder.getFullPathName().toStdString());
         x = XOpenDisplay(display->name.c_str());
         if (x == nullptr)
             return;
@@ -263,6 +269,24 @@ private:
         bundle.getChildFile("preset.ttl").replaceWithText(head + "    rdfs:label \"Host set\" ;\n" + ports + " .\n");
     }
 
+    // A folder as jalv saves one, with the plug-in's state and no port values.
+    static std::string writeState(const juce::File& dir, const juce::MemoryBlock& blob)
+    {
+        dir.createDirectory();
+        const juce::String head = "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                                  "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                                  "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                                  "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+                                  "@prefix xsd: <http://www.w3.org/2001/XMLSchema#> .\n\n";
+        dir.getChildFile("manifest.ttl").replaceWithText(head + "<state.ttl>\n    a pset:Preset ;\n    lv2:appliesTo <"
+                                                         TARNWICK_LV2_URI "> ;\n    rdfs:seeAlso <state.ttl> .\n");
+        dir.getChildFile("state.ttl").replaceWithText(head + "<>\n    a pset:Preset ;\n    lv2:appliesTo <" TARNWICK_LV2_URI
+                                                      "> ;\n    state:state [\n        <" TARNWICK_LV2_URI "#state> \""
+                                                      + juce::Base64::toBase64(blob.getData(), blob.getSize())
+                                                      + "\"^^xsd:base64Binary\n    ] .\n");
+        return dir.getFullPathName().toStdString();
+    }
+
     // Clicks a menu of jalv's menu bar, waits for the menu to show (GTK's
     // menus are windows of their own, over everything), then clicks its item.
     void clickMenu(juce::Point<int> menu, juce::Point<int> item) const
@@ -408,6 +432,25 @@ private:
 };
 
 // A port's value as jalv saved it in a state's Turtle, or nothing.
+// A parameter's value in the plug-in's own state within a state.ttl of jalv's.
+inline std::optional<float> blobValue(const juce::String& stateTtl, const char* id)
+{
+    // Turtle writes a long literal between triple quotes, in lines.
+    const auto text = stateTtl.fromFirstOccurrenceOf(TARNWICK_LV2_URI "#state>", false, false)
+                          .trimStart()
+                          .trimCharactersAtStart("\"")
+                          .upToFirstOccurrenceOf("\"", false, false)
+                          .removeCharacters(" \t\r\n");
+    juce::MemoryOutputStream bytes;
+    if (text.isEmpty() || !juce::Base64::convertFromBase64(bytes, text))
+        return std::nullopt;
+    const auto xml = juce::AudioProcessor::getXmlFromBinary(bytes.getData(), (int) bytes.getDataSize());
+    auto* param = xml != nullptr ? xml->getChildByAttribute("id", id) : nullptr;
+    if (param == nullptr)
+        return std::nullopt;
+    return (float) param->getDoubleAttribute("value");
+}
+
 inline std::optional<float> portValue(const juce::String& stateTtl, const juce::String& symbol)
 {
     const auto from = stateTtl.fromFirstOccurrenceOf("lv2:symbol \"" + symbol + "\"", false, false);

@@ -14,9 +14,14 @@
 #include <lv2/instance-access/instance-access.h>
 #include <lv2/ui/ui.h>
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <array>
 #include <chrono>
+#include <limits>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,7 +42,8 @@ public:
         ui = module != nullptr ? module->findUi(std::string(TARNWICK_LV2_URI) + lv2ui::uriFragment) : nullptr;
         if (descriptor == nullptr || ui == nullptr)
             return;
-        plugin = std::make_unique<lv2host::Lv2Plugin>(*descriptor, 48000.0, audioPorts + (uint32_t) defaults.size());
+        controlCount = (uint32_t) defaults.size();
+        plugin = std::make_unique<lv2host::Lv2Plugin>(*descriptor, 48000.0, audioPorts + controlCount);
         if (!plugin->valid())
             return;
         for (uint32_t i = 0; i < defaults.size(); ++i)
@@ -63,7 +69,14 @@ public:
     bool openEditor(unsigned long parent)
     {
         touchFeature = { this, [](LV2UI_Feature_Handle h, uint32_t port, bool grabbed)
-                         { static_cast<ModuleHost*>(h)->touches.push_back({ port, grabbed }); } };
+                         {
+                             auto& self = *static_cast<ModuleHost*>(h);
+                             self.touches.push_back({ port, grabbed });
+                             if (grabbed)
+                                 self.released.erase(port);
+                             else
+                                 self.released.insert(port);
+                         } };
         resizeFeature = { this, [](LV2UI_Feature_Handle h, int width, int height)
                           {
                               static_cast<ModuleHost*>(h)->requestedSize = { width, height };
@@ -97,6 +110,10 @@ public:
 
     void closeEditor()
     {
+        // A host that queues the editor's writes for its next round (qtractor)
+        // forgets what is still queued, and the touches, before the cleanup.
+        queued.clear();
+        released.clear();
         if (editor != nullptr)
             ui->cleanup(editor);
         editor = nullptr;
@@ -111,6 +128,8 @@ public:
         do
         {
             plugin->run(blockSize);
+            if (applyQueued)
+                applyQueuedWrites();
             if (editor != nullptr)
                 idle->idle(editor);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -124,6 +143,39 @@ public:
         if (editor != nullptr)
             ui->port_event(editor, port, sizeof(float), 0, &value);
     }
+
+    // Every control port's value to the editor, as jalv and suil tell a new UI.
+    void reportAllPorts()
+    {
+        for (uint32_t port = audioPorts; port < audioPorts + controlCount; ++port)
+            hostSets(port, control(port));
+    }
+
+    // The editor's writes wait for the host's next round, as qtractor's do,
+    // and one to a port whose touch has ended is ignored; rounds run in pump
+    // unless the test holds them back.
+    void queueWrites() { queuing = true; }
+    bool applyQueued = true;
+    void applyQueuedWrites()
+    {
+        for (const auto& [port, value] : queued)
+            control(port) = value;
+        queued.clear();
+    }
+
+    // A parameter's value in the state the plug-in saves now (NaN: none).
+    float savedValue(const char* id)
+    {
+        std::vector<lv2host::Lv2Plugin::Property> properties;
+        if (plugin->save(properties) != LV2_STATE_SUCCESS || properties.size() != 1)
+            return std::numeric_limits<float>::quiet_NaN();
+        const auto& blob = properties.front().value;
+        const auto xml = juce::AudioProcessor::getXmlFromBinary(blob.data(), (int) blob.size());
+        auto* param = xml != nullptr ? xml->getChildByAttribute("id", id) : nullptr;
+        return param != nullptr ? (float) param->getDoubleAttribute("value") : std::numeric_limits<float>::quiet_NaN();
+    }
+
+    lv2host::Lv2Plugin& instance() { return *plugin; }
 
     struct Touch
     {
@@ -144,7 +196,10 @@ private:
             return;
         const float value = *static_cast<const float*>(buffer);
         writes.push_back({ port, value });
-        control(port) = value;
+        if (!queuing)
+            control(port) = value;
+        else if (released.count(port) == 0)
+            queued[port] = value;
     }
 
     std::unique_ptr<lv2host::Lv2Module> module;
@@ -152,6 +207,10 @@ private:
     const LV2UI_Descriptor* ui = nullptr;
     LV2UI_Handle editor = nullptr;
     const LV2UI_Idle_Interface* idle = nullptr;
+    uint32_t controlCount = 0;
+    bool queuing = false;
+    std::map<uint32_t, float> queued;
+    std::set<uint32_t> released;
     LV2UI_Touch touchFeature {};
     LV2UI_Resize resizeFeature {};
     std::array<std::vector<float>, 4> audio { std::vector<float>(blockSize), std::vector<float>(blockSize),

@@ -5,6 +5,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "../support/StateBlob.h"
+
 #include <algorithm>
 #include <iterator>
 #include <csignal>
@@ -256,13 +258,7 @@ inline bool pumpUntilTrue(const std::function<bool()>& condition)
 inline juce::String savedState()
 {
     // The settings text of the state blob: order 119 (its only changed value).
-    juce::XmlElement xml("STATE");
-    auto* param = xml.createNewChildElement("PARAM");
-    param->setAttribute("id", "order");
-    param->setAttribute("value", 119);
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary(xml, blob);
-    return blob.toBase64Encoding();
+    return tarnwicktest::stateBlobWith("order", 119).toBase64Encoding();
 }
 
 // The processor state the program saved in the settings, or nullptr.

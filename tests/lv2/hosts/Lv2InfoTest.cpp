@@ -160,3 +160,47 @@ TEST(Lv2Validate, TheDescriptionValidatesAgainstTheInstalledLv2Bundles)
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("Found 0 errors"), std::string::npos) << r.output;
 }
+
+// LV2 reads an odd minor or micro version, or minor version zero, as a
+// development version, and has no major one. The description gives the
+// project's version major.minor.patch as minor 2 x (100 x major + minor) and
+// micro 2 x patch, as lilv's sordi reads it: the built bundle's and those the
+// description's program writes for other releases, each read as a release
+// and later ones as newer.
+TEST(Lv2Validate, TheVersionIsTheProjectsReadAsARelease)
+{
+    if (!lv2test::isExecutable("/usr/bin/sordi"))
+        GTEST_SKIP() << "sordi is not installed";
+    lv2test::PrivateHome home;
+    const auto versionIn = [&](const std::string& bundle)
+    {
+        const auto r = lv2test::run(home.command("sordi '" + bundle + "/tarnwick.ttl'", 60));
+        std::pair<int, int> found { -1, -1 };
+        std::istringstream in(r.output);
+        for (std::string line; std::getline(in, line);)
+        {
+            const auto number = [&line] { return std::stoi(line.substr(line.find('"') + 1)); };
+            if (line.rfind(std::string("<") + lv2test::pluginUri + "> <" + lv2 + "minorVersion>", 0) == 0)
+                found.first = number();
+            else if (line.rfind(std::string("<") + lv2test::pluginUri + "> <" + lv2 + "microVersion>", 0) == 0)
+                found.second = number();
+        }
+        return found;
+    };
+    const auto written = [&](const std::string& version)
+    {
+        const auto folder = home.path(version);
+        const auto r = lv2test::run("mkdir -p '" + folder + "' && '" TARNWICK_LV2_TTL "' '" + folder + "' '"
+                                    + lv2test::pluginUri + "' tarnwick.so " + version + " 2>&1");
+        EXPECT_EQ(r.status, 0) << r.output;
+        return versionIn(folder);
+    };
+    EXPECT_EQ(versionIn(lv2test::bundlePath), written(TARNWICK_VERSION)) << TARNWICK_VERSION;
+
+    const std::pair<const char*, std::pair<int, int>> releases[] = {
+        { "0.1.3", { 2, 6 } }, { "0.1.4", { 2, 8 } },    { "0.2.0", { 4, 0 } },
+        { "0.10.1", { 20, 2 } }, { "1.0.0", { 200, 0 } }, { "2.3.5", { 406, 10 } },
+    };
+    for (const auto& [version, expected] : releases)
+        EXPECT_EQ(written(version), expected) << version;
+}
