@@ -4,12 +4,15 @@
 // tree, a window's place on the screen, and the editor's window inside the
 // host's (made by the framework's own connection, another X client).
 
-#include <juce_graphics/juce_graphics.h>
+// All of the framework's headers that the test program reads, before Xlib:
+// its macros (None, Bool, Status, KeyPress) break them when they come later,
+// also from another file compiled in the same batch.
+#include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
 #include <vector>
 
-// Xlib's macros (None, Bool, Status) come after every other header.
+// Xlib's macros come after every other header.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
