@@ -3,6 +3,7 @@
 
 #include "ClientEmbedding.h"
 #include "PointerRelease.h"
+#include "PrivateXErrors.h"
 
 namespace vy::plugin
 {
@@ -27,6 +28,7 @@ namespace
 
 ClientEmbedding::ClientEmbedding(juce::Component& e) : editor(e), focus(e)
 {
+    keepWindowErrorsPrivate();
     editor.addComponentListener(this);
     componentParentHierarchyChanged(editor);
 }

@@ -4,6 +4,7 @@
 #include "EditorEmbedding.h"
 
 #include "PointerRelease.h"
+#include "PrivateXErrors.h"
 
 namespace vy::plugin
 {
@@ -100,6 +101,7 @@ bool EditorEmbedding::setParent(unsigned long x11Window)
 {
     if (editor == nullptr || x11Window == 0)
         return false;
+    keepWindowErrorsPrivate();
     editor->setOpaque(true);
     routing.reset();
     editor->addToDesktop(0, reinterpret_cast<void*>(x11Window));
