@@ -1,10 +1,8 @@
 #include "AllocationGuard.h"
 #include "HostedVst3.h"
 #include "MessagePump.h"
+#include "RawProcess.h"
 
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-
-#include <array>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -18,66 +16,6 @@ namespace
 using namespace Steinberg;
 using vst3test::loadVst3;
 using vst3test::parameterNamed;
-
-// Interfaces of the host's own that live on the stack: no reference counting.
-template <typename Interface>
-struct HostObject : Interface
-{
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-};
-
-// One change of one parameter at the block's start.
-struct Change : HostObject<Vst::IParamValueQueue>
-{
-    Vst::ParamID PLUGIN_API getParameterId() override { return id; }
-    int32 PLUGIN_API getPointCount() override { return 1; }
-    tresult PLUGIN_API getPoint(int32 index, int32& sampleOffset, Vst::ParamValue& v) override
-    {
-        if (index != 0)
-            return kResultFalse;
-        sampleOffset = 0;
-        v = value;
-        return kResultTrue;
-    }
-    tresult PLUGIN_API addPoint(int32, Vst::ParamValue, int32&) override { return kResultFalse; }
-
-    Vst::ParamID id = 0;
-    double value = 0.0;
-};
-
-struct Changes : HostObject<Vst::IParameterChanges>
-{
-    int32 PLUGIN_API getParameterCount() override { return static_cast<int32>(changes.size()); }
-    Vst::IParamValueQueue* PLUGIN_API getParameterData(int32 index) override { return &changes[static_cast<size_t>(index)]; }
-    Vst::IParamValueQueue* PLUGIN_API addParameterData(const Vst::ParamID&, int32&) override { return nullptr; }
-
-    std::array<Change, 3> changes;
-};
-
-Vst::IComponent* componentOf(juce::AudioPluginInstance& plugin)
-{
-    struct Finder : juce::ExtensionsVisitor
-    {
-        void visitVST3Client(const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Vst::IComponent* component = nullptr;
-    } finder;
-    plugin.getExtensions(finder);
-    return finder.component;
-}
-
-Vst::IAudioProcessor* audioProcessorOf(juce::AudioPluginInstance& plugin)
-{
-    Vst::IAudioProcessor* processor = nullptr;
-    if (auto* component = componentOf(plugin))
-        component->queryInterface(Vst::IAudioProcessor::iid, reinterpret_cast<void**>(&processor));
-    return processor;
-}
 } // namespace
 
 TEST(Vst3AudioThread, ProcessWithChangesEveryBlockAndTheEditorOpenAllocatesAndLocksNothing)
@@ -96,9 +34,9 @@ TEST(Vst3AudioThread, ProcessWithChangesEveryBlockAndTheEditorOpenAllocatesAndLo
     }
     vy::test::pumpMessages(300);
 
-    auto* processor = audioProcessorOf(*plugin);
+    auto* processor = vst3test::audioProcessorOf(*plugin);
     ASSERT_NE(processor, nullptr);
-    Changes changes;
+    vst3test::Changes<3> changes;
     const char* names[] = { "Input Gain", "Drive", "Fader" };
     for (size_t i = 0; i < changes.changes.size(); ++i)
     {
@@ -108,18 +46,7 @@ TEST(Vst3AudioThread, ProcessWithChangesEveryBlockAndTheEditorOpenAllocatesAndLo
     }
 
     std::vector<float> left(frames, 0.1f), right(frames, -0.1f);
-    float* channels[] = { left.data(), right.data() };
-    Vst::AudioBusBuffers in {}, out {};
-    in.numChannels = out.numChannels = 2;
-    in.channelBuffers32 = out.channelBuffers32 = channels;
-    Vst::ProcessData data {};
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = frames;
-    data.numInputs = data.numOutputs = 1;
-    data.inputs = &in;
-    data.outputs = &out;
-    data.inputParameterChanges = &changes;
+    vst3test::StereoProcess stereo(left.data(), right.data(), frames, &changes);
 
     // The host's audio thread, not its message thread.
     std::vector<allocguard::Counts> counts;
@@ -130,7 +57,7 @@ TEST(Vst3AudioThread, ProcessWithChangesEveryBlockAndTheEditorOpenAllocatesAndLo
                 c.value = block % 2 == 0 ? 0.3 : 0.7;
             // The first blocks may settle what the module sets up once.
             allocguard::arm();
-            const auto result = processor->process(data);
+            const auto result = processor->process(stereo.data);
             const auto blockCounts = allocguard::disarm();
             if (result != kResultTrue)
                 return;
@@ -150,7 +77,7 @@ TEST(Vst3AudioThread, ProcessWithChangesEveryBlockAndTheEditorOpenAllocatesAndLo
     // (0.7 of Input Gain's -20..+20 dB: +8 dB).
     vy::test::pumpMessages(200);
     Steinberg::MemoryStream stream;
-    ASSERT_EQ(componentOf(*plugin)->getState(&stream), kResultOk);
+    ASSERT_EQ(vst3test::componentOf(*plugin)->getState(&stream), kResultOk);
     std::unique_ptr<juce::XmlElement> state(juce::AudioProcessor::getXmlFromBinary(stream.getData(), static_cast<int>(stream.getSize())));
     ASSERT_NE(state, nullptr);
     auto* input = state->getChildByAttribute("id", "input");
