@@ -2,6 +2,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
 #include "ClientEmbedding.h"
+#include "PrivateXErrors.h"
 
 namespace vy::plugin
 {
@@ -26,6 +27,7 @@ namespace
 
 ClientEmbedding::ClientEmbedding(juce::Component& e) : editor(e), rules(e)
 {
+    keepWindowErrorsPrivate();
     editor.addComponentListener(this);
     componentParentHierarchyChanged(editor);
 }

@@ -3,6 +3,8 @@
 
 #include "EditorEmbedding.h"
 
+#include "PrivateXErrors.h"
+
 namespace vy::plugin
 {
 EditorEmbedding::EditorEmbedding(juce::AudioProcessor& p, std::function<void(uint32_t, uint32_t)> resized)
@@ -96,6 +98,7 @@ bool EditorEmbedding::setParent(unsigned long x11Window)
 {
     if (editor == nullptr || x11Window == 0)
         return false;
+    keepWindowErrorsPrivate();
     editor->setOpaque(true);
     rules->stopRouting();
     editor->addToDesktop(0, reinterpret_cast<void*>(x11Window));

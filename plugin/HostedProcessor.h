@@ -7,6 +7,8 @@
 
 namespace vy::plugin
 {
+class HostValueInbox;
+
 // What a plug-in wrapper asks of a processor beyond juce::AudioProcessor. A
 // processor that implements it can be wrapped; the wrapper knows nothing else
 // of the product.
@@ -40,6 +42,10 @@ public:
     // own), written to outputs. Spares the wrapper a copy of the host's input
     // into the output buffers.
     virtual void processBlockFrom(const float* const* inputs, juce::AudioBuffer<float>& outputs) = 0;
+
+    // Where a wrapper that hands the host's values to the framework's
+    // parameters (the VST3 client) leaves them on the audio thread.
+    virtual HostValueInbox& hostValueInbox() = 0;
 
 protected:
     ~HostedProcessor() = default;

@@ -106,6 +106,7 @@ TarnwickProcessor::TarnwickProcessor()
                   && tarnwick::params::compAuto.slot == compAutoSlot);
     for (const auto& p : tarnwick::parameterTable)
         raw[(size_t) p.slot] = apvts.getRawParameterValue(p.id);
+    inbox = std::make_unique<vy::plugin::HostValueInbox>(*this, *this);
 }
 
 TarnwickProcessor::~TarnwickProcessor() = default;

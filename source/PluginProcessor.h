@@ -5,8 +5,10 @@
 #include <array>
 #include <atomic>
 #include <limits>
+#include <memory>
 
 #include "HostBypass.h"
+#include "HostValueInbox.h"
 #include "HostedProcessor.h"
 #include "cstrip/Chain.h"
 #include "cstrip/Glide.h"
@@ -48,7 +50,7 @@ public:
     juce::AudioProcessorEditor* createEditor() override;
 
     // The host's bypass (a plug-in format that asks for one, such as VST3):
-    // not one of the strip's parameters, and not in its state.
+    // not one of the strip's parameters, and in the state only as a VST3.
     juce::AudioProcessorParameter* getBypassParameter() const override { return &bypassParameter; }
 
     int getNumPrograms() override { return 1; }
@@ -65,6 +67,7 @@ public:
     void rawParameterValueChanged(const juce::String& parameterID) override;
     bool isLoadableState(const void* data, int sizeInBytes) const override;
     void processBlockFrom(const float* const* inputs, juce::AudioBuffer<float>& outputs) override;
+    vy::plugin::HostValueInbox& hostValueInbox() override { return *inbox; }
 
     juce::AudioProcessorValueTreeState apvts;
 
@@ -88,6 +91,8 @@ private:
 
     mutable juce::AudioParameterBool bypassParameter { juce::ParameterID("bypass", 1), "Bypass", false };
     HostBypass hostBypass;
+    // Made once every parameter exists, at the end of the constructor.
+    std::unique_ptr<vy::plugin::HostValueInbox> inbox;
 
     float powerState = 0.0f;
     int smootherBlock = -1;

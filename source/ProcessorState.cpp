@@ -1,5 +1,9 @@
 // The state blob: the parameter tree as the framework's binary XML, root
 // "STATE", plus the compressor's learnt loudness-match offset "autoMatchDb".
+// As a VST3 a second binary XML element, "HOST", follows with the host's
+// Bypass: VST3 hosts (Ardour) restore a plug-in from its state alone, while
+// the CLAP and LV2 hosts keep their bypass themselves. Every loader of the
+// blob reads the first element and passes over what follows.
 // A save writes what the state is made of and nothing else: one PARAM per
 // parameter with its id and the value that plays. Whatever else a loaded
 // document carried (other elements, other attributes, damaged names and
@@ -58,6 +62,16 @@ juce::var savedValue(const juce::var& held, float raw)
     }
     return static_cast<double>(raw);
 }
+
+// Where the framework's binary XML that starts a blob ends: an 8-byte
+// header that holds the length of the text, the text, and a closing zero.
+size_t binaryXmlLength(const void* data, int sizeInBytes)
+{
+    if (sizeInBytes < 9)
+        return 0;
+    const auto length = 9 + static_cast<size_t>(juce::ByteOrder::littleEndianInt(static_cast<const char*>(data) + 4));
+    return length <= static_cast<size_t>(sizeInBytes) ? length : 0;
+}
 } // namespace
 
 void TarnwickProcessor::getStateInformation(juce::MemoryBlock& destData)
@@ -85,6 +99,15 @@ void TarnwickProcessor::getStateInformation(juce::MemoryBlock& destData)
         param->setAttribute("value", savedValue(child.getProperty("value"), raw->load()).toString());
     }
     copyXmlToBinary(xml, destData);
+
+    if (wrapperType == wrapperType_VST3)
+    {
+        juce::XmlElement host("HOST");
+        host.setAttribute("bypass", bypassParameter.get() ? 1 : 0);
+        juce::MemoryBlock hostPart;
+        copyXmlToBinary(host, hostPart);
+        destData.append(hostPart.getData(), hostPart.getSize());
+    }
 }
 
 std::unique_ptr<juce::XmlElement> TarnwickProcessor::loadableStateXml(const void* data, int sizeInBytes) const
@@ -146,4 +169,14 @@ void TarnwickProcessor::setStateInformation(const void* data, int sizeInBytes)
                 addParam(ranged->getParameterID(), apvts.getRawParameterValue(ranged->getParameterID())->load());
 
     apvts.replaceState(tree);
+
+    // A VST3 state without the host's element (a CLAP or LV2 blob, or one
+    // saved before the VST3 kept it) plays unbypassed, as it was saved.
+    if (wrapperType == wrapperType_VST3)
+    {
+        const auto first = binaryXmlLength(data, sizeInBytes);
+        const auto host = first > 0 ? stateXmlFromBinary(static_cast<const char*>(data) + first, sizeInBytes - static_cast<int>(first))
+                                    : nullptr;
+        bypassParameter = host != nullptr && host->hasTagName("HOST") && host->getIntAttribute("bypass") == 1;
+    }
 }

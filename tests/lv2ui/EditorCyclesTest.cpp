@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorGeometry.h"
+#include "FatalXErrors.h"
 #include "HostProcesses.h"
 #include "ModuleHost.h"
 
@@ -146,8 +147,14 @@ protected:
     std::unique_ptr<ModuleHost> host;
 };
 
-TEST_F(EditorInHost, OpensAndClosesFortyTimesAndLeavesNothingBehind)
+// Each time with a click into the editor (a user's first touch), in a host
+// whose X error handler ends the process; every other time the host destroys
+// its window, and the editor's window in it, before it closes the editor
+// (Ardour's order with its windows): the plug-in's framework then still
+// holds a window that is gone, and the events the host sent it.
+TEST_F(EditorInHost, OpensClicksAndClosesFortyTimesRaisingNoXErrorAndLeavesNothingBehind)
 {
+    const auto previous = vy::test::makeXErrorsFatal(x);
     size_t warmed = 0;
     for (int cycle = 1; cycle <= 40; ++cycle)
     {
@@ -160,11 +167,23 @@ TEST_F(EditorInHost, OpensAndClosesFortyTimesAndLeavesNothingBehind)
         {
             EXPECT_GT(coloursShown(), 1000u) << cycle;
         }
+        const auto knob = inputKnob();
+        user({ "mousemove", std::to_string(knob.x), std::to_string(knob.y), "click", "1" });
+        if (cycle % 2 == 0)
+        {
+            XDestroyWindow(x, window);
+            XSync(x, False);
+            host->pump(20);
+            window = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 700, 900, 0, 0, 0);
+            XMapWindow(x, window);
+            XSync(x, False);
+        }
         host->closeEditor();
         host->pump(30);
         if (cycle == 10)
             warmed = residentBytes();
     }
+    XSetErrorHandler(previous);
     const size_t after = residentBytes();
     std::printf("resident: %.1f MB after 10 cycles, %.1f MB after 40\n", warmed / 1048576.0, after / 1048576.0);
     // An editor left behind holds its components and windows: some 200 kB

@@ -34,6 +34,7 @@ TEST(ClapAudioThread, ProcessWithEventsAndGesturesAllocatesNothing)
         ASSERT_EQ(status, CLAP_PROCESS_CONTINUE);
         EXPECT_EQ(counts.allocations, 0) << "block " << b;
         EXPECT_EQ(counts.frees, 0) << "block " << b;
+        EXPECT_EQ(counts.locks, 0) << "block " << b;
     }
     EXPECT_EQ(out.size(), 3u);
 }

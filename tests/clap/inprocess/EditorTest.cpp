@@ -4,6 +4,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
 #include "EmbeddingHost.h"
+#include "FatalXErrors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -100,6 +101,41 @@ private:
     std::thread thread;
 };
 } // namespace
+
+// A user opens the editor, clicks into it and closes it, forty times, in a
+// host whose X error handler ends the process. Every other time the host
+// destroys its window, and the editor's window in it, before it destroys the
+// editor (Ardour's order with its windows): the plug-in's framework then
+// still holds a window that is gone, and the events the host sent it.
+TEST(ClapEditor, FortyOpenClickAndCloseCyclesRaiseNoXError)
+{
+    if (! realWindowsAllowed() || ! UserInput::available())
+        GTEST_SKIP() << "needs a display, xdotool and an unchecked build";
+    claptest::Rig rig(claptest::inProcessModule());
+    const auto* gui = guiOf(rig);
+    ASSERT_NE(gui, nullptr);
+    for (int cycle = 0; cycle < 40; ++cycle)
+    {
+        HostWindow host;
+        ASSERT_NE(host.display, nullptr);
+        const auto previous = vy::test::makeXErrorsFatal(host.display);
+        auto* editor = embed(rig, host);
+        ASSERT_NE(editor, nullptr) << cycle;
+        UserInput user(host.display, [&](int ms) { rig.host.pump(ms); });
+        auto& plate = EditorTestAccess(*editor).plate(4);
+        user.click(plate, plate.getLocalBounds().getCentre().withX(4));
+        if (cycle % 2 == 1)
+        {
+            XDestroyWindow(host.display, host.window);
+            XSync(host.display, False);
+            rig.host.pump(20);
+            host.window = XCreateSimpleWindow(host.display, DefaultRootWindow(host.display), 0, 0, 1, 1, 0, 0, 0);
+        }
+        gui->destroy(rig.instance.raw());
+        rig.host.pump(20);
+        XSetErrorHandler(previous);
+    }
+}
 
 TEST(ClapEditor, AnEmbeddedX11WindowCreatedOnlyWhenTheHostHasTimers)
 {

@@ -273,5 +273,6 @@ TEST(Lv2Process, RunAllocatesNothingWhilePortsMoveEveryBlock)
     const auto counts = allocguard::disarm();
     EXPECT_EQ(counts.allocations, 0);
     EXPECT_EQ(counts.frees, 0);
+    EXPECT_EQ(counts.locks, 0);
 }
 #endif

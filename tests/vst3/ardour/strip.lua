@@ -1,6 +1,6 @@
 -- Tarnwick's VST3 in Ardour's headless session runner: the parameters as the
 -- host lists them, the levels of a -18 dBFS 1 kHz sine through the plug-in, its latency, and all of that again after the session
--- is saved, closed and loaded. Each finding is one line starting with "ok" or
+-- is saved, closed and loaded; then the plug-in bypassed through its own Bypass, saved and loaded again: still bypassed. Each finding is one line starting with "ok" or
 -- "FAIL"; the last line says the run reached its end.
 --   TW_DIR      the session's folder (new)
 --   TW_RATE     the engine's sample rate
@@ -126,4 +126,15 @@ end
 check(insert:signal_latency() == 0, "latency after the reload: " .. insert:signal_latency())
 local reloaded = level(track)
 check(near(reloaded - both, 0.0, 0.02), string.format("after the reload: %+.3f dB (before %+.3f)", reloaded - dry, both - dry))
+
+set(p, "Bypass", 1)
+Session:save_state("", false, false, false, false, false)
+close_session()
+load_session(path, "strip")
+track = Session:route_by_name("T1"):to_track()
+p, insert = find(track)
+check(not p:isnil(), "the plug-in is back after the second reload")
+check(near(get(p, "Bypass"), 1, 1e-5), string.format("Bypass after a reload: %.0f (saved 1)", get(p, "Bypass")))
+local stillBypassed = level(track)
+check(near(stillBypassed, dry, 0.01), string.format("bypassed after a reload: %.3f dB (dry %.3f)", stillBypassed, dry))
 print("DONE")

@@ -1,4 +1,11 @@
+#include <gtest/gtest.h>
+
+// The framework's own X11 declarations: the test host reaches its windows.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
 #include "HostedVst3.h"
+
+#include <juce_gui_extra/juce_gui_extra.h>
 
 #include "EditorTestAccess.h"
 #include "EditorGestures.h"
@@ -9,6 +16,8 @@
 #include <fstream>
 #include <memory>
 #include <vector>
+
+#include "FatalXErrors.h"
 
 // Two and three instances of the VST3 plug-in in one host process, each
 // editor in a window of the host at its own place on the screen: the user's
@@ -207,6 +216,17 @@ size_t residentBytes()
     statm >> pages >> resident;
     return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
+
+// The window the host made for the editor, which the plug-in's window is a child of.
+::Window hostWindowOf(juce::Component& editor)
+{
+    if (auto* embedded = dynamic_cast<juce::XEmbedComponent*>(&editor))
+        return embedded->getHostWindowID();
+    for (auto* child : editor.getChildren())
+        if (const auto window = hostWindowOf(*child))
+            return window;
+    return 0;
+}
 } // namespace
 
 // Side by side, and three overlapping: every gesture acts on the editor under
@@ -252,28 +272,49 @@ TEST(Vst3Editors, ClosingOneEditorLeavesTheOthersWorking)
     }
 }
 
-// An Ardour user opens and closes the editor again and again: memory stays flat.
-TEST(Vst3Editors, FortyOpenAndCloseCyclesKeepMemoryFlat)
+
+// An Ardour user opens the editor, clicks into it and closes it, again and
+// again, in a host whose X error handler ends the process. Every other time
+// the host destroys its window, and the plug-in's window in it, before it
+// removes the plug-in's view (Ardour's order): the plug-in's framework still
+// holds the window then, and the events the host sent it. No X error, and
+// memory stays flat.
+TEST(Vst3Editors, FortyOpenClickAndCloseCyclesRaiseNoXErrorAndKeepMemoryFlat)
 {
     if (! canRun())
         GTEST_SKIP() << "needs a display and xdotool";
+    const Layout layout;
     auto plugin = loadVst3();
     ASSERT_NE(plugin, nullptr);
-    const auto cycle = [&] {
+    auto* host = juce::XWindowSystem::getInstance()->getDisplay();
+    const auto previous = vy::test::makeXErrorsFatal(host);
+    const auto cycle = [&](int i) {
         std::unique_ptr<juce::AudioProcessorEditor> editor(plugin->createEditorIfNeeded());
         ASSERT_NE(editor, nullptr);
         editor->addToDesktop(0);
         editor->setVisible(true);
         pumpMessages(60);
+        auto click = at(editor->getScreenPosition() + layout.neutral());
+        click.addArray({ "click", "1" });
+        ASSERT_TRUE(user(click));
+        if (i % 2 == 1)
+        {
+            const auto window = hostWindowOf(*editor);
+            ASSERT_NE(window, 0u);
+            XDestroyWindow(host, window);
+            XSync(host, False);
+            pumpMessages(20);
+        }
         plugin->editorBeingDeleted(editor.get());
         editor.reset();
         pumpMessages(20);
     };
     for (int i = 0; i < 10; ++i)
-        cycle();
+        cycle(i);
     [[maybe_unused]] const auto settled = residentBytes();
-    for (int i = 0; i < 30; ++i)
-        cycle();
+    for (int i = 10; i < 40; ++i)
+        cycle(i);
+    XSetErrorHandler(previous);
     // A sanitizer's quarantine holds freed memory on purpose; its own leak
     // check stands in there.
 #ifndef TARNWICK_INSTRUMENTED

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 // The VST3 plug-in as the framework's VST3 host sees it: the same parameters,
@@ -69,6 +70,17 @@ std::vector<uint8_t> processorPart(const std::vector<uint8_t>& state)
         || std::memcmp(state.data() + state.size() - clientTrailer.size(), clientTrailer.data(), clientTrailer.size()) != 0)
         return {};
     return { state.begin(), state.end() - static_cast<std::ptrdiff_t>(clientTrailer.size()) };
+}
+
+// The CLAP's own blob at the start of the processor's part: the framework's
+// binary XML, an 8-byte header with the text's length, the text and a zero.
+std::vector<uint8_t> clapPart(const std::vector<uint8_t>& blob)
+{
+    if (blob.size() < 9)
+        return {};
+    const auto length = 9 + static_cast<size_t>(juce::ByteOrder::littleEndianInt(blob.data() + 4));
+    return length <= blob.size() ? std::vector<uint8_t>(blob.begin(), blob.begin() + static_cast<std::ptrdiff_t>(length))
+                                 : std::vector<uint8_t> {};
 }
 
 // A normalised value as the CLAP plug-in takes it: a step's index for a
@@ -161,7 +173,7 @@ TEST(Vst3Plugin, StateCrossesToTheClapAndBackByteForByte)
     plugin->processBlock(buffer, midi);
 
     const auto vst3Saved = componentState(*plugin);
-    const auto blob = processorPart(vst3Saved);
+    const auto blob = clapPart(processorPart(vst3Saved));
     ASSERT_FALSE(blob.empty()) << "the state ends with the framework's marker";
 
     // What a fresh CLAP instance saves after loading the given state.
@@ -199,7 +211,53 @@ TEST(Vst3Plugin, StateCrossesToTheClapAndBackByteForByte)
     std::vector<uint8_t> fromClap;
     ASSERT_TRUE(other.instance.saveState(fromClap));
     ASSERT_TRUE(setComponentState(*plugin, fromClap));
-    EXPECT_EQ(processorPart(componentState(*plugin)), fromClap);
+    EXPECT_EQ(clapPart(processorPart(componentState(*plugin))), fromClap);
+}
+
+// VST3 hosts restore a plug-in from its state alone (Ardour does): the host's
+// Bypass goes with it, after the CLAP's blob, and a state without it (a CLAP
+// blob, or a VST3 state saved before it was kept) plays unbypassed.
+TEST(Vst3Plugin, TheStateKeepsTheBypassAfterTheClapsBlob)
+{
+    auto saved = loadVst3();
+    ASSERT_NE(saved, nullptr);
+    saved->getBypassParameter()->setValueNotifyingHost(1.0f);
+    parameterNamed(*saved, "Input Gain")->setValueNotifyingHost(0.65f);
+    saved->prepareToPlay(48000.0, 256);
+    juce::AudioBuffer<float> silence(2, 256);
+    juce::MidiBuffer none;
+    silence.clear();
+    saved->processBlock(silence, none);
+    const auto state = componentState(*saved);
+    const auto part = processorPart(state);
+    const auto clap = clapPart(part);
+    ASSERT_FALSE(clap.empty());
+    std::unique_ptr<juce::XmlElement> host(juce::AudioProcessor::getXmlFromBinary(part.data() + clap.size(), static_cast<int>(part.size() - clap.size())));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(host->toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()), "<HOST bypass=\"1\"/>");
+
+    // Heard: +6 dB on the input, and the input passes untouched only when bypassed.
+    auto loaded = loadVst3(48000.0, 256);
+    ASSERT_NE(loaded, nullptr);
+    loaded->prepareToPlay(48000.0, 256);
+    const auto passesUntouched = [&loaded] {
+        juce::AudioBuffer<float> buffer(2, 256);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 4; ++b)
+        {
+            buffer.clear();
+            buffer.setSample(0, 100, 0.25f);
+            loaded->processBlock(buffer, midi);
+        }
+        return buffer.getSample(0, 100) == 0.25f;
+    };
+    for (const auto& [name, bytes, bypassed] : { std::tuple { "the VST3 state", state, true },
+                                                 std::tuple { "the CLAP's blob", clap, false } })
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(setComponentState(*loaded, bytes));
+        EXPECT_EQ(passesUntouched(), bypassed);
+    }
 }
 
 // Bypass fades as a section switch does, adds no latency, and once complete
