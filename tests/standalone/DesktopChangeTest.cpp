@@ -17,10 +17,8 @@ class DesktopChange : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (screen.name().empty())
-            GTEST_SKIP() << "needs Xvfb";
-        if (! runOnDisplay(screen.name(), { "which", "xdotool", "xprop", "openbox" }))
-            GTEST_SKIP() << "needs xdotool, xprop and openbox";
+        if (const auto missing = missingForOpenbox(screen); ! missing.empty())
+            GTEST_SKIP() << missing;
         started = std::make_unique<SettledProgram>(home, screen.name());
         ASSERT_TRUE(started->window.has_value()) << programLog(home);
         window = started->window->id;

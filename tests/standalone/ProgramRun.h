@@ -496,6 +496,17 @@ inline bool WindowManager::waitUntilManaging()
 // The program started on a display whose window manager has come up and
 // settled (the desktop's own start is another case), and its window once the
 // program says it has settled; no window when any step failed.
+// What a test of the program's window under openbox on a display of its own
+// lacks here; empty when it can run.
+inline std::string missingForOpenbox(const PrivateDisplay& screen)
+{
+    if (screen.name().empty())
+        return "needs Xvfb";
+    if (! runOnDisplay(screen.name(), { "which", "xdotool", "xprop", "openbox" }))
+        return "needs xdotool, xprop and openbox";
+    return {};
+}
+
 struct SettledProgram
 {
     SettledProgram(const TestHome& home, const std::string& display, const std::vector<std::string>& extraEnv = {})
