@@ -31,6 +31,11 @@ kill "$load" 2> /dev/null || true
 wait "$load" 2> /dev/null || true
 [ "$load_status" -eq 0 ]
 
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNWICK_SANITIZE=thread -DTARNWICK_BUILD_BENCH=OFF
+# The thread sanitizer sees the same races at -O1 as at -O3, and the
+# framework compiles much faster there: a build type the framework adds no
+# -O3 to, with the optimisation the sanitizer's makers recommend.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
+    -DTARNWICK_SANITIZE=thread -DTARNWICK_BUILD_BENCH=OFF
 cmake --build build-tsan -j "$jobs" --target tarnwick_threads_tests
 TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} ctest --test-dir build-tsan --output-on-failure -L threads
