@@ -45,6 +45,12 @@ const char* nameOf(Format f)
     return f == Format::clap ? "Clap" : f == Format::lv2 ? "Lv2" : "Vst3";
 }
 
+// For the orders' names in the test output.
+[[maybe_unused]] void PrintTo(Format f, std::ostream* out)
+{
+    *out << nameOf(f);
+}
+
 std::string modulePath(Format f)
 {
     switch (f)
