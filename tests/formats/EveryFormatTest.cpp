@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -110,6 +111,9 @@ protected:
 
     void TearDown() override
     {
+        // What a failed run left loaded goes while its X server still runs.
+        for (const Format f : { Format::vst3, Format::lv2, Format::clap })
+            unload(f);
         if (x != nullptr)
         {
             XSetErrorHandler(previousHandler);
