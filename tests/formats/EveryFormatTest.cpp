@@ -285,8 +285,9 @@ TEST_P(EveryFormat, OpensDragsClosesAndUnloadsInThisOrder)
     EXPECT_EQ(vst3Host.edits[vst3Input], inputGain(Format::vst3));
 
     // Each in turn goes while the others' editors stay open and busy.
-    for (const Format f : order)
+    for (size_t gone = 0; gone < order.size(); ++gone)
     {
+        const Format f = order[gone];
         SCOPED_TRACE(nameOf(f));
         closeEditor(f);
         pump(100);
@@ -297,6 +298,8 @@ TEST_P(EveryFormat, OpensDragsClosesAndUnloadsInThisOrder)
         unload(f);
         EXPECT_FALSE(inProcess(f)) << "the module stays loaded";
         pump(200);
+        for (size_t open = gone + 1; open < order.size(); ++open)
+            EXPECT_NE(editorWindow(order[open]), 0u) << nameOf(order[open]) << "'s editor went too";
     }
     // Still the host's own handler.
     EXPECT_EQ(XSetErrorHandler(vy::test::endOnXError), &vy::test::endOnXError);
