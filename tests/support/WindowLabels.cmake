@@ -55,3 +55,7 @@ foreach(test IN LISTS tarnwick_lv2ui_tests_TESTS)
         set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK audacity_pipe)
     endif()
 endforeach()
+foreach(test IN LISTS tarnwick_formats_tests_TESTS)
+    # Every plug-in format in one host process, on a display of each test's own.
+    set_tests_properties("${test}" PROPERTIES LABELS "formats;window")
+endforeach()
