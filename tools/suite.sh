@@ -65,6 +65,11 @@ start_display()
 start_display plain_display
 start_display window_display
 
+# The test programs list their tests when ctest starts (and rewrite those
+# lists when a program is newer): once here, before two ctest processes would
+# write and read the same lists at once.
+ctest --test-dir "$build_dir" -N > /dev/null
+
 DISPLAY=:$plain_display ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" -LE window "$@" \
     > "$work/plain.log" 2>&1 &
 plain=$!
