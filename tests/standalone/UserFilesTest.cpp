@@ -325,6 +325,11 @@ TEST(SavingAState, replacesALinkPutInItsPlaceMeanwhileWithTheModeOfANewFile)
 {
     if (! canDrive())
         GTEST_SKIP() << "needs Xvfb and xdotool";
+    // In a program built with AddressSanitizer the sanitizer's own wrappers of
+    // the file calls come before the preloaded stand-in, and the save it
+    // stands in for does not complete there: this runs in the plain build.
+    if (addressSanitized)
+        GTEST_SKIP() << "the preloaded stand-in needs an uninstrumented program";
     TestHome home;
     const auto target = home.folder().getChildFile("Documents/warm.tws");
     const auto victim = home.folder().getChildFile("victim.txt");
