@@ -186,9 +186,10 @@ TEST_F(EditorLcd, BlankingAndFlashGlitchesAreShort)
     for (int i = 0; i < 2000 && !(sawBlank && sawFlash); ++i)
     {
         p.expireGlitch();
-        const double before = now();
         p.updateLcd();
-        const double length = p.glitchNext() - before;
+        // From after the update: the update's own clock read lies between,
+        // and a loaded machine may pass more than a millisecond there.
+        const double length = p.glitchNext() - now();
         ASSERT_LE(length, 0.4 + 1e-3); // the longest step
         if (p.glitchMode() == 4)
         {
